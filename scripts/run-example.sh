@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds daxo and runs it on examples/sample.dxo (or on the file named).
+set -eu
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j "$(nproc)" --target daxo >/dev/null
+exec build/daxo "${1:-examples/sample.dxo}"

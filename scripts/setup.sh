@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs what building and testing daxo needs and this machine lacks
+# (Debian packages). Safe to run again: it installs only what is missing.
+set -eu
+need=()
+have() { command -v "$1" >/dev/null 2>&1; }
+have cmake || need+=(cmake)
+have g++ || need+=(g++)
+have make || need+=(make)
+[ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+[ -f /usr/include/gmock/gmock.h ] || need+=(libgmock-dev)
+for extra in "$@"; do
+  case $extra in
+    clang) have clang++ || need+=(clang) ;;
+    valgrind) have valgrind || need+=(valgrind) ;;
+    time) [ -x /usr/bin/time ] || need+=(time) ;;
+    groff) have groff || need+=(groff) ;;
+    man) have man || need+=(man-db) ;;
+    clang-format) have clang-format || need+=(clang-format) ;;
+    clang-tidy) have clang-tidy || need+=(clang-tidy) ;;
+    cppcheck) have cppcheck || need+=(cppcheck) ;;
+    python3) have python3 || need+=(python3) ;;
+    gcovr) have gcovr || need+=(gcovr) ;;
+    *) echo "setup.sh: unknown extra '$extra'" >&2; exit 2 ;;
+  esac
+done
+if [ ${#need[@]} -gt 0 ]; then
+  echo "installing: ${need[*]}"
+  if [ "$(id -u)" -eq 0 ]; then sudo=; else sudo=sudo; fi
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${need[@]}"
+fi

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the normal build, the same suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the shared conformance
+# listings when they are present beside the project.
+set -eu
+cd "$(dirname "$0")/.."
+root=$(pwd)
+jobs=$(nproc)
+bash scripts/setup.sh
+
+echo "== normal build"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j "$jobs"
+ctest --test-dir build -j "$jobs" --output-on-failure
+
+echo "== sanitizer build"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DDAXO_SANITIZE=ON >/dev/null
+cmake --build build-asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --test-dir build-asan -j "$jobs" --output-on-failure
+
+if [ -x "$root/../shared/conformance/run.sh" ] || [ -f "$root/../shared/conformance/run.sh" ]; then
+  echo "== conformance listings"
+  bash "$root/../shared/conformance/run.sh" build/daxo
+  ASAN_OPTIONS=detect_leaks=0 bash "$root/../shared/conformance/run.sh" build-asan/daxo
+fi
+echo "all tests passed"

@@ -1,0 +1,90 @@
+// What listings cannot isolate: the parser's paths when memory runs out, and
+// declarations far longer than the call stack is deep.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "capture.h"
+#include "driver/globals.h"
+#include "parser/parser.h"
+#include "scanner/output.h"
+
+namespace {
+
+// Parses text with the k-th allocation failing; returns the listing and tree.
+std::string parseFailing(const std::string& text, long k) {
+    useSource(text);
+    failAllocationAt(k);
+    captureListing();
+    SyntaxNode* p = parse();
+    writeText("--\n");
+    printTree(p);
+    return takeListing();
+}
+
+TEST(ParserOutOfMemory, RulesGoOnWithoutTheNode) {
+    EchoSource = 0;
+    TraceScan = 0;
+    struct Case {
+        const char* source;
+        long failing;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // allocations are counted in order: 1 the declaration, 2 the name node, 3 its text, ...
+        {"int x, y; read x", 1,
+         "Out of memory error at line 1\n--\n  Program\n    Read: x\n"},
+        {"int x, y; read x", 2,
+         "Out of memory error at line 1\n--\n  Program\n    Type: int\n      Id: y\n    Read: x\n"},
+        {"int x, y; read x", 3,
+         "Out of memory error at line 1\n--\n  Program\n    Type: int\n      Id: \n        Id: y\n    Read: x\n"},
+        // the program node itself, made after the end of input (line 3)
+        {"read x", 3, "Out of memory error at line 3\n--\n"},
+        // an operator of a sum: consumed, the left operand kept
+        {"write a + b * c", 4, "Out of memory error at line 1\n--\n  Program\n    Write\n      Id: a\n"},
+        // the comparison: its right operand is not attached to the left one
+        {"write a < b", 4, "Out of memory error at line 1\n--\n  Program\n    Write\n      Id: a\n"},
+        // a statement node: its sub-rules still consume their tokens
+        {"if a then read b end; write 1", 1,
+         "Out of memory error at line 1\n--\n  Program\n    Write\n      Const: Integer: 1\n"},
+        {"write 7", 2, "Out of memory error at line 2\n--\n  Program\n    Write\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        SCOPED_TRACE(c.failing);
+        EXPECT_EQ(parseFailing(c.source, c.failing), c.expected);
+    }
+}
+
+void parseLongDeclaration(void* arg) {
+    *static_cast<SyntaxNode**>(arg) = parse();
+}
+
+TEST(Parser, HundredThousandNamesOnASmallStack) {
+    EchoSource = 0;
+    TraceScan = 0;
+    const int names = 100000;
+    std::string text = "int v0";
+    for (int i = 1; i < names; ++i) text += ", v" + std::to_string(i);
+    text += ";\nread v0\n";
+    useSource(text);
+    captureListing();
+    SyntaxNode* program = nullptr;
+    runWithStack(256 * 1024, parseLongDeclaration, &program);
+    EXPECT_EQ(takeListing(), "");
+    ASSERT_NE(program, nullptr);
+    SyntaxNode* d = program->children[0];
+    ASSERT_NE(d, nullptr);
+    int count = 0;
+    const SyntaxNode* last = nullptr;
+    for (const SyntaxNode* n = d->children[0]; n != nullptr; n = n->children[0]) {
+        ++count;
+        last = n;
+    }
+    EXPECT_EQ(count, names);
+    EXPECT_STREQ(last->attribute.name, "v99999");
+    ASSERT_NE(d->sibling, nullptr);
+    EXPECT_EQ(d->sibling->kind, STMT_READ);
+}
+
+}  // namespace

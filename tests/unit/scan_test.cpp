@@ -1,0 +1,147 @@
+// The recognizer, seen through its trace with the echo off: each case gives a
+// source and the trace lines of every token up to the first end of input.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "capture.h"
+#include "driver/globals.h"
+#include "scanner/scanner.h"
+
+namespace {
+
+std::string traceOf(const std::string& text) {
+    useSource(text);
+    captureListing();
+    while (getToken() != TK_EOF) {
+    }
+    return takeListing();
+}
+
+struct ScanCase {
+    std::string source;
+    std::string trace;
+};
+
+TEST(GetToken, TokensAndErrors) {
+    EchoSource = 0;
+    const ScanCase cases[] = {
+        // names, reserved words (lower case only), numbers
+        {"x1y2 1x If if\n", "\t1: ID, name= x1y2\n\t1: INT, val= 1\n\t1: ID, name= x\n\t1: ID, name= If\n"
+                            "\t1: reserved word: if\n\t2: EOF\n"},
+        {"then else end repeat until read write not and or\n",
+         "\t1: reserved word: then\n\t1: reserved word: else\n\t1: reserved word: end\n"
+         "\t1: reserved word: repeat\n\t1: reserved word: until\n\t1: reserved word: read\n"
+         "\t1: reserved word: write\n\t1: reserved word: not\n\t1: reserved word: and\n"
+         "\t1: reserved word: or\n\t2: EOF\n"},
+        {"int bool string float double do while true false\n",
+         "\t1: reserved word: int\n\t1: reserved word: bool\n\t1: reserved word: string\n"
+         "\t1: reserved word: float\n\t1: reserved word: double\n\t1: reserved word: do\n"
+         "\t1: reserved word: while\n\t1: BOOL, name= true\n\t1: BOOL, name= false\n\t2: EOF\n"},
+        {"3.14 3. 3.1.2 .5\n",
+         "\t1: FLOAT, name= 3.14\n\t1: FLOAT, name= 3.\n\t1: FLOAT, name= 3.1\n"
+         "\t1: ERROR Illegal character :.\n\t1: INT, val= 2\n\t1: ERROR Illegal character :.\n"
+         "\t1: INT, val= 5\n\t2: EOF\n"},
+        // operators
+        {"<= >= <> =< == := + - * / ( ) ; ,\n",
+         "\t1: <=\n\t1: >=\n\t1: <\n\t1: >\n\t1: =\n\t1: <\n\t1: =\n\t1: =\n\t1: :=\n\t1: +\n\t1: -\n"
+         "\t1: *\n\t1: /\n\t1: (\n\t1: )\n\t1: ;\n\t1: ,\n\t2: EOF\n"},
+        // a lone ":" is an illegal character, whatever error came before
+        {"'x\na : = b\n",
+         "\t1: ERROR String can not contain RETURN :'x\n\t2: ID, name= a\n\t2: ERROR Illegal character ::\n"
+         "\t2: =\n\t2: ID, name= b\n\t3: EOF\n"},
+        {":", "\t2: ERROR Illegal character ::\n\t3: EOF\n"},
+        // strings
+        {"'it''s' 'a b'\n", "\t1: STR,name= 'it'\n\t1: STR,name= 's'\n\t1: STR,name= 'a b'\n\t2: EOF\n"},
+        {"'abc\nx\n", "\t1: ERROR String can not contain RETURN :'abc\n\t2: ID, name= x\n\t3: EOF\n"},
+        {"'abc", "\t2: ERROR Uncomplete string, ' expected! :'abc\n\t3: EOF\n"},
+        // comments
+        {"{ a { b }\n", "\t1: ERROR Comment error,{ unexpected! :\n\t1: ID, name= b\n\t1: ERROR Unkown error :}\n\t2: EOF\n"},
+        {"{ open\n", "\t2: ERROR Uncomplete comment,} expected! :\n\t3: EOF\n"},
+        {"{ two\nlines } x\n", "\t2: ID, name= x\n\t3: EOF\n"},
+        // white space, and the characters that are errors
+        {"\t \r\n\v\f", "\t2: ERROR Unkown error :\v\n\t2: ERROR Unkown error :\f\n\t3: EOF\n"},
+        {"! # [ _ \"\n", "\t1: ERROR Illegal character :!\n\t1: ERROR Illegal character :#\n"
+                         "\t1: ERROR Illegal character :[\n\t1: ERROR Illegal character :_\n"
+                         "\t1: ERROR Illegal character :\"\n\t2: EOF\n"},
+        // 0xFF and bytes above 0x7F are illegal characters, not the end of input
+        {"a\xff" "b \x80\n", "\t1: ID, name= a\n\t1: ERROR Illegal character :\xff\n\t1: ID, name= b\n"
+                              "\t1: ERROR Illegal character :\x80\n\t2: EOF\n"},
+        // a zero byte is an illegal character whose text displays empty; in a string it is kept
+        {std::string("a\0b\n", 4), "\t1: ID, name= a\n\t1: ERROR Illegal character :\n\t1: ID, name= b\n\t2: EOF\n"},
+        {std::string("'a\0b'\n", 6), "\t1: STR,name= 'a\n\t2: EOF\n"},
+        // the line traced for a token cut short by the end of input
+        {"x", "\t2: ID, name= x\n\t3: EOF\n"},
+        {"x;", "\t1: ID, name= x\n\t1: ;\n\t2: EOF\n"},
+        {"12", "\t2: INT, val= 12\n\t3: EOF\n"},
+        {"<", "\t2: <\n\t3: EOF\n"},
+        {"", "\t1: EOF\n"},
+    };
+    for (const ScanCase& c : cases) {
+        SCOPED_TRACE(c.source);
+        EXPECT_EQ(traceOf(c.source), c.trace);
+    }
+}
+
+TEST(GetToken, KeepsFortyCharacters) {
+    EchoSource = 0;
+    std::string letters45(45, 'q');
+    EXPECT_EQ(traceOf(letters45 + "\n"), "\t1: ID, name= " + std::string(40, 'q') + "\n\t2: EOF\n");
+    // The reserved-word lookup sees the 40 kept letters only.
+    EXPECT_EQ(traceOf("if" + std::string(43, 'f') + "\n"),
+              "\t1: ID, name= if" + std::string(38, 'f') + "\n\t2: EOF\n");
+    std::string digits(45, '9');
+    EXPECT_EQ(traceOf(digits + "\n"), "\t1: INT, val= " + std::string(40, '9') + "\n\t2: EOF\n");
+    // A long string literal loses its tail, closing quote included.
+    std::string body(50, 's');
+    EXPECT_EQ(traceOf("'" + body + "'\n"), "\t1: STR,name= '" + std::string(39, 's') + "\n\t2: EOF\n");
+}
+
+TEST(GetToken, EndOfInputRepeats) {
+    EchoSource = 0;
+    useSource("x");
+    captureListing();
+    EXPECT_EQ(getToken(), TK_ID);
+    EXPECT_EQ(getToken(), TK_EOF);
+    EXPECT_EQ(getToken(), TK_EOF);
+    EXPECT_EQ(std::string(tokenString), "");
+    EXPECT_EQ(takeListing(), "\t2: ID, name= x\n\t3: EOF\n\t4: EOF\n");
+}
+
+TEST(GetToken, TokenRunsOnAcrossPieces) {
+    EchoSource = 0;
+    // 250 blanks, then an identifier split by the 254-byte piece boundary.
+    std::string text = std::string(250, ' ') + "abcdefgh\n";
+    EXPECT_EQ(traceOf(text), "\t2: ID, name= abcdefgh\n\t3: EOF\n");
+}
+
+TEST(GetToken, SampleEchoAndTrace) {
+    std::ifstream in(DAXO_SOURCE_DIR "/examples/sample.dxo", std::ios::binary);
+    ASSERT_TRUE(in);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(traceOf(text.str()),
+              "   1: { sample }\n"
+              "   2: int x;\n"
+              "\t2: reserved word: int\n"
+              "\t2: ID, name= x\n"
+              "\t2: ;\n"
+              "   3: read x;\n"
+              "\t3: reserved word: read\n"
+              "\t3: ID, name= x\n"
+              "\t3: ;\n"
+              "   4: if 0 < x then write x end\n"
+              "\t4: reserved word: if\n"
+              "\t4: INT, val= 0\n"
+              "\t4: <\n"
+              "\t4: ID, name= x\n"
+              "\t4: reserved word: then\n"
+              "\t4: reserved word: write\n"
+              "\t4: ID, name= x\n"
+              "\t4: reserved word: end\n"
+              "\t5: EOF\n");
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// The token display of every kind, and the legal-character test.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "capture.h"
+#include "scanner/scanner.h"
+
+namespace {
+
+std::string display(int token, const char* text) {
+    captureListing();
+    printToken(token, text);
+    return takeListing();
+}
+
+TEST(PrintToken, EveryKind) {
+    struct Case {
+        int token;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {TK_EOF, "", "EOF\n"},
+        {TK_IF, "if", "reserved word: if\n"},
+        {TK_THEN, "then", "reserved word: then\n"},
+        {TK_ELSE, "else", "reserved word: else\n"},
+        {TK_END, "end", "reserved word: end\n"},
+        {TK_REPEAT, "repeat", "reserved word: repeat\n"},
+        {TK_UNTIL, "until", "reserved word: until\n"},
+        {TK_READ, "read", "reserved word: read\n"},
+        {TK_WRITE, "write", "reserved word: write\n"},
+        {TK_TRUE, "true", "BOOL, name= true\n"},
+        {TK_FALSE, "false", "BOOL, name= false\n"},
+        {TK_OR, "or", "reserved word: or\n"},
+        {TK_AND, "and", "reserved word: and\n"},
+        {TK_NOT, "not", "reserved word: not\n"},
+        {TK_INT, "int", "reserved word: int\n"},
+        {TK_BOOL, "bool", "reserved word: bool\n"},
+        {TK_STRING, "string", "reserved word: string\n"},
+        {TK_DO, "do", "reserved word: do\n"},
+        {TK_WHILE, "while", "reserved word: while\n"},
+        {TK_FLOAT, "float", "reserved word: float\n"},
+        {TK_DOUBLE, "double", "reserved word: double\n"},
+        {TK_ID, "x1", "ID, name= x1\n"},
+        {TK_INTLIT, "42", "INT, val= 42\n"},
+        {TK_STRLIT, "'hi'", "STR,name= 'hi'\n"},
+        {TK_FLOATLIT, "3.", "FLOAT, name= 3.\n"},
+        {TK_ASSIGN, "x", ":=\n"},
+        {TK_EQ, "x", "=\n"},
+        {TK_LT, "x", "<\n"},
+        {TK_GT, "x", ">\n"},
+        {TK_LE, "anything", "<=\n"},
+        {TK_GE, "x", ">=\n"},
+        {TK_PLUS, "x", "+\n"},
+        {TK_MINUS, "x", "-\n"},
+        {TK_STAR, "x", "*\n"},
+        {TK_SLASH, "x", "/\n"},
+        {TK_LPAREN, "x", "(\n"},
+        {TK_RPAREN, "x", ")\n"},
+        {TK_SEMI, "x", ";\n"},
+        {TK_COMMA, "x", ",\n"},
+        {TK_QUOTE, "x", "'\n"},
+        {41, "x", "Unknown token: 41\n"},
+        {-1, "x", "Unknown token: -1\n"},
+        {-2147483647 - 1, "", "Unknown token: -2147483648\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.token);
+        EXPECT_EQ(display(c.token, c.text), c.expected);
+    }
+}
+
+TEST(PrintToken, ErrorShowsTheMessageHeldAtDisplayTime) {
+    const char* expected[] = {
+        "ERROR Unkown error :}\n",
+        "ERROR Uncomplete comment,} expected! :}\n",
+        "ERROR Comment error,{ unexpected! :}\n",
+        "ERROR Uncomplete string, ' expected! :}\n",
+        "ERROR String can not contain RETURN :}\n",
+        "ERROR Illegal character :}\n",
+    };
+    for (int code = 0; code < SCAN_ERROR_COUNT; ++code) {
+        SCOPED_TRACE(code);
+        errorCode = code;
+        EXPECT_EQ(display(TK_ERROR, "}"), expected[code]);
+    }
+    errorCode = ERR_OPEN_COMMENT;
+    EXPECT_EQ(display(TK_ERROR, ""), "ERROR Uncomplete comment,} expected! :\n");
+}
+
+TEST(IsLegalChar, EveryByte) {
+    const std::string legal = " \t\n\v\f\r><=,;'{}+-*/()";
+    for (int b = 0; b < 256; ++b) {
+        SCOPED_TRACE(b);
+        bool alnum = (b >= '0' && b <= '9') || (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
+        bool expected = alnum || (b != 0 && legal.find(static_cast<char>(b)) != std::string::npos);
+        EXPECT_EQ(isLegalChar(b), expected ? 1 : 0);
+        // The same byte as a signed char gives the same answer.
+        EXPECT_EQ(isLegalChar(static_cast<signed char>(b)), expected ? 1 : 0);
+    }
+    EXPECT_EQ(isLegalChar(':'), 0);
+    EXPECT_EQ(isLegalChar('.'), 0);
+    EXPECT_EQ(isLegalChar(-1), 0);
+}
+
+}  // namespace

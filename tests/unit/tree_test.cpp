@@ -1,0 +1,254 @@
+// Node constructors, copyString and the tree printer, on hand-built trees.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "capture.h"
+#include "driver/globals.h"
+#include "scanner/output.h"
+#include "tree/tree.h"
+
+namespace {
+
+std::string printed(const SyntaxNode* t) {
+    captureListing();
+    printTree(t);
+    return takeListing();
+}
+
+SyntaxNode* id(const char* name) {
+    SyntaxNode* t = newExpNode(EXP_ID);
+    t->attribute.name = copyString(name);
+    return t;
+}
+
+SyntaxNode* op(TokenType o, SyntaxNode* left, SyntaxNode* right) {
+    SyntaxNode* t = newExpNode(EXP_OP);
+    t->attribute.op = o;
+    t->children[0] = left;
+    t->children[1] = right;
+    return t;
+}
+
+SyntaxNode* named(SyntaxNode* t, const char* name) {
+    t->attribute.name = copyString(name);
+    return t;
+}
+
+TEST(Constructors, StartingFields) {
+    resetTree();
+    lineno = 7;
+    SyntaxNode* nodes[] = {newProgNode(), newDelcNode(TYPE_DOUBLE), newStmtNode(STMT_READ), newExpNode(EXP_ID)};
+    const NodeKind kinds[] = {NODE_PROG, NODE_DELC, NODE_STMT, NODE_EXP};
+    const int subkinds[] = {0, TYPE_DOUBLE, STMT_READ, EXP_ID};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        SyntaxNode* t = nodes[i];
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->nodeKind, kinds[i]);
+        EXPECT_EQ(t->kind, subkinds[i]);
+        EXPECT_EQ(t->line, 7);
+        EXPECT_EQ(t->valueType, 0);
+        EXPECT_EQ(t->sibling, nullptr);
+        EXPECT_EQ(t->attribute.name, nullptr);
+        for (SyntaxNode* c : t->children) EXPECT_EQ(c, nullptr);
+    }
+    EXPECT_EQ(sizeof(SyntaxNode), 56u);
+}
+
+TEST(CopyString, Copies) {
+    resetTree();
+    captureListing();
+    EXPECT_EQ(copyString(nullptr), nullptr);
+    char* empty = copyString("");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_STREQ(empty, "");
+    char text[] = "name";
+    char* copy = copyString(text);
+    text[0] = 'X';
+    EXPECT_STREQ(copy, "name");
+    std::string big(200000, 'b');  // larger than the pieces texts usually come in
+    EXPECT_EQ(std::string(copyString(big.c_str())), big);
+    EXPECT_STREQ(copyString("after"), "after");
+    EXPECT_EQ(takeListing(), "");
+}
+
+TEST(Allocation, EachConstructorReportsFailure) {
+    struct Maker {
+        const char* name;
+        bool (*make)();
+    };
+    const Maker makers[] = {
+        {"prog", [] { return newProgNode() == nullptr; }},
+        {"delc", [] { return newDelcNode(TYPE_INT) == nullptr; }},
+        {"stmt", [] { return newStmtNode(STMT_IF) == nullptr; }},
+        {"exp", [] { return newExpNode(EXP_OP) == nullptr; }},
+        {"copy", [] { return copyString("x") == nullptr; }},
+    };
+    for (const Maker& m : makers) {
+        SCOPED_TRACE(m.name);
+        resetTree();
+        lineno = 12;
+        failAllocationAt(2);
+        captureListing();
+        EXPECT_FALSE(m.make());  // the first succeeds
+        EXPECT_TRUE(m.make());   // the second fails
+        EXPECT_FALSE(m.make());  // and memory is back
+        EXPECT_EQ(takeListing(), "Out of memory error at line 12\n");
+        EXPECT_EQ(allocationCount(), 3);
+    }
+}
+
+TEST(PrintTree, EveryNodeKind) {
+    resetTree();
+    SyntaxNode* prog = newProgNode();
+    SyntaxNode* decls[5];
+    const DeclType types[] = {TYPE_INT, TYPE_BOOL, TYPE_STRING, TYPE_FLOAT, TYPE_DOUBLE};
+    for (int i = 0; i < 5; ++i) {
+        decls[i] = newDelcNode(types[i]);
+        decls[i]->children[0] = id("v");
+        if (i > 0) decls[i - 1]->sibling = decls[i];
+    }
+    prog->children[0] = decls[0];
+    SyntaxNode* w = newStmtNode(STMT_WHILE);
+    w->children[0] = named(newStmtNode(STMT_READ), "r");
+    w->children[1] = op(TK_LE, id("a"), named(newExpNode(EXP_FLOAT), "2."));
+    SyntaxNode* rep = newStmtNode(STMT_REPEAT);
+    rep->children[0] = newStmtNode(STMT_WRITE);
+    rep->children[0]->children[0] = named(newExpNode(EXP_STRING), "'s'");
+    rep->children[1] = named(newExpNode(EXP_BOOL), "true");
+    SyntaxNode* asg = named(newStmtNode(STMT_ASSIGN), "x");
+    SyntaxNode* lit = newExpNode(EXP_INT);
+    lit->attribute.value = 2147483647;
+    asg->children[0] = lit;
+    decls[4]->sibling = w;
+    w->sibling = rep;
+    rep->sibling = asg;
+    EXPECT_EQ(printed(prog),
+              "  Program\n"
+              "    Type: int\n      Id: v\n"
+              "    Type: bool\n      Id: v\n"
+              "    Type: string\n      Id: v\n"
+              "    Type: float\n      Id: v\n"
+              "    Type: double\n      Id: v\n"
+              "    While\n"
+              "      Read: r\n"
+              "      Op: <=\n"
+              "        Id: a\n"
+              "        Const: Float: 2.\n"
+              "    Repeat\n"
+              "      Write\n"
+              "        Const: String: 's'\n"
+              "      Const: Bool: true\n"
+              "    Assign to: x\n"
+              "      Const: Integer: 2147483647\n");
+}
+
+TEST(PrintTree, IfWithAndWithoutElse) {
+    resetTree();
+    SyntaxNode* withElse = newStmtNode(STMT_IF);
+    withElse->children[0] = id("c");
+    withElse->children[1] = named(newStmtNode(STMT_READ), "a");
+    withElse->children[2] = named(newStmtNode(STMT_READ), "b");
+    SyntaxNode* noElse = newStmtNode(STMT_IF);
+    noElse->children[0] = id("c");
+    noElse->children[1] = named(newStmtNode(STMT_READ), "a");
+    withElse->sibling = noElse;
+    EXPECT_EQ(printed(withElse),
+              "  If\n    Id: c\n    Read: a\n    Read: b\n"
+              "  If\n    Id: c\n    Read: a\n");
+}
+
+TEST(PrintTree, DeclaredNamesGoOneLevelDeeperEach) {
+    resetTree();
+    SyntaxNode* d = newDelcNode(TYPE_INT);
+    d->children[0] = id("x");
+    d->children[0]->children[0] = id("y");
+    SyntaxNode* r = named(newStmtNode(STMT_READ), "x");
+    d->sibling = r;
+    SyntaxNode* prog = newProgNode();
+    prog->children[0] = d;
+    EXPECT_EQ(printed(prog), "  Program\n    Type: int\n      Id: x\n        Id: y\n    Read: x\n");
+}
+
+TEST(PrintTree, ProductOfASum) {
+    resetTree();
+    SyntaxNode* t = op(TK_STAR, id("a"), op(TK_PLUS, id("b"), id("c")));
+    EXPECT_EQ(printed(t), "  Op: *\n    Id: a\n    Op: +\n      Id: b\n      Id: c\n");
+}
+
+TEST(PrintTree, AbsentNamesAndUnknownKinds) {
+    resetTree();
+    SyntaxNode* nodes[] = {
+        newStmtNode(STMT_READ), newStmtNode(STMT_ASSIGN),   newExpNode(EXP_ID),
+        newExpNode(EXP_BOOL),   newExpNode(EXP_STRING),     newExpNode(EXP_FLOAT),
+        newDelcNode(static_cast<DeclType>(9)), newStmtNode(static_cast<StmtKind>(6)),
+        newExpNode(static_cast<ExpKind>(-1)),  newExpNode(EXP_OP),
+    };
+    nodes[9]->attribute.op = static_cast<TokenType>(99);
+    SyntaxNode* odd = newProgNode();
+    odd->nodeKind = static_cast<NodeKind>(4);
+    for (int i = 0; i < 9; ++i) nodes[i]->sibling = nodes[i + 1];
+    nodes[9]->sibling = odd;
+    EXPECT_EQ(printed(nodes[0]),
+              "  Read: \n  Assign to: \n  Id: \n  Const: Bool: \n  Const: String: \n  Const: Float: \n"
+              "  Unknown TypeNode kind\n  Unknown ExpNode kind\n  Unknown ExpNode kind\n"
+              "  Op: Unknown token: 99\n  Unknown node kind\n");
+}
+
+TEST(PrintTree, NullTreeAndIndentationReturns) {
+    resetTree();
+    EXPECT_EQ(printed(nullptr), "");
+    SyntaxNode* t = op(TK_MINUS, id("a"), id("b"));
+    std::string first = printed(t);
+    EXPECT_EQ(first, "  Op: -\n    Id: a\n    Id: b\n");
+    EXPECT_EQ(printed(t), first);  // the indentation went back to where it started
+}
+
+// A counting sink stands in for the listing of a deep chain.
+struct LineCount {
+    long lines = 0;
+    std::string last;
+    std::string current;
+};
+
+ssize_t countWrite(void* cookie, const char* buf, size_t size) {
+    auto* c = static_cast<LineCount*>(cookie);
+    for (size_t i = 0; i < size; ++i) {
+        if (buf[i] == '\n') {
+            ++c->lines;
+            c->last.swap(c->current);
+            c->current.clear();
+        } else {
+            c->current += buf[i];
+        }
+    }
+    return static_cast<ssize_t>(size);
+}
+
+void printDeepChain(void* arg) {
+    SyntaxNode* root = static_cast<SyntaxNode*>(arg);
+    printTree(root);
+}
+
+TEST(PrintTree, DeepChainOnASmallStack) {
+    resetTree();
+    const int depth = 10000;
+    SyntaxNode* root = id("n");
+    SyntaxNode* t = root;
+    for (int i = 1; i < depth; ++i) t = t->children[0] = id("n");
+    LineCount count;
+    cookie_io_functions_t io = {nullptr, countWrite, nullptr, nullptr};
+    listing = fopencookie(&count, "w", io);
+    ASSERT_NE(listing, nullptr);
+    runWithStack(256 * 1024, printDeepChain, root);
+    flushListing();
+    std::fclose(listing);
+    listing = nullptr;
+    EXPECT_EQ(count.lines, depth);
+    EXPECT_EQ(count.last, std::string(2 * depth, ' ') + "Id: n");
+}
+
+}  // namespace
