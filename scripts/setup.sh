@@ -7,6 +7,7 @@ have() { command -v "$1" >/dev/null 2>&1; }
 have cmake || need+=(cmake)
 have g++ || need+=(g++)
 have make || need+=(make)
+have python3 || need+=(python3)  # generates the large test inputs
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -f /usr/include/gmock/gmock.h ] || need+=(libgmock-dev)
 for extra in "$@"; do
@@ -19,7 +20,6 @@ for extra in "$@"; do
     clang-format) have clang-format || need+=(clang-format) ;;
     clang-tidy) have clang-tidy || need+=(clang-tidy) ;;
     cppcheck) have cppcheck || need+=(cppcheck) ;;
-    python3) have python3 || need+=(python3) ;;
     gcovr) have gcovr || need+=(gcovr) ;;
     *) echo "setup.sh: unknown extra '$extra'" >&2; exit 2 ;;
   esac

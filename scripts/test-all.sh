@@ -16,12 +16,12 @@ ctest --test-dir build -j "$jobs" --output-on-failure
 echo "== sanitizer build"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DDAXO_SANITIZE=ON >/dev/null
 cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan -j "$jobs" --output-on-failure
 
 if [ -x "$root/../shared/conformance/run.sh" ] || [ -f "$root/../shared/conformance/run.sh" ]; then
   echo "== conformance listings"
   bash "$root/../shared/conformance/run.sh" build/daxo
-  ASAN_OPTIONS=detect_leaks=0 bash "$root/../shared/conformance/run.sh" build-asan/daxo
+  bash "$root/../shared/conformance/run.sh" build-asan/daxo
 fi
 echo "all tests passed"

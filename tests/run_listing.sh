@@ -6,7 +6,7 @@ set -u
 daxo=$1 dir=$2 name=$3 outdir=$4
 mkdir -p "$outdir"
 out="$outdir/$name.out" err="$outdir/$name.err"
-(cd "$dir" && ASAN_OPTIONS=detect_leaks=0 "$daxo" "$name.dxo" >"$out" 2>"$err")
+(cd "$dir" && "$daxo" "$name.dxo" >"$out" 2>"$err")
 status=$?
 ok=1
 if [ "$status" -ne 0 ]; then echo "exit status $status"; ok=0; fi

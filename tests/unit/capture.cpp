@@ -35,6 +35,7 @@ void useSource(const std::string& text) {
         ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), source), text.size());
     }
     std::rewind(source);
+    EchoSource = TraceScan = TraceParse = 1;
     resetScanner();
     resetTree();
 }

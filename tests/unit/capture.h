@@ -4,7 +4,7 @@
 #include <string>
 
 // Points `source` at a temporary file holding exactly `text`, and resets the
-// scanner and the tree so they start as in a fresh process.
+// scanner, the tree and the trace switches so they start as in a fresh process.
 void useSource(const std::string& text);
 // Points `listing` at a memory stream; takeListing() returns what was written since.
 void captureListing();

@@ -14,6 +14,7 @@ namespace {
 // Parses text with the k-th allocation failing; returns the listing and tree.
 std::string parseFailing(const std::string& text, long k) {
     useSource(text);
+    EchoSource = TraceScan = 0;
     failAllocationAt(k);
     captureListing();
     SyntaxNode* p = parse();
@@ -23,8 +24,6 @@ std::string parseFailing(const std::string& text, long k) {
 }
 
 TEST(ParserOutOfMemory, RulesGoOnWithoutTheNode) {
-    EchoSource = 0;
-    TraceScan = 0;
     struct Case {
         const char* source;
         long failing;
@@ -61,13 +60,12 @@ void parseLongDeclaration(void* arg) {
 }
 
 TEST(Parser, HundredThousandNamesOnASmallStack) {
-    EchoSource = 0;
-    TraceScan = 0;
     const int names = 100000;
     std::string text = "int v0";
     for (int i = 1; i < names; ++i) text += ", v" + std::to_string(i);
     text += ";\nread v0\n";
     useSource(text);
+    EchoSource = TraceScan = 0;
     captureListing();
     SyntaxNode* program = nullptr;
     runWithStack(256 * 1024, parseLongDeclaration, &program);

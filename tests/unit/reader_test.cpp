@@ -98,8 +98,8 @@ TEST(Reader, PushbackOfANewlineStaysOnTheLine) {
 }
 
 TEST(Reader, NoEchoWhenEchoSourceIsOff) {
-    EchoSource = 0;
     useSource("a\nb\n");
+    EchoSource = 0;
     captureListing();
     EXPECT_EQ(readAll(), "a\nb\n");
     EXPECT_EQ(lineno, 3);

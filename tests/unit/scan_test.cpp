@@ -12,8 +12,10 @@
 
 namespace {
 
-std::string traceOf(const std::string& text) {
+// The echo is off unless asked for.
+std::string traceOf(const std::string& text, bool echo = false) {
     useSource(text);
+    EchoSource = echo ? 1 : 0;
     captureListing();
     while (getToken() != TK_EOF) {
     }
@@ -26,7 +28,6 @@ struct ScanCase {
 };
 
 TEST(GetToken, TokensAndErrors) {
-    EchoSource = 0;
     const ScanCase cases[] = {
         // names, reserved words (lower case only), numbers
         {"x1y2 1x If if\n", "\t1: ID, name= x1y2\n\t1: INT, val= 1\n\t1: ID, name= x\n\t1: ID, name= If\n"
@@ -86,7 +87,6 @@ TEST(GetToken, TokensAndErrors) {
 }
 
 TEST(GetToken, KeepsFortyCharacters) {
-    EchoSource = 0;
     std::string letters45(45, 'q');
     EXPECT_EQ(traceOf(letters45 + "\n"), "\t1: ID, name= " + std::string(40, 'q') + "\n\t2: EOF\n");
     // The reserved-word lookup sees the 40 kept letters only.
@@ -100,8 +100,8 @@ TEST(GetToken, KeepsFortyCharacters) {
 }
 
 TEST(GetToken, EndOfInputRepeats) {
-    EchoSource = 0;
     useSource("x");
+    EchoSource = 0;
     captureListing();
     EXPECT_EQ(getToken(), TK_ID);
     EXPECT_EQ(getToken(), TK_EOF);
@@ -111,7 +111,6 @@ TEST(GetToken, EndOfInputRepeats) {
 }
 
 TEST(GetToken, TokenRunsOnAcrossPieces) {
-    EchoSource = 0;
     // 250 blanks, then an identifier split by the 254-byte piece boundary.
     std::string text = std::string(250, ' ') + "abcdefgh\n";
     EXPECT_EQ(traceOf(text), "\t2: ID, name= abcdefgh\n\t3: EOF\n");
@@ -122,7 +121,7 @@ TEST(GetToken, SampleEchoAndTrace) {
     ASSERT_TRUE(in);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(traceOf(text.str()),
+    EXPECT_EQ(traceOf(text.str(), true),
               "   1: { sample }\n"
               "   2: int x;\n"
               "\t2: reserved word: int\n"
