@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the normal build, the same suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and the shared conformance
-# listings when they are present beside the project.
+# listings when they are present beside the project, and a bounded fuzzing
+# run (FUZZ_SECONDS, default 120; 0 skips it).
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -23,5 +24,10 @@ if [ -x "$root/../shared/conformance/run.sh" ] || [ -f "$root/../shared/conforma
   echo "== conformance listings"
   bash "$root/../shared/conformance/run.sh" build/daxo
   bash "$root/../shared/conformance/run.sh" build-asan/daxo
+fi
+fuzz_seconds=${FUZZ_SECONDS:-120}
+if [ "$fuzz_seconds" -gt 0 ]; then
+  echo "== fuzzing for $fuzz_seconds s"
+  bash scripts/fuzz.sh "$fuzz_seconds"
 fi
 echo "all tests passed"

@@ -13,9 +13,11 @@
 
 namespace {
 
+// Blocks start small, so a small program takes little, and double up to the largest size.
+constexpr std::size_t FIRST_BLOCK_SIZE = 1 << 14;
 constexpr std::size_t ARENA_BLOCK_SIZE = 1 << 20;
 // Texts longer than this get a block of their own, so a block is never mostly wasted.
-constexpr std::size_t LARGE_TEXT = ARENA_BLOCK_SIZE / 16;
+constexpr std::size_t LARGE_TEXT = FIRST_BLOCK_SIZE / 16;
 
 struct Block {
     Block* next;  // the blocks, reachable from the arena, so leak checkers see them held
@@ -25,6 +27,7 @@ struct Arena {
     Block* blocks = nullptr;  // every block of this arena
     char* free = nullptr;     // next unused byte of the newest block
     char* end = nullptr;      // end of the newest block
+    std::size_t nextSize = FIRST_BLOCK_SIZE;  // of the next block
 };
 
 Arena nodeArena;  // SyntaxNode records
@@ -63,10 +66,11 @@ void* allocate(Arena& a, std::size_t size, std::size_t align) {
     }
     std::size_t pad = static_cast<std::size_t>(-reinterpret_cast<std::uintptr_t>(a.free)) & (align - 1);
     if (a.free == nullptr || static_cast<std::size_t>(a.end - a.free) < pad + size) {
-        char* p = static_cast<char*>(newBlock(a, ARENA_BLOCK_SIZE));
+        char* p = static_cast<char*>(newBlock(a, a.nextSize));
         if (p == nullptr) return nullptr;
         a.free = p;
-        a.end = p + ARENA_BLOCK_SIZE;
+        a.end = p + a.nextSize;
+        if (a.nextSize < ARENA_BLOCK_SIZE) a.nextSize *= 2;
         pad = 0;
     }
     char* p = a.free + pad;
@@ -100,6 +104,7 @@ void releaseArena(Arena& a) {
         a.blocks = next;
     }
     a.free = a.end = nullptr;
+    a.nextSize = FIRST_BLOCK_SIZE;
 }
 
 }  // namespace
