@@ -1,0 +1,2 @@
+" DAXO source files
+autocmd BufNewFile,BufRead *.dxo setfiletype daxo
