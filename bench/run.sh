@@ -1,0 +1,229 @@
+#!/usr/bin/env bash
+# Throughput and memory benchmark of daxo on large generated programs.
+#
+#   bench/run.sh [--quick]
+#
+# Builds daxo in Release into build-bench/ (when needed), generates 1, 10 and
+# 100 MiB programs with bench/gen.py (only 1 MiB with --quick) in a temporary
+# folder, and for each size prints the median source throughput, the peak
+# resident memory, its ratio to the source size and to the syntax tree's own
+# bytes, and the tree's node count. Where valgrind is installed, it also
+# counts instructions per source byte on the 1 MiB program with callgrind.
+#
+# Figures are printed, never judged. The run fails (exit 1) only when a
+# listing is not what a valid program gives: a syntax error report, an error
+# token, a missing tree, anything after the tree, a node count other than the
+# generator's, or a non-zero exit status of daxo.
+#
+# Environment:
+#   NODE_SIZE     bytes counted per tree node (default 56)
+#   DAXO          use this binary instead of building one
+#   BENCH_BUILD   build folder (default build-bench, under the repository)
+#   RUNS_SMALL    timed runs for 1 and 10 MiB (default 5)
+#   RUNS_LARGE    timed runs for 100 MiB (default 3)
+set -euo pipefail
+export LC_ALL=C
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(dirname "$here")
+
+quick=0
+for arg in "$@"; do
+  case $arg in
+    --quick) quick=1 ;;
+    -h|--help) sed -n '2,24p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "run.sh: unknown argument: $arg (use --quick)" >&2; exit 2 ;;
+  esac
+done
+
+node_size=${NODE_SIZE:-56}
+runs_small=${RUNS_SMALL:-5}
+runs_large=${RUNS_LARGE:-3}
+case $node_size$runs_small$runs_large in
+  *[!0-9]*) echo "run.sh: NODE_SIZE, RUNS_SMALL and RUNS_LARGE must be whole numbers" >&2; exit 2 ;;
+esac
+if [ "$quick" -eq 1 ]; then sizes=(1); else sizes=(1 10 100); fi
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# ----- the binary -------------------------------------------------------------
+if [ -n "${DAXO:-}" ]; then
+  daxo=$DAXO
+else
+  build=${BENCH_BUILD:-$root/build-bench}
+  if [ ! -f "$build/CMakeCache.txt" ]; then
+    echo "Configuring Release build in $build"
+    if ! cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DDAXO_TESTS=OFF \
+        >"$tmp/configure.log" 2>&1; then
+      cat "$tmp/configure.log" >&2
+      echo "run.sh: configuring failed" >&2
+      exit 1
+    fi
+  fi
+  if ! cmake --build "$build" --target daxo -j "$(nproc 2>/dev/null || echo 2)" \
+      >"$tmp/build.log" 2>&1; then
+    cat "$tmp/build.log" >&2
+    echo "run.sh: building failed" >&2
+    exit 1
+  fi
+  daxo=$build/daxo
+fi
+if [ ! -x "$daxo" ]; then
+  echo "run.sh: no daxo binary at $daxo" >&2
+  exit 1
+fi
+
+# ----- tools ------------------------------------------------------------------
+timer=/usr/bin/time
+if [ ! -x "$timer" ] && [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
+  echo "Installing Debian's time package for peak memory figures"
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq time >/dev/null 2>&1 ||
+    { apt-get update -qq >/dev/null 2>&1 &&
+      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq time >/dev/null 2>&1; } || true
+fi
+if [ ! -x "$timer" ]; then
+  echo "Note: /usr/bin/time is missing (Debian package 'time'); no peak memory figures."
+  timer=
+fi
+
+now_ns() { date +%s%N; }
+
+# Reads a listing on standard input. Prints "nodes text_bytes" and exits 0
+# when it is the listing of a valid program; otherwise prints why, exit 1.
+check_listing() {
+  awk '
+    BEGIN { intree = 0; trees = 0; syn = 0; lex = 0; oom = 0; bad = 0; nodes = 0; text = 0 }
+    intree == 0 {
+      if ($0 ~ /^>>> Syntax error/) { if (syn++ < 3) why = why "\n  line " NR ": " $0 }
+      else if ($0 ~ /^\t[0-9]+: ERROR /) { if (lex++ < 3) why = why "\n  line " NR ": " $0 }
+      else if (index($0, "Out of memory error") == 1) { oom++ }
+      else if ($0 == "Syntax tree:") { intree = 1; trees++ }
+      next
+    }
+    {
+      if (!match($0, /^  +/)) { if (bad++ < 3) why = why "\n  after the tree, line " NR ": " $0; next }
+      rest = substr($0, RLENGTH + 1)
+      nodes++
+      if (substr(rest, 1, 4) == "Id: ") text += length(rest) - 4 + 1
+      else if (substr(rest, 1, 11) == "Assign to: ") text += length(rest) - 11 + 1
+      else if (substr(rest, 1, 6) == "Read: ") text += length(rest) - 6 + 1
+      else if (substr(rest, 1, 13) == "Const: Bool: ") text += length(rest) - 13 + 1
+      else if (substr(rest, 1, 15) == "Const: String: ") text += length(rest) - 15 + 1
+      else if (substr(rest, 1, 14) == "Const: Float: ") text += length(rest) - 14 + 1
+      else if (rest !~ /^(Program|If|While|Repeat|Write|Type: (int|bool|string|float|double)|Op: (<|=|<=|>|>=|\+|-|\*|\/)|Const: Integer: -?[0-9]+)$/) {
+        if (bad++ < 3) why = why "\n  tree line " NR ": " $0
+      }
+    }
+    END {
+      if (syn) why = why "\n  " syn " syntax error report(s)"
+      if (lex) why = why "\n  " lex " error token(s)"
+      if (oom) why = why "\n  " oom " out-of-memory message(s)"
+      if (trees == 0) why = why "\n  no \"Syntax tree:\" section"
+      if (bad) why = why "\n  " bad " line(s) in or after the tree that are not tree nodes"
+      if (why != "") { print "invalid listing:" why; exit 1 }
+      print nodes, text
+    }'
+}
+
+median() { tr ' ' '\n' | sed '/^$/d' | sort -n | awk '{ a[NR] = $1 } END { if (NR % 2) print a[(NR + 1) / 2]; else print (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
+
+# ----- the runs ---------------------------------------------------------------
+echo "daxo: $daxo"
+echo "node size counted: $node_size bytes (NODE_SIZE)"
+echo
+
+rows=()
+for mib in "${sizes[@]}"; do
+  bytes=$((mib * 1024 * 1024))
+  prog=$tmp/prog$mib.dxo
+  python3 "$here/gen.py" "$bytes" "$prog" --stats 2>"$tmp/gen$mib.txt"
+  expect=$(sed -n 's/.*nodes=\([0-9]*\).*/\1/p' "$tmp/gen$mib.txt")
+  src_bytes=$(wc -c <"$prog" | tr -d ' ')
+
+  # One run checked in full; its listing goes through the checker, not to disk.
+  set +e
+  "$daxo" "$prog" 2>"$tmp/err$mib.txt" | check_listing >"$tmp/check$mib.txt"
+  status=("${PIPESTATUS[@]}")
+  set -e
+  if [ "${status[0]}" -ne 0 ] || [ "${status[1]}" -ne 0 ] || [ -s "$tmp/err$mib.txt" ]; then
+    echo "FAIL: $mib MiB program: daxo exit status ${status[0]}, listing check status ${status[1]}" >&2
+    head -c 2000 "$tmp/err$mib.txt" >&2 || true
+    cat "$tmp/check$mib.txt" >&2
+    exit 1
+  fi
+  read -r nodes text <"$tmp/check$mib.txt"
+  if [ -n "$expect" ] && [ "$nodes" != "$expect" ]; then
+    echo "FAIL: $mib MiB program: tree has $nodes nodes, the generator made $expect" >&2
+    exit 1
+  fi
+  tree_bytes=$((nodes * node_size + text))
+
+  runs=$runs_small
+  if [ "$mib" -ge 100 ]; then runs=$runs_large; fi
+  times=()
+  peak_kb=0
+  for ((i = 0; i < runs; i++)); do
+    t0=$(now_ns)
+    if [ -n "$timer" ]; then
+      "$timer" -v -o "$tmp/time.txt" "$daxo" "$prog" >/dev/null
+      kb=$(sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): *//p' "$tmp/time.txt")
+      if [ -n "$kb" ] && [ "$kb" -gt "$peak_kb" ]; then peak_kb=$kb; fi
+    else
+      "$daxo" "$prog" >/dev/null
+    fi
+    t1=$(now_ns)
+    times+=($((t1 - t0)))
+  done
+  med_ns=$(echo "${times[*]}" | median)
+  mibs=$(awk -v b="$src_bytes" -v ns="$med_ns" 'BEGIN { printf "%.1f", (b / 1048576) / (ns / 1e9) }')
+  if [ "$peak_kb" -gt 0 ]; then
+    rss_mib=$(awk -v k="$peak_kb" 'BEGIN { printf "%.1f", k / 1024 }')
+    rss_src=$(awk -v k="$peak_kb" -v b="$src_bytes" 'BEGIN { printf "%.2f", k * 1024 / b }')
+    rss_tree=$(awk -v k="$peak_kb" -v t="$tree_bytes" 'BEGIN { printf "%.2f", k * 1024 / t }')
+  else
+    rss_mib=n/a rss_src=n/a rss_tree=n/a
+  fi
+  tree_mib=$(awk -v t="$tree_bytes" 'BEGIN { printf "%.1f", t / 1048576 }')
+  med_ms=$(awk -v ns="$med_ns" 'BEGIN { printf "%.1f", ns / 1e6 }')
+  rows+=("$mib|$runs|$med_ms|$mibs|$rss_mib|$rss_src|$nodes|$text|$tree_mib|$rss_tree")
+  echo "  $mib MiB: listing valid, $nodes nodes, median $med_ms ms over $runs runs"
+done
+
+echo
+printf '%-8s %4s %10s %9s %10s %8s %11s %10s %10s %9s\n' \
+  "source" "runs" "median ms" "MiB/s" "peak MiB" "RSS/src" "nodes" "text B" "tree MiB" "RSS/tree"
+printf '%-8s %4s %10s %9s %10s %8s %11s %10s %10s %9s\n' \
+  "--------" "----" "---------" "-------" "--------" "-------" "----------" "---------" "--------" "--------"
+for row in "${rows[@]}"; do
+  IFS='|' read -r mib runs med_ms mibs rss_mib rss_src nodes text tree_mib rss_tree <<<"$row"
+  printf '%-8s %4s %10s %9s %10s %8s %11s %10s %10s %9s\n' \
+    "$mib MiB" "$runs" "$med_ms" "$mibs" "$rss_mib" "$rss_src" "$nodes" "$text" "$tree_mib" "$rss_tree"
+done
+echo
+echo "MiB/s: source MiB per second of wall time (median, listing to /dev/null)."
+echo "peak MiB: largest maximum resident set size over the timed runs."
+echo "tree MiB: nodes x $node_size bytes + text bytes (names and literal texts, each + 1)."
+
+# ----- instruction count ------------------------------------------------------
+if command -v valgrind >/dev/null 2>&1; then
+  prog=$tmp/prog1.dxo
+  src_bytes=$(wc -c <"$prog" | tr -d ' ')
+  if valgrind --tool=callgrind --callgrind-out-file="$tmp/callgrind.out" \
+      "$daxo" "$prog" >/dev/null 2>"$tmp/callgrind.log"; then
+    ir=$(awk '/^(summary|totals):/ { v = $2 } END { print v }' "$tmp/callgrind.out")
+    if [ -n "$ir" ]; then
+      per=$(awk -v ir="$ir" -v b="$src_bytes" 'BEGIN { printf "%.1f", ir / b }')
+      echo
+      echo "callgrind, 1 MiB program: $ir instructions, $per per source byte"
+    else
+      echo "callgrind: no total found in its output"
+    fi
+  else
+    echo "callgrind: valgrind failed:"
+    tail -n 5 "$tmp/callgrind.log"
+  fi
+else
+  echo
+  echo "valgrind not installed: no instruction count."
+fi
