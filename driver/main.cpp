@@ -48,12 +48,12 @@ int main(int argc, char* argv[]) {
     source = file.get();
     listing = stdout;
 
-    writeText("\nDAXO COMPILATION: ");
+    writeLiteral("\nDAXO COMPILATION: ");
     writeText(name.c_str());
     writeChar('\n');
     SyntaxNode* program = parse();
     if (TraceParse) {
-        writeText("\nSyntax tree:\n");
+        writeLiteral("\nSyntax tree:\n");
         printTree(program);
     }
     flushListing();

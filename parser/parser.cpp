@@ -46,7 +46,7 @@ void advance() {
 }
 
 void syntaxError(const char* message) {
-    writeText("\n>>> Syntax error at line ");
+    writeLiteral("\n>>> Syntax error at line ");
     writeNumber(lineno);
     writeBytes(": ", 2);
     writeText(message);  // no newline: the token display that follows ends the line

@@ -1,20 +1,94 @@
 // Buffered writing of the listing. Every module writes the listing through
 // these functions, so the text keeps its time order in one buffer; the buffer
 // goes to `listing` in large blocks when it fills and on flushListing().
+//
+// The listing is several bytes per source byte, written a few bytes at a
+// time, so the common paths are inline: a write is a copy into the buffer.
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
-void writeBytes(const char* text, std::size_t length);
-void writeText(const char* text);  // up to the terminating zero byte
-void writeChar(char c);
-void writeNumber(int n);             // as "%d"
+namespace listing_buffer {
+// Writes of a fixed width may start anywhere before SIZE and run into SLACK,
+// so `used` never exceeds SIZE + SLACK.
+constexpr std::size_t SIZE = 1 << 16;
+constexpr std::size_t SLACK = 64;
+extern char text[SIZE + SLACK];    // written only through the functions below
+extern std::size_t used;           // bytes of text not yet handed to `listing`
+extern const char blanks[SLACK];   // all ' '
+void makeRoom();                   // flushes once `used` has reached SIZE
+void writeLong(const char* bytes, std::size_t length);
+}  // namespace listing_buffer
+
+inline void writeBytes(const char* bytes, std::size_t length) {
+    using namespace listing_buffer;
+    if (length <= SIZE + SLACK - used) {
+        std::memcpy(text + used, bytes, length);
+        used += length;
+    } else {
+        writeLong(bytes, length);
+    }
+}
+
+// A string literal, whose length the compiler knows.
+template <std::size_t N>
+inline void writeLiteral(const char (&s)[N]) {
+    writeBytes(s, N - 1);
+}
+
+// Up to the terminating zero byte.
+inline void writeText(const char* s) {
+    using namespace listing_buffer;
+    for (;;) {
+        if (used >= SIZE) makeRoom();
+        // At least SLACK bytes are free here: copy up to that many unchecked.
+        char* out = text + used;
+        for (std::size_t i = 0; i < SLACK; ++i) {
+            char c = s[i];
+            if (c == '\0') {
+                used += i;
+                return;
+            }
+            out[i] = c;
+        }
+        used += SLACK;
+        s += SLACK;
+    }
+}
+
+inline void writeChar(char c) {
+    using namespace listing_buffer;
+    if (used >= SIZE) makeRoom();
+    text[used++] = c;
+}
+
+// Writes the first `length` bytes of a block of N bytes with one copy of
+// fixed width, which the compiler turns into a few moves.
+template <std::size_t N>
+inline void writeBlock(const char (&block)[N], std::size_t length) {
+    static_assert(N <= listing_buffer::SLACK, "a block fits the slack");
+    using namespace listing_buffer;
+    if (used >= SIZE) makeRoom();
+    std::memcpy(text + used, block, N);  // the bytes past `length` are overwritten later
+    used += length;
+}
+
+inline void writeSpaces(int count) {
+    using namespace listing_buffer;
+    while (count > 0) {
+        int n = count < static_cast<int>(SLACK) ? count : static_cast<int>(SLACK);
+        writeBlock(blanks, static_cast<std::size_t>(n));
+        count -= n;
+    }
+}
+
+void writeNumber(int n);                   // as "%d"
 void writeNumberPadded(int n, int width);  // as "%*d": right-aligned in `width` columns
-void writeSpaces(int count);
 
 constexpr int MAX_NUMBER_TEXT = 11;  // "-2147483648"
-// Writes n as "%d" into text (at least MAX_NUMBER_TEXT bytes, not terminated); returns its length.
-int formatNumber(int n, char* text);
+// Writes n as "%d" into out (at least MAX_NUMBER_TEXT bytes, not terminated); returns its length.
+int formatNumber(int n, char* out);
 
 // Hands everything buffered to `listing`; call before reading the stream or exiting.
 void flushListing();

@@ -25,6 +25,12 @@ int linepos = 0;                 // next byte of lineBuf to deliver
 int bufsize = 0;                 // bytes in lineBuf
 int EOF_flag = 0;                // set once a new piece could not be read
 
+// The echo's "%4d: " for the line numbered echoLine. Lines are numbered one
+// after another, so the text is counted up in place rather than formatted.
+char echoPrefix[16];
+std::size_t echoPrefixLen = 0;
+int echoLine = 0;
+
 char block[BLOCK_SIZE];      // bytes read from `source` and not yet cut into pieces
 std::size_t blockPos = 0;    // first byte of block not yet in a piece
 std::size_t blockLen = 0;    // bytes in block
@@ -56,6 +62,35 @@ int readPiece() {
     return n;
 }
 
+// Sets echoPrefix to lineno's "%4d: ".
+void updateEchoPrefix() {
+    std::size_t digits = echoPrefixLen >= 2 ? echoPrefixLen - 2 : 0;
+    if (echoPrefixLen != 0 && echoLine + 1 == lineno) {
+        std::size_t i = digits;
+        while (i > 0 && echoPrefix[i - 1] == '9') echoPrefix[--i] = '0';
+        if (i == 0) {
+            // Every column was a 9: the number grows by a column.
+            std::memmove(echoPrefix + 1, echoPrefix, echoPrefixLen);
+            echoPrefix[0] = '1';
+            ++echoPrefixLen;
+        } else if (echoPrefix[i - 1] == ' ') {
+            echoPrefix[i - 1] = '1';
+        } else {
+            ++echoPrefix[i - 1];
+        }
+    } else {
+        char number[MAX_NUMBER_TEXT];
+        int n = formatNumber(lineno, number);
+        std::size_t pad = n < LINE_NUMBER_WIDTH ? static_cast<std::size_t>(LINE_NUMBER_WIDTH - n) : 0;
+        std::memset(echoPrefix, ' ', pad);
+        std::memcpy(echoPrefix + pad, number, static_cast<std::size_t>(n));
+        echoPrefixLen = pad + static_cast<std::size_t>(n) + 2;
+        echoPrefix[echoPrefixLen - 2] = ':';
+        echoPrefix[echoPrefixLen - 1] = ' ';
+    }
+    echoLine = lineno;
+}
+
 }  // namespace
 
 int getNextChar() {
@@ -69,8 +104,8 @@ int getNextChar() {
         return END_OF_INPUT;
     }
     if (EchoSource) {
-        writeNumberPadded(lineno, LINE_NUMBER_WIDTH);
-        writeBytes(": ", 2);
+        updateEchoPrefix();
+        writeBlock(echoPrefix, echoPrefixLen);
         writeBytes(lineBuf, static_cast<std::size_t>(n));  // no newline added: the piece has its own
     }
     bufsize = n;
@@ -89,4 +124,5 @@ void resetReader() {
     EOF_flag = 0;
     blockPos = 0;
     blockLen = 0;
+    echoPrefixLen = 0;
 }

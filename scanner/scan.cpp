@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "driver/globals.h"
+#include "scanner/display.h"
 #include "scanner/output.h"
 #include "scanner/reader.h"
 #include "scanner/scanner.h"
@@ -30,16 +31,19 @@ enum ScanState : int {
 struct ReservedWord {
     const char* word;
     TokenType tok;
+    int length;  // of word, so most rows are passed over without comparing text
 };
 
+#define WORD(w, tok) {w, tok, sizeof(w) - 1}
 // Searched in this order.
-const ReservedWord reservedWords[] = {
-    {"if", TK_IF},         {"then", TK_THEN},     {"else", TK_ELSE},   {"end", TK_END},
-    {"repeat", TK_REPEAT}, {"until", TK_UNTIL},   {"read", TK_READ},   {"write", TK_WRITE},
-    {"true", TK_TRUE},     {"false", TK_FALSE},   {"not", TK_NOT},     {"and", TK_AND},
-    {"or", TK_OR},         {"int", TK_INT},       {"string", TK_STRING}, {"bool", TK_BOOL},
-    {"float", TK_FLOAT},   {"double", TK_DOUBLE}, {"do", TK_DO},       {"while", TK_WHILE},
+constexpr ReservedWord reservedWords[] = {
+    WORD("if", TK_IF),         WORD("then", TK_THEN),     WORD("else", TK_ELSE),     WORD("end", TK_END),
+    WORD("repeat", TK_REPEAT), WORD("until", TK_UNTIL),   WORD("read", TK_READ),     WORD("write", TK_WRITE),
+    WORD("true", TK_TRUE),     WORD("false", TK_FALSE),   WORD("not", TK_NOT),       WORD("and", TK_AND),
+    WORD("or", TK_OR),         WORD("int", TK_INT),       WORD("string", TK_STRING), WORD("bool", TK_BOOL),
+    WORD("float", TK_FLOAT),   WORD("double", TK_DOUBLE), WORD("do", TK_DO),         WORD("while", TK_WHILE),
 };
+#undef WORD
 static_assert(std::size(reservedWords) == 20, "the language has 20 reserved words");
 
 // The trace prefix "\t%d: " for one line number, kept while lineno stays put.
@@ -47,17 +51,31 @@ char tracePrefix[16];
 std::size_t tracePrefixLen = 0;
 int tracePrefixLine = -1;
 
-TokenType reservedLookup(const char* text) {
-    for (const ReservedWord& r : reservedWords) {
-        if (std::strcmp(r.word, text) == 0) return r.tok;
+// For each lower-case letter, the rows whose word starts with it, one bit per
+// row in table order, so the search in order visits only those rows.
+struct RowsByLetter {
+    unsigned rows[26] = {};
+    constexpr RowsByLetter() {
+        for (std::size_t i = 0; i < std::size(reservedWords); ++i) rows[reservedWords[i].word[0] - 'a'] |= 1u << i;
+    }
+};
+constexpr RowsByLetter rowsByLetter;
+
+// text has `length` characters; the same answer as comparing it with each row in turn.
+TokenType reservedLookup(const char* text, int length) {
+    unsigned letter = static_cast<unsigned>(text[0] - 'a');
+    if (letter >= 26u) return TK_ID;
+    for (unsigned rows = rowsByLetter.rows[letter]; rows != 0; rows &= rows - 1) {
+        const ReservedWord& r = reservedWords[__builtin_ctz(rows)];
+        if (r.length == length && std::memcmp(r.word, text, static_cast<std::size_t>(length)) == 0) return r.tok;
     }
     return TK_ID;
 }
 
 // The "C" locale's classes, by plain comparison: <cctype> is undefined for
 // the negative values that a signed char can hold.
-bool isDigitChar(int c) { return c >= '0' && c <= '9'; }
-bool isLetterChar(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isDigitChar(int c) { return static_cast<unsigned>(c - '0') < 10u; }
+bool isLetterChar(int c) { return static_cast<unsigned>((c | 0x20) - 'a') < 26u; }
 
 // The tokens of one character that end in the start state; TK_ERROR for the rest.
 TokenType singleCharToken(int c) {
@@ -75,7 +93,7 @@ TokenType singleCharToken(int c) {
     }
 }
 
-void traceToken(TokenType token) {
+void traceToken(TokenType token, const char (&text)[TOKEN_TEXT_BLOCK], std::size_t length) {
     if (tracePrefixLine != lineno || tracePrefixLen == 0) {
         std::size_t len = 0;
         tracePrefix[len++] = '\t';
@@ -85,8 +103,7 @@ void traceToken(TokenType token) {
         tracePrefixLen = len;
         tracePrefixLine = lineno;
     }
-    writeBytes(tracePrefix, tracePrefixLen);
-    printToken(token, tokenString);
+    writeTokenLine(tracePrefix, tracePrefixLen, token, text, length);
 }
 
 }  // namespace
@@ -104,15 +121,35 @@ int isLegalChar(int c) {
     }
 }
 
+namespace {
+
+// Saves c into text unless MAX_TOKEN_TEXT characters are there already:
+// characters past the fortieth are recognized as usual but not kept.
+inline void saveChar(char (&text)[TOKEN_TEXT_BLOCK], int& length, int c) {
+    if (length < MAX_TOKEN_TEXT) text[length++] = static_cast<char>(c);
+}
+
+bool isBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+}  // namespace
+
+// The states that stay put on a class of characters (white space in the
+// start state, identifiers, numbers, comments, strings) take a whole run of
+// that class in an inner loop, with the same effect as one pass of the outer
+// loop per character.
 TokenType getToken() {
     ScanState state = SCAN_START;
     TokenType result = TK_EOF;
+    // The text is gathered in a local buffer, which the compiler knows no
+    // other state can alias, and copied to tokenString once complete.
+    char text[TOKEN_TEXT_BLOCK] = {};
     int length = 0;
     while (state != SCAN_DONE) {
         int c = getNextChar();
         bool save = true;
         switch (state) {
         case SCAN_START:
+            while (isBlank(c)) c = getNextChar();
             if (isDigitChar(c)) {
                 state = SCAN_NUMBER;
             } else if (isLetterChar(c)) {
@@ -125,8 +162,6 @@ TokenType getToken() {
                 state = SCAN_STRING;
             } else if (c == ':') {
                 state = SCAN_COLON;
-            } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-                save = false;
             } else if (c == '{') {
                 save = false;
                 state = SCAN_COMMENT;
@@ -156,22 +191,27 @@ TokenType getToken() {
             break;
         case SCAN_COMMENT:
             save = false;
+            while (c != '}' && c != '{' && c != END_OF_INPUT) c = getNextChar();
             if (c == END_OF_INPUT) {
                 state = SCAN_DONE;
                 result = TK_ERROR;
                 errorCode = ERR_OPEN_COMMENT;
             } else if (c == '}') {
                 state = SCAN_START;
-            } else if (c == '{') {
+            } else {
                 state = SCAN_DONE;
                 result = TK_ERROR;
                 errorCode = ERR_NESTED_COMMENT;
             }
             break;
         case SCAN_NUMBER:
+            while (isDigitChar(c)) {
+                saveChar(text, length, c);
+                c = getNextChar();
+            }
             if (c == '.') {
                 state = SCAN_FRACTION;
-            } else if (!isDigitChar(c)) {
+            } else {
                 ungetNextChar();
                 save = false;
                 state = SCAN_DONE;
@@ -179,20 +219,24 @@ TokenType getToken() {
             }
             break;
         case SCAN_FRACTION:
-            if (!isDigitChar(c)) {
-                ungetNextChar();
-                save = false;
-                state = SCAN_DONE;
-                result = TK_FLOATLIT;
+            while (isDigitChar(c)) {
+                saveChar(text, length, c);
+                c = getNextChar();
             }
+            ungetNextChar();
+            save = false;
+            state = SCAN_DONE;
+            result = TK_FLOATLIT;  // no digit is needed after the point
             break;
         case SCAN_IDENT:
-            if (!isLetterChar(c) && !isDigitChar(c)) {
-                ungetNextChar();
-                save = false;
-                state = SCAN_DONE;
-                result = TK_ID;
+            while (isLetterChar(c) || isDigitChar(c)) {
+                saveChar(text, length, c);
+                c = getNextChar();
             }
+            ungetNextChar();
+            save = false;
+            state = SCAN_DONE;
+            result = TK_ID;
             break;
         case SCAN_LESS:
         case SCAN_GREATER:
@@ -206,19 +250,21 @@ TokenType getToken() {
             state = SCAN_DONE;
             break;
         case SCAN_STRING:
+            while (c != '\'' && c != '\n' && c != END_OF_INPUT) {
+                saveChar(text, length, c);
+                c = getNextChar();
+            }
+            state = SCAN_DONE;
             if (c == '\'') {
-                state = SCAN_DONE;
-                result = TK_STRLIT;
+                result = TK_STRLIT;  // the closing quote is saved
             } else if (c == '\n') {
                 // Scanning resumes at the newline, on the next line.
                 ungetNextChar();
                 save = false;
-                state = SCAN_DONE;
                 result = TK_ERROR;
                 errorCode = ERR_STRING_NEWLINE;
-            } else if (c == END_OF_INPUT) {
+            } else {
                 save = false;
-                state = SCAN_DONE;
                 result = TK_ERROR;
                 errorCode = ERR_OPEN_STRING;
             }
@@ -226,21 +272,23 @@ TokenType getToken() {
         case SCAN_DONE:
         default:
             // No path leads here; kept so that a broken machine shows in the listing.
-            writeText("Scanner Bug: state= ");
+            writeLiteral("Scanner Bug: state= ");
             writeNumber(state);
             writeChar('\n');
             state = SCAN_DONE;
             result = TK_ERROR;
             break;
         }
-        // Characters past the fortieth are recognized as usual but not kept.
-        if (save && length < MAX_TOKEN_TEXT) tokenString[length++] = static_cast<char>(c);
-        if (state == SCAN_DONE) {
-            tokenString[length] = '\0';
-            if (result == TK_ID) result = reservedLookup(tokenString);
-        }
+        if (save) saveChar(text, length, c);
     }
-    if (TraceScan) traceToken(result);
+    text[length] = '\0';
+    std::memcpy(tokenString, text, sizeof tokenString);
+    if (result == TK_ID) result = reservedLookup(tokenString, length);
+    if (TraceScan) {
+        // Only a string literal can hold a zero byte, where its display ends.
+        std::size_t shown = result == TK_STRLIT ? std::strlen(text) : static_cast<std::size_t>(length);
+        traceToken(result, text, shown);
+    }
     return result;
 }
 

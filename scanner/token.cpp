@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "scanner/display.h"
 #include "scanner/output.h"
 #include "scanner/scanner.h"
 
@@ -20,57 +21,61 @@ const char* const errorMsg[SCAN_ERROR_COUNT] = {
 namespace {
 
 // How each kind is shown: a fixed line, or a prefix followed by the token's
-// text and a newline.
+// text and a newline. Each text fits one 16-byte block, written with one copy.
 struct TokenDisplay {
-    const char* text;
+    char text[16];
+    unsigned char length;
     bool withText;
 };
 
-const char RESERVED[] = "reserved word: ";
+#define DISPLAY(s, withText) {s, sizeof(s) - 1, withText}
+#define RESERVED DISPLAY("reserved word: ", true)
 
 const TokenDisplay tokenDisplays[] = {
-    {"EOF\n", false},          // TK_EOF
-    {"ERROR ", true},          // TK_ERROR: handled apart, it also shows the message
-    {RESERVED, true},          // TK_IF
-    {RESERVED, true},          // TK_THEN
-    {RESERVED, true},          // TK_ELSE
-    {RESERVED, true},          // TK_END
-    {RESERVED, true},          // TK_REPEAT
-    {RESERVED, true},          // TK_UNTIL
-    {RESERVED, true},          // TK_READ
-    {RESERVED, true},          // TK_WRITE
-    {"BOOL, name= ", true},    // TK_TRUE
-    {"BOOL, name= ", true},    // TK_FALSE
-    {RESERVED, true},          // TK_OR
-    {RESERVED, true},          // TK_AND
-    {RESERVED, true},          // TK_NOT
-    {RESERVED, true},          // TK_INT
-    {RESERVED, true},          // TK_BOOL
-    {RESERVED, true},          // TK_STRING
-    {RESERVED, true},          // TK_DO
-    {RESERVED, true},          // TK_WHILE
-    {RESERVED, true},          // TK_FLOAT
-    {RESERVED, true},          // TK_DOUBLE
-    {"ID, name= ", true},      // TK_ID
-    {"INT, val= ", true},      // TK_INTLIT
-    {"STR,name= ", true},      // TK_STRLIT: no blank after the comma, as listings have always shown it
-    {"FLOAT, name= ", true},   // TK_FLOATLIT
-    {":=\n", false},           // TK_ASSIGN
-    {"=\n", false},            // TK_EQ
-    {"<\n", false},            // TK_LT
-    {">\n", false},            // TK_GT
-    {"<=\n", false},           // TK_LE
-    {">=\n", false},           // TK_GE
-    {"+\n", false},            // TK_PLUS
-    {"-\n", false},            // TK_MINUS
-    {"*\n", false},            // TK_STAR
-    {"/\n", false},            // TK_SLASH
-    {"(\n", false},            // TK_LPAREN
-    {")\n", false},            // TK_RPAREN
-    {";\n", false},            // TK_SEMI
-    {",\n", false},            // TK_COMMA
-    {"'\n", false},            // TK_QUOTE
+    DISPLAY("EOF\n", false),           // TK_EOF
+    DISPLAY("ERROR ", true),           // TK_ERROR: the message comes before the text
+    RESERVED,                          // TK_IF
+    RESERVED,                          // TK_THEN
+    RESERVED,                          // TK_ELSE
+    RESERVED,                          // TK_END
+    RESERVED,                          // TK_REPEAT
+    RESERVED,                          // TK_UNTIL
+    RESERVED,                          // TK_READ
+    RESERVED,                          // TK_WRITE
+    DISPLAY("BOOL, name= ", true),     // TK_TRUE
+    DISPLAY("BOOL, name= ", true),     // TK_FALSE
+    RESERVED,                          // TK_OR
+    RESERVED,                          // TK_AND
+    RESERVED,                          // TK_NOT
+    RESERVED,                          // TK_INT
+    RESERVED,                          // TK_BOOL
+    RESERVED,                          // TK_STRING
+    RESERVED,                          // TK_DO
+    RESERVED,                          // TK_WHILE
+    RESERVED,                          // TK_FLOAT
+    RESERVED,                          // TK_DOUBLE
+    DISPLAY("ID, name= ", true),       // TK_ID
+    DISPLAY("INT, val= ", true),       // TK_INTLIT
+    DISPLAY("STR,name= ", true),       // TK_STRLIT: no blank after the comma, as listings have always shown it
+    DISPLAY("FLOAT, name= ", true),    // TK_FLOATLIT
+    DISPLAY(":=\n", false),            // TK_ASSIGN
+    DISPLAY("=\n", false),             // TK_EQ
+    DISPLAY("<\n", false),             // TK_LT
+    DISPLAY(">\n", false),             // TK_GT
+    DISPLAY("<=\n", false),            // TK_LE
+    DISPLAY(">=\n", false),            // TK_GE
+    DISPLAY("+\n", false),             // TK_PLUS
+    DISPLAY("-\n", false),             // TK_MINUS
+    DISPLAY("*\n", false),             // TK_STAR
+    DISPLAY("/\n", false),             // TK_SLASH
+    DISPLAY("(\n", false),             // TK_LPAREN
+    DISPLAY(")\n", false),             // TK_RPAREN
+    DISPLAY(";\n", false),             // TK_SEMI
+    DISPLAY(",\n", false),             // TK_COMMA
+    DISPLAY("'\n", false),             // TK_QUOTE
 };
+#undef RESERVED
+#undef DISPLAY
 static_assert(std::size(tokenDisplays) == TOKEN_KIND_COUNT, "one display per token kind");
 static_assert(std::size(errorMsg) == SCAN_ERROR_COUNT, "one message per scanner error");
 
@@ -78,20 +83,36 @@ static_assert(std::size(errorMsg) == SCAN_ERROR_COUNT, "one message per scanner 
 
 void printToken(int token, const char* text) {
     if (token < 0 || token >= TOKEN_KIND_COUNT) {
-        writeText("Unknown token: ");
+        writeLiteral("Unknown token: ");
         writeNumber(token);
         writeChar('\n');
         return;
     }
     const TokenDisplay& d = tokenDisplays[token];
-    writeText(d.text);
+    writeBlock(d.text, d.length);
     if (!d.withText) return;
     if (token == TK_ERROR) {
         // The message is the one errorCode holds now, at display time.
         bool known = errorCode >= 0 && errorCode < SCAN_ERROR_COUNT;
         writeText(errorMsg[known ? errorCode : ERR_UNKNOWN]);
-        writeBytes(" :", 2);
+        writeLiteral(" :");
     }
     writeText(text);
     writeChar('\n');
+}
+
+void writeTokenLine(const char (&prefix)[16], std::size_t prefixLength, TokenType token,
+                    const char (&text)[TOKEN_TEXT_BLOCK], std::size_t length) {
+    writeBlock(prefix, prefixLength);
+    if (token == TK_ERROR || token < 0 || token >= TOKEN_KIND_COUNT) {
+        printToken(token, text);
+        return;
+    }
+    const TokenDisplay& d = tokenDisplays[token];
+    writeBlock(d.text, d.length);
+    if (d.withText) {
+        // The display of a text ends at its first zero byte, as printToken's does.
+        writeBlock(text, length);
+        writeChar('\n');
+    }
 }

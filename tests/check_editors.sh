@@ -7,7 +7,7 @@ words=$(python3 - "$root/scanner/scan.cpp" <<'PY'
 import re, sys
 text = open(sys.argv[1]).read()
 table = re.search(r"reservedWords\[\] = \{(.*?)\};", text, re.S).group(1)
-print("\n".join(re.findall(r'\{"(\w+)",\s*TK_\w+\}', table)))
+print("\n".join(re.findall(r'"(\w+)",\s*TK_\w+', table)))
 PY
 )
 [ "$(echo "$words" | wc -l)" -eq 20 ] || { echo "could not read the reserved-word table"; exit 1; }

@@ -79,7 +79,7 @@ void* allocate(Arena& a, std::size_t size, std::size_t align) {
 }
 
 void outOfMemory() {
-    writeText("Out of memory error at line ");
+    writeLiteral("Out of memory error at line ");
     writeNumber(lineno);
     writeChar('\n');
 }

@@ -1,6 +1,7 @@
 // The tree printer: one line per node, INDENT_STEP more columns per level.
 // Chains of declared names and of left-nested operators can be as deep as the
 // source is long, so the walk keeps its own stack instead of recursing.
+#include <cstddef>
 #include <vector>
 
 #include "scanner/output.h"
@@ -12,63 +13,87 @@ constexpr int INDENT_STEP = 2;
 
 int indentno = 0;  // columns of the line being printed; written only by printTree
 
-// Writes text, then the node's name (nothing when it has none) and a newline.
-void printNamed(const char* text, const SyntaxNode* t) {
-    writeText(text);
-    if (t->attribute.name != nullptr) writeText(t->attribute.name);
-    writeChar('\n');
+// What follows a node's fixed text on its line.
+enum LineTail : unsigned char {
+    TAIL_NONE,   // the text is the whole line
+    TAIL_NAME,   // the name, then a newline; a node without a name shows nothing there
+    TAIL_VALUE,  // the integer value, then a newline
+    TAIL_OP,     // the operator's token display, which ends the line
+};
+
+struct NodeLine {
+    char text[32];
+    unsigned char length;
+    LineTail tail;
+};
+
+#define LINE(s, tail) {s, sizeof(s) - 1, tail}
+
+const NodeLine programLine = LINE("Program\n", TAIL_NONE);
+
+const NodeLine declarationLines[] = {
+    LINE("Type: int\n", TAIL_NONE),    // TYPE_INT
+    LINE("Type: bool\n", TAIL_NONE),   // TYPE_BOOL
+    LINE("Type: string\n", TAIL_NONE), // TYPE_STRING
+    LINE("Type: float\n", TAIL_NONE),  // TYPE_FLOAT
+    LINE("Type: double\n", TAIL_NONE), // TYPE_DOUBLE
+};
+const NodeLine unknownDeclaration = LINE("Unknown TypeNode kind\n", TAIL_NONE);
+
+const NodeLine statementLines[] = {
+    LINE("While\n", TAIL_NONE),       // STMT_WHILE
+    LINE("If\n", TAIL_NONE),          // STMT_IF
+    LINE("Repeat\n", TAIL_NONE),      // STMT_REPEAT
+    LINE("Assign to: ", TAIL_NAME),   // STMT_ASSIGN
+    LINE("Read: ", TAIL_NAME),        // STMT_READ
+    LINE("Write\n", TAIL_NONE),       // STMT_WRITE
+};
+// Statements of no known kind have always been listed with this text.
+const NodeLine unknownStatement = LINE("Unknown ExpNode kind\n", TAIL_NONE);
+
+const NodeLine expressionLines[] = {
+    LINE("Op: ", TAIL_OP),                // EXP_OP
+    LINE("Const: Integer: ", TAIL_VALUE), // EXP_INT
+    LINE("Id: ", TAIL_NAME),              // EXP_ID
+    LINE("Const: Bool: ", TAIL_NAME),     // EXP_BOOL
+    LINE("Const: String: ", TAIL_NAME),   // EXP_STRING
+    LINE("Const: Float: ", TAIL_NAME),    // EXP_FLOAT
+};
+const NodeLine unknownExpression = LINE("Unknown ExpNode kind\n", TAIL_NONE);
+const NodeLine unknownNode = LINE("Unknown node kind\n", TAIL_NONE);
+
+#undef LINE
+
+// The entry of `table` for kind, or `unknown` outside it.
+template <std::size_t N>
+const NodeLine& lineOf(const NodeLine (&table)[N], int kind, const NodeLine& unknown) {
+    return kind >= 0 && static_cast<std::size_t>(kind) < N ? table[kind] : unknown;
 }
 
-void printDeclaration(const SyntaxNode* t) {
-    switch (t->kind) {
-    case TYPE_INT: writeText("Type: int\n"); break;
-    case TYPE_BOOL: writeText("Type: bool\n"); break;
-    case TYPE_STRING: writeText("Type: string\n"); break;
-    case TYPE_FLOAT: writeText("Type: float\n"); break;
-    case TYPE_DOUBLE: writeText("Type: double\n"); break;
-    default: writeText("Unknown TypeNode kind\n"); break;
-    }
-}
-
-void printStatement(const SyntaxNode* t) {
-    switch (t->kind) {
-    case STMT_WHILE: writeText("While\n"); break;
-    case STMT_IF: writeText("If\n"); break;
-    case STMT_REPEAT: writeText("Repeat\n"); break;
-    case STMT_ASSIGN: printNamed("Assign to: ", t); break;
-    case STMT_READ: printNamed("Read: ", t); break;
-    case STMT_WRITE: writeText("Write\n"); break;
-    // Statements of no known kind have always been listed with this text.
-    default: writeText("Unknown ExpNode kind\n"); break;
-    }
-}
-
-void printExpression(const SyntaxNode* t) {
-    switch (t->kind) {
-    case EXP_OP:
-        writeText("Op: ");
-        printToken(t->attribute.op, "");
-        break;
-    case EXP_INT:
-        writeText("Const: Integer: ");
-        writeNumber(t->attribute.value);
-        writeChar('\n');
-        break;
-    case EXP_ID: printNamed("Id: ", t); break;
-    case EXP_BOOL: printNamed("Const: Bool: ", t); break;
-    case EXP_STRING: printNamed("Const: String: ", t); break;
-    case EXP_FLOAT: printNamed("Const: Float: ", t); break;
-    default: writeText("Unknown ExpNode kind\n"); break;
+const NodeLine& lineOf(const SyntaxNode* t) {
+    switch (t->nodeKind) {
+    case NODE_PROG: return programLine;
+    case NODE_DELC: return lineOf(declarationLines, t->kind, unknownDeclaration);
+    case NODE_STMT: return lineOf(statementLines, t->kind, unknownStatement);
+    case NODE_EXP: return lineOf(expressionLines, t->kind, unknownExpression);
+    default: return unknownNode;
     }
 }
 
 void printNode(const SyntaxNode* t) {
-    switch (t->nodeKind) {
-    case NODE_PROG: writeText("Program\n"); break;
-    case NODE_DELC: printDeclaration(t); break;
-    case NODE_STMT: printStatement(t); break;
-    case NODE_EXP: printExpression(t); break;
-    default: writeText("Unknown node kind\n"); break;
+    const NodeLine& line = lineOf(t);
+    writeBlock(line.text, line.length);
+    switch (line.tail) {
+    case TAIL_NONE: break;
+    case TAIL_NAME:
+        if (t->attribute.name != nullptr) writeText(t->attribute.name);
+        writeChar('\n');
+        break;
+    case TAIL_VALUE:
+        writeNumber(t->attribute.value);
+        writeChar('\n');
+        break;
+    case TAIL_OP: printToken(t->attribute.op, ""); break;
     }
 }
 
@@ -77,26 +102,36 @@ struct Pending {
     int indent;
 };
 
+// The nodes still to print, the next one last; it only grows.
+std::vector<Pending> pending;
+
 }  // namespace
 
 // Prints as if each call raised indentno on entry, listed its chain with each
 // node's children by calls of its own, and lowered indentno on return.
 void printTree(const SyntaxNode* node) {
     const int start = indentno;
-    std::vector<Pending> stack;
-    if (node != nullptr) stack.push_back({node, start + INDENT_STEP});
-    while (!stack.empty()) {
-        Pending p = stack.back();
-        stack.pop_back();
+    if (pending.size() < 64) pending.resize(64);
+    Pending* stack = pending.data();
+    std::size_t top = 0;
+    if (node != nullptr) stack[top++] = {node, start + INDENT_STEP};
+    while (top != 0) {
+        Pending p = stack[--top];
         const SyntaxNode* t = p.node;
         indentno = p.indent;
         writeSpaces(indentno);
         printNode(t);
-        // What is printed first is pushed last: the children in order, then the rest of the chain.
-        if (t->sibling != nullptr) stack.push_back({t->sibling, p.indent});
-        for (int i = MAX_CHILDREN - 1; i >= 0; --i) {
-            if (t->children[i] != nullptr) stack.push_back({t->children[i], p.indent + INDENT_STEP});
+        // Room for the four pushes below.
+        if (top + 4 > pending.size()) {
+            pending.resize(2 * pending.size());
+            stack = pending.data();
         }
+        // What is printed first is pushed last: the children in order, then the rest of the chain.
+        if (t->sibling != nullptr) stack[top++] = {t->sibling, p.indent};
+        int inner = p.indent + INDENT_STEP;
+        if (t->children[2] != nullptr) stack[top++] = {t->children[2], inner};
+        if (t->children[1] != nullptr) stack[top++] = {t->children[1], inner};
+        if (t->children[0] != nullptr) stack[top++] = {t->children[0], inner};
     }
     indentno = start;
 }

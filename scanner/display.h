@@ -1,0 +1,16 @@
+// The token trace's own path to the token display, private to the scanner:
+// the recognizer knows the text's length and keeps it in a block of fixed
+// size, so the whole trace line is written with a few copies of fixed width.
+#pragma once
+
+#include <cstddef>
+
+#include "scanner/scanner.h"
+
+constexpr std::size_t TOKEN_TEXT_BLOCK = 48;  // holds MAX_TOKEN_TEXT characters and the terminator
+static_assert(TOKEN_TEXT_BLOCK > MAX_TOKEN_TEXT, "the block holds the longest text");
+
+// Writes the first prefixLength bytes of prefix, then the display of token
+// exactly as printToken would, with text (`length` characters, terminated).
+void writeTokenLine(const char (&prefix)[16], std::size_t prefixLength, TokenType token,
+                    const char (&text)[TOKEN_TEXT_BLOCK], std::size_t length);
