@@ -35,13 +35,16 @@ SyntaxNode* repeat_stmt();
 SyntaxNode* assign_stmt();
 SyntaxNode* read_stmt();
 SyntaxNode* write_stmt();
+// The rules that every expression passes through are inlined where they are called.
+#define INLINE_RULE [[gnu::always_inline]] inline
+
 SyntaxNode* exp();
-SyntaxNode* simple_exp();
-SyntaxNode* term();
-SyntaxNode* factor();
+INLINE_RULE SyntaxNode* simple_exp();
+INLINE_RULE SyntaxNode* term();
+INLINE_RULE SyntaxNode* factor();
 
 // The one place the lookahead advances.
-void advance() {
+INLINE_RULE void advance() {
     if (!halted) token = getToken();
 }
 
@@ -60,7 +63,7 @@ void unexpectedToken(bool pad) {
     if (pad) writeText(MATCH_PAD);
 }
 
-void match(TokenType expected) {
+INLINE_RULE void match(TokenType expected) {
     if (token == expected) {
         advance();
     } else {
@@ -261,16 +264,24 @@ SyntaxNode* write_stmt() {
     return t;
 }
 
+// An operator node for the lookahead over left, or null when memory ran out;
+// the caller still consumes the operator and parses the right operand, and
+// keeps left as its result when there is no node.
+SyntaxNode* newOperator(SyntaxNode* left) {
+    SyntaxNode* p = newExpNode(EXP_OP);
+    if (p != nullptr) {
+        p->children[0] = left;
+        p->attribute.op = token;
+    }
+    return p;
+}
+
 // exp: simple_exp [ comparison simple_exp ]; a second comparison is left to the caller.
 SyntaxNode* exp() {
     SyntaxNode* t = simple_exp();
     if (isComparison(token)) {
-        SyntaxNode* p = newExpNode(EXP_OP);
-        if (p != nullptr) {
-            p->children[0] = t;
-            p->attribute.op = token;
-            t = p;
-        }
+        SyntaxNode* p = newOperator(t);
+        if (p != nullptr) t = p;
         match(token);
         SyntaxNode* right = simple_exp();
         if (p != nullptr) p->children[1] = right;  // never in place of the missing operator
@@ -278,33 +289,30 @@ SyntaxNode* exp() {
     return t;
 }
 
-// Wraps t in an operator node for the lookahead and parses its right operand
-// with `operand`; without a node the operator is still consumed and the
-// operand parsed, and t stays the result.
-SyntaxNode* binary(SyntaxNode* t, SyntaxNode* (*operand)()) {
-    SyntaxNode* p = newExpNode(EXP_OP);
-    if (p != nullptr) {
-        p->children[0] = t;
-        p->attribute.op = token;
-        t = p;
-    }
-    match(token);
-    SyntaxNode* right = operand();
-    if (p != nullptr) p->children[1] = right;
-    return t;
-}
-
-// simple_exp: term { ("+" | "-") term }, left-associative
-SyntaxNode* simple_exp() {
+// simple_exp: term { ("+" | "-") term }, left-associative.
+// Inlined, with term and factor, into exp: a leaf then costs one call, not four.
+INLINE_RULE SyntaxNode* simple_exp() {
     SyntaxNode* t = term();
-    while (token == TK_PLUS || token == TK_MINUS) t = binary(t, term);
+    while (token == TK_PLUS || token == TK_MINUS) {
+        SyntaxNode* p = newOperator(t);
+        if (p != nullptr) t = p;
+        match(token);
+        SyntaxNode* right = term();
+        if (p != nullptr) p->children[1] = right;
+    }
     return t;
 }
 
 // term: factor { ("*" | "/") factor }, left-associative
-SyntaxNode* term() {
+INLINE_RULE SyntaxNode* term() {
     SyntaxNode* t = factor();
-    while (token == TK_STAR || token == TK_SLASH) t = binary(t, factor);
+    while (token == TK_STAR || token == TK_SLASH) {
+        SyntaxNode* p = newOperator(t);
+        if (p != nullptr) t = p;
+        match(token);
+        SyntaxNode* right = factor();
+        if (p != nullptr) p->children[1] = right;
+    }
     return t;
 }
 
@@ -316,7 +324,7 @@ SyntaxNode* namedLeaf(ExpKind kind) {
 }
 
 // factor: "true" | "false" | identifier | integer | string | float | "(" exp ")"
-SyntaxNode* factor() {
+INLINE_RULE SyntaxNode* factor() {
     SyntaxNode* t = nullptr;
     switch (token) {
     case TK_TRUE:

@@ -11,6 +11,7 @@ constexpr std::size_t TOKEN_TEXT_BLOCK = 48;  // holds MAX_TOKEN_TEXT characters
 static_assert(TOKEN_TEXT_BLOCK > MAX_TOKEN_TEXT, "the block holds the longest text");
 
 // Writes the first prefixLength bytes of prefix, then the display of token
-// exactly as printToken would, with text (`length` characters, terminated).
-void writeTokenLine(const char (&prefix)[16], std::size_t prefixLength, TokenType token,
-                    const char (&text)[TOKEN_TEXT_BLOCK], std::size_t length);
+// exactly as printToken would, with text: `length` characters, terminated,
+// in a block of at least TOKEN_TEXT_BLOCK readable bytes.
+void writeTokenLine(const char (&prefix)[16], std::size_t prefixLength, TokenType token, const char* text,
+                    std::size_t length);

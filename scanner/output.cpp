@@ -7,13 +7,13 @@ namespace listing_buffer {
 
 char text[SIZE + SLACK];
 std::size_t used = 0;
-const char blanks[SLACK] = {
+const char blanks[BLANKS_SIZE] = {
     ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
     ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
     ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
     ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
 };
-static_assert(sizeof blanks == SLACK, "blanks fill the slack");
+static_assert(sizeof blanks == BLANKS_SIZE, "blanks fill their block");
 
 void makeRoom() {
     if (used >= SIZE) flushListing();

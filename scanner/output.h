@@ -13,10 +13,11 @@ namespace listing_buffer {
 // Writes of a fixed width may start anywhere before SIZE and run into SLACK,
 // so `used` never exceeds SIZE + SLACK.
 constexpr std::size_t SIZE = 1 << 16;
-constexpr std::size_t SLACK = 64;
-extern char text[SIZE + SLACK];    // written only through the functions below
-extern std::size_t used;           // bytes of text not yet handed to `listing`
-extern const char blanks[SLACK];   // all ' '
+constexpr std::size_t SLACK = 256;
+constexpr std::size_t BLANKS_SIZE = 64;
+extern char text[SIZE + SLACK];         // written only through the functions below
+extern std::size_t used;                // bytes of text not yet handed to `listing`
+extern const char blanks[BLANKS_SIZE];  // all ' '
 void makeRoom();                   // flushes once `used` has reached SIZE
 void writeLong(const char* bytes, std::size_t length);
 }  // namespace listing_buffer
@@ -77,10 +78,40 @@ inline void writeBlock(const char (&block)[N], std::size_t length) {
 inline void writeSpaces(int count) {
     using namespace listing_buffer;
     while (count > 0) {
-        int n = count < static_cast<int>(SLACK) ? count : static_cast<int>(SLACK);
+        int n = count < static_cast<int>(BLANKS_SIZE) ? count : static_cast<int>(BLANKS_SIZE);
         writeBlock(blanks, static_cast<std::size_t>(n));
         count -= n;
     }
+}
+
+// A line built in place: reserveLine() gives a cursor into the buffer with
+// room for LINE_ROOM bytes, the put functions copy at the cursor and return
+// it advanced, and commitLine() takes what was put. Nothing else may write
+// the listing in between.
+constexpr std::size_t LINE_ROOM = listing_buffer::SLACK;
+
+inline char* reserveLine() {
+    using namespace listing_buffer;
+    if (used >= SIZE) makeRoom();
+    return text + used;
+}
+
+inline void commitLine(char* end) { listing_buffer::used = static_cast<std::size_t>(end - listing_buffer::text); }
+
+// Puts the first `length` bytes of block with one copy of fixed width.
+template <std::size_t N>
+inline char* putBlock(char* out, const char (&block)[N], std::size_t length) {
+    std::memcpy(out, block, N);
+    return out + length;
+}
+
+// Puts `count` blanks, at most BLANKS_SIZE, as 16-byte stores (a single copy
+// of 64 bytes compiles to a slow string move).
+inline char* putBlanks(char* out, std::size_t count) {
+    using namespace listing_buffer;
+    static_assert(BLANKS_SIZE % 16 == 0, "blanks go in 16-byte stores");
+    for (std::size_t i = 0; i < count; i += 16) std::memcpy(out + i, blanks, 16);
+    return out + count;
 }
 
 void writeNumber(int n);                   // as "%d"

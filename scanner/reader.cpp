@@ -12,18 +12,21 @@
 
 int lineno = 0;
 
+namespace reader_state {
+char lineBuf[LINE_BUFFER_SIZE + LINE_BUFFER_SLACK];
+int linepos = 0;
+int bufsize = 0;
+int EOF_flag = 0;
+}  // namespace reader_state
+
+using namespace reader_state;
+
 namespace {
 
-constexpr int LINE_BUFFER_SIZE = 256;
 // A line longer than this, its newline counted, is delivered in several pieces.
 constexpr int PIECE_LIMIT = LINE_BUFFER_SIZE - 2;
 constexpr int LINE_NUMBER_WIDTH = 4;
 constexpr std::size_t BLOCK_SIZE = 1 << 16;
-
-char lineBuf[LINE_BUFFER_SIZE];  // the current piece; zero bytes are ordinary bytes
-int linepos = 0;                 // next byte of lineBuf to deliver
-int bufsize = 0;                 // bytes in lineBuf
-int EOF_flag = 0;                // set once a new piece could not be read
 
 // The echo's "%4d: " for the line numbered echoLine. Lines are numbered one
 // after another, so the text is counted up in place rather than formatted.
@@ -93,8 +96,7 @@ void updateEchoPrefix() {
 
 }  // namespace
 
-int getNextChar() {
-    if (linepos < bufsize) return static_cast<unsigned char>(lineBuf[linepos++]);
+int reader_state::nextPiece() {
     // Every request past the last piece counts one more line, also after the
     // end of input: that is the number the trace shows for tokens found there.
     lineno = static_cast<int>(static_cast<unsigned>(lineno) + 1u);
@@ -111,10 +113,6 @@ int getNextChar() {
     bufsize = n;
     linepos = 0;
     return static_cast<unsigned char>(lineBuf[linepos++]);
-}
-
-void ungetNextChar() {
-    if (!EOF_flag) linepos--;
 }
 
 void resetReader() {

@@ -77,6 +77,57 @@ TokenType reservedLookup(const char* text, int length) {
 bool isDigitChar(int c) { return static_cast<unsigned>(c - '0') < 10u; }
 bool isLetterChar(int c) { return static_cast<unsigned>((c | 0x20) - 'a') < 26u; }
 
+// Classes of the bytes that runs are made of, indexed by c + 1 so that
+// END_OF_INPUT (-1) has the entry 0, in no class.
+enum CharClass : unsigned char {
+    CLASS_IDENT = 1,          // letters and digits
+    CLASS_DIGIT = 2,
+    CLASS_BLANK = 4,          // blank, tab, newline, carriage return
+    CLASS_ENDS_COMMENT = 8,   // "{" and "}"
+    CLASS_ENDS_STRING = 16,   // the quote and the newline
+};
+
+struct CharClasses {
+    unsigned char of[257] = {};
+    constexpr CharClasses() {
+        for (int c = 0; c < 256; ++c) {
+            unsigned char k = 0;
+            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) k |= CLASS_IDENT;
+            if (c >= '0' && c <= '9') k |= CLASS_IDENT | CLASS_DIGIT;
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r') k |= CLASS_BLANK;
+            if (c == '{' || c == '}') k |= CLASS_ENDS_COMMENT;
+            if (c == '\'' || c == '\n') k |= CLASS_ENDS_STRING;
+            of[c + 1] = k;
+        }
+    }
+};
+constexpr CharClasses charClasses;
+
+bool inClass(int c, unsigned char cls) { return (charClasses.of[c + 1] & cls) != 0; }
+
+// The local text buffer: room for a run copied whole at any length below the limit.
+constexpr std::size_t TEXT_BUFFER = 2 * MAX_TOKEN_TEXT + 16;
+static_assert(TEXT_BUFFER >= TOKEN_TEXT_BLOCK, "the display reads a whole block");
+static_assert(reader_state::LINE_BUFFER_SLACK >= MAX_TOKEN_TEXT, "a run is copied whole");
+
+// Takes from the current piece, in place, the run of bytes that are (Inside)
+// or are not (!Inside) in cls, saving them into text while fewer than
+// MAX_TOKEN_TEXT are kept when Save. The effect is that of one getNextChar,
+// test and save per byte.
+template <bool Inside, bool Save>
+void takeRun(unsigned char cls, char* text, int& length) {
+    const unsigned char* start = pieceNext();
+    const unsigned char* end = pieceEnd();
+    const unsigned char* p = start;
+    while (p < end && ((charClasses.of[*p + 1] & cls) != 0) == Inside) ++p;
+    int n = static_cast<int>(p - start);
+    if (Save && length < MAX_TOKEN_TEXT) {
+        std::memcpy(text + length, start, MAX_TOKEN_TEXT);  // one fixed copy; the excess is never kept
+        length = length + n < MAX_TOKEN_TEXT ? length + n : MAX_TOKEN_TEXT;
+    }
+    takeChars(n);
+}
+
 // The tokens of one character that end in the start state; TK_ERROR for the rest.
 TokenType singleCharToken(int c) {
     switch (c) {
@@ -93,7 +144,7 @@ TokenType singleCharToken(int c) {
     }
 }
 
-void traceToken(TokenType token, const char (&text)[TOKEN_TEXT_BLOCK], std::size_t length) {
+void traceToken(TokenType token, const char* text, std::size_t length) {
     if (tracePrefixLine != lineno || tracePrefixLen == 0) {
         std::size_t len = 0;
         tracePrefix[len++] = '\t';
@@ -125,11 +176,9 @@ namespace {
 
 // Saves c into text unless MAX_TOKEN_TEXT characters are there already:
 // characters past the fortieth are recognized as usual but not kept.
-inline void saveChar(char (&text)[TOKEN_TEXT_BLOCK], int& length, int c) {
+inline void saveChar(char* text, int& length, int c) {
     if (length < MAX_TOKEN_TEXT) text[length++] = static_cast<char>(c);
 }
-
-bool isBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 }  // namespace
 
@@ -142,14 +191,18 @@ TokenType getToken() {
     TokenType result = TK_EOF;
     // The text is gathered in a local buffer, which the compiler knows no
     // other state can alias, and copied to tokenString once complete.
-    char text[TOKEN_TEXT_BLOCK] = {};
+    // Bytes past `length` may hold leftovers of runs; they are never shown.
+    char text[TEXT_BUFFER];
     int length = 0;
     while (state != SCAN_DONE) {
         int c = getNextChar();
         bool save = true;
         switch (state) {
         case SCAN_START:
-            while (isBlank(c)) c = getNextChar();
+            while (inClass(c, CLASS_BLANK)) {
+                takeRun<true, false>(CLASS_BLANK, text, length);
+                c = getNextChar();
+            }
             if (isDigitChar(c)) {
                 state = SCAN_NUMBER;
             } else if (isLetterChar(c)) {
@@ -191,7 +244,10 @@ TokenType getToken() {
             break;
         case SCAN_COMMENT:
             save = false;
-            while (c != '}' && c != '{' && c != END_OF_INPUT) c = getNextChar();
+            while (c != END_OF_INPUT && !inClass(c, CLASS_ENDS_COMMENT)) {
+                takeRun<false, false>(CLASS_ENDS_COMMENT, text, length);
+                c = getNextChar();
+            }
             if (c == END_OF_INPUT) {
                 state = SCAN_DONE;
                 result = TK_ERROR;
@@ -205,8 +261,9 @@ TokenType getToken() {
             }
             break;
         case SCAN_NUMBER:
-            while (isDigitChar(c)) {
+            while (inClass(c, CLASS_DIGIT)) {
                 saveChar(text, length, c);
+                takeRun<true, true>(CLASS_DIGIT, text, length);
                 c = getNextChar();
             }
             if (c == '.') {
@@ -219,8 +276,9 @@ TokenType getToken() {
             }
             break;
         case SCAN_FRACTION:
-            while (isDigitChar(c)) {
+            while (inClass(c, CLASS_DIGIT)) {
                 saveChar(text, length, c);
+                takeRun<true, true>(CLASS_DIGIT, text, length);
                 c = getNextChar();
             }
             ungetNextChar();
@@ -229,8 +287,9 @@ TokenType getToken() {
             result = TK_FLOATLIT;  // no digit is needed after the point
             break;
         case SCAN_IDENT:
-            while (isLetterChar(c) || isDigitChar(c)) {
+            while (inClass(c, CLASS_IDENT)) {
                 saveChar(text, length, c);
+                takeRun<true, true>(CLASS_IDENT, text, length);
                 c = getNextChar();
             }
             ungetNextChar();
@@ -250,8 +309,9 @@ TokenType getToken() {
             state = SCAN_DONE;
             break;
         case SCAN_STRING:
-            while (c != '\'' && c != '\n' && c != END_OF_INPUT) {
+            while (c != END_OF_INPUT && !inClass(c, CLASS_ENDS_STRING)) {
                 saveChar(text, length, c);
+                takeRun<false, true>(CLASS_ENDS_STRING, text, length);
                 c = getNextChar();
             }
             state = SCAN_DONE;
@@ -282,7 +342,10 @@ TokenType getToken() {
         if (save) saveChar(text, length, c);
     }
     text[length] = '\0';
-    std::memcpy(tokenString, text, sizeof tokenString);
+    // Two copies of fixed width; a single one of 41 bytes becomes a slow string move.
+    static_assert(sizeof tokenString > 32 && sizeof tokenString <= TOKEN_TEXT_BLOCK, "tokenString is copied in two parts");
+    std::memcpy(tokenString, text, 32);
+    std::memcpy(tokenString + 32, text + 32, sizeof tokenString - 32);
     if (result == TK_ID) result = reservedLookup(tokenString, length);
     if (TraceScan) {
         // Only a string literal can hold a zero byte, where its display ends.

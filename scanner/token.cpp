@@ -101,18 +101,23 @@ void printToken(int token, const char* text) {
     writeChar('\n');
 }
 
-void writeTokenLine(const char (&prefix)[16], std::size_t prefixLength, TokenType token,
-                    const char (&text)[TOKEN_TEXT_BLOCK], std::size_t length) {
-    writeBlock(prefix, prefixLength);
+void writeTokenLine(const char (&prefix)[16], std::size_t prefixLength, TokenType token, const char* text,
+                    std::size_t length) {
+    static_assert(16 + 16 + TOKEN_TEXT_BLOCK + 1 <= LINE_ROOM, "a trace line fits");
+    char* out = reserveLine();
+    out = putBlock(out, prefix, prefixLength);
     if (token == TK_ERROR || token < 0 || token >= TOKEN_KIND_COUNT) {
+        commitLine(out);
         printToken(token, text);
         return;
     }
     const TokenDisplay& d = tokenDisplays[token];
-    writeBlock(d.text, d.length);
+    out = putBlock(out, d.text, d.length);
     if (d.withText) {
-        // The display of a text ends at its first zero byte, as printToken's does.
-        writeBlock(text, length);
-        writeChar('\n');
+        // length stops at the first zero byte, where printToken's display of a text ends too.
+        std::memcpy(out, text, TOKEN_TEXT_BLOCK);
+        out += length;
+        *out++ = '\n';
     }
+    commitLine(out);
 }

@@ -64,6 +64,21 @@ const NodeLine unknownNode = LINE("Unknown node kind\n", TAIL_NONE);
 
 #undef LINE
 
+void printTail(const SyntaxNode* t, LineTail tail) {
+    switch (tail) {
+    case TAIL_NONE: break;
+    case TAIL_NAME:
+        if (t->attribute.name != nullptr) writeText(t->attribute.name);
+        writeChar('\n');
+        break;
+    case TAIL_VALUE:
+        writeNumber(t->attribute.value);
+        writeChar('\n');
+        break;
+    case TAIL_OP: printToken(t->attribute.op, ""); break;
+    }
+}
+
 // The entry of `table` for kind, or `unknown` outside it.
 template <std::size_t N>
 const NodeLine& lineOf(const NodeLine (&table)[N], int kind, const NodeLine& unknown) {
@@ -80,21 +95,43 @@ const NodeLine& lineOf(const SyntaxNode* t) {
     }
 }
 
-void printNode(const SyntaxNode* t) {
+// The line of node t, indented by `indent` columns.
+void printNode(const SyntaxNode* t, int indent) {
     const NodeLine& line = lineOf(t);
-    writeBlock(line.text, line.length);
+    if (indent > static_cast<int>(listing_buffer::BLANKS_SIZE)) {
+        writeSpaces(indent);
+        writeBlock(line.text, line.length);
+        printTail(t, line.tail);
+        return;
+    }
+    // The usual case, built in place: blanks, text and a short tail with one room check.
+    char* out = reserveLine();
+    out = putBlanks(out, static_cast<std::size_t>(indent));
+    out = putBlock(out, line.text, line.length);
     switch (line.tail) {
     case TAIL_NONE: break;
-    case TAIL_NAME:
-        if (t->attribute.name != nullptr) writeText(t->attribute.name);
-        writeChar('\n');
+    case TAIL_NAME: {
+        const char* name = t->attribute.name != nullptr ? t->attribute.name : "";
+        char* limit = out + (LINE_ROOM - listing_buffer::BLANKS_SIZE - sizeof line.text - 1);
+        while (*name != '\0' && out < limit) *out++ = *name++;
+        if (*name != '\0') {
+            commitLine(out);
+            writeText(name);  // the rest of a long name
+            out = reserveLine();
+        }
+        *out++ = '\n';
         break;
-    case TAIL_VALUE:
-        writeNumber(t->attribute.value);
-        writeChar('\n');
-        break;
-    case TAIL_OP: printToken(t->attribute.op, ""); break;
     }
+    case TAIL_VALUE:
+        out += formatNumber(t->attribute.value, out);
+        *out++ = '\n';
+        break;
+    case TAIL_OP:
+        commitLine(out);
+        printToken(t->attribute.op, "");
+        return;
+    }
+    commitLine(out);
 }
 
 struct Pending {
@@ -119,8 +156,7 @@ void printTree(const SyntaxNode* node) {
         Pending p = stack[--top];
         const SyntaxNode* t = p.node;
         indentno = p.indent;
-        writeSpaces(indentno);
-        printNode(t);
+        printNode(t, indentno);
         // Room for the four pushes below.
         if (top + 4 > pending.size()) {
             pending.resize(2 * pending.size());
