@@ -3,6 +3,6 @@
 set -eu
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j "$(nproc)" --target daxo >/dev/null
+cmake --preset default >/dev/null
+cmake --build --preset default --target daxo >/dev/null
 exec build/daxo "${1:-examples/sample.dxo}"

@@ -6,19 +6,14 @@
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
-jobs=$(nproc)
 bash scripts/setup.sh
 
+# Each workflow (CMakePresets.json) configures, builds and runs ctest.
 echo "== normal build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j "$jobs"
-ctest --test-dir build -j "$jobs" --output-on-failure
+cmake --workflow --preset default
 
 echo "== sanitizer build"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DDAXO_SANITIZE=ON >/dev/null
-cmake --build build-asan -j "$jobs"
-UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ctest --test-dir build-asan -j "$jobs" --output-on-failure
+cmake --workflow --preset asan
 
 if [ -x "$root/../shared/conformance/run.sh" ] || [ -f "$root/../shared/conformance/run.sh" ]; then
   echo "== conformance listings"

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Installs a build into a scratch prefix and checks what lands there: the
+# program, which must list examples/sample.dxo as the build's own listing
+# does, and the manual page, which man must format without a warning.
+#   install.sh PROJECT_SOURCE_DIR BUILD_DIR
+# CMAKE names the cmake to use (ctest passes its own); default: cmake on PATH.
+set -u
+[ $# -eq 2 ] || { echo "usage: $0 PROJECT_SOURCE_DIR BUILD_DIR" >&2; exit 2; }
+src=$1 build=$2
+cmake=${CMAKE:-cmake}
+tmp=$(mktemp -d)
+trap 'rm -rf -- "$tmp"' EXIT
+prefix=$tmp/prefix
+fail=0
+
+if ! "$cmake" --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1; then
+  echo "cmake --install failed:"
+  cat "$tmp/install.log"
+  exit 1
+fi
+
+daxo=$prefix/bin/daxo
+page=$prefix/share/man/man1/daxo.1
+[ -x "$daxo" ] || { echo "missing or not executable: bin/daxo"; fail=1; }
+[ -f "$page" ] || { echo "missing: share/man/man1/daxo.1"; fail=1; }
+[ "$fail" -eq 0 ] || { echo "installed files:"; (cd "$prefix" && find . -type f); exit 1; }
+
+# The installed program, given a path: the banner names that path, and every
+# other line is the expected listing.
+sample=$src/examples/sample.dxo
+"$daxo" "$sample" >"$tmp/out" 2>"$tmp/err"
+status=$?
+if [ "$status" -ne 0 ]; then echo "daxo exit status $status, expected 0"; fail=1; fi
+if [ -s "$tmp/err" ]; then echo "daxo standard error:"; head -c 2000 "$tmp/err"; fail=1; fi
+banner=$(sed -n 2p "$tmp/out")
+if [ "$banner" != "DAXO COMPILATION: $sample" ]; then
+  echo "banner: '$banner', expected 'DAXO COMPILATION: $sample'"
+  fail=1
+fi
+sed 2d "$src/examples/sample.out" >"$tmp/expected"
+sed 2d "$tmp/out" >"$tmp/actual"
+if ! cmp -s "$tmp/expected" "$tmp/actual"; then
+  echo "listing differs from examples/sample.out (banner line left out):"
+  diff -u -a --label expected --label actual "$tmp/expected" "$tmp/actual" | head -n 60
+  fail=1
+fi
+
+# The page as man shows it, with every groff warning on, at a fixed width
+# (line-breaking warnings depend on it).
+if command -v man >/dev/null 2>&1; then
+  if ! LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$page" >"$tmp/man.out" 2>"$tmp/man.err"; then
+    echo "man -l failed:"
+    cat "$tmp/man.err"
+    fail=1
+  elif [ -s "$tmp/man.err" ]; then
+    echo "man -l warned:"
+    cat "$tmp/man.err"
+    fail=1
+  elif ! grep -q '^NAME' "$tmp/man.out"; then
+    echo "man -l printed no NAME section"
+    fail=1
+  fi
+else
+  echo "man not found: manual page check skipped"
+fi
+
+[ "$fail" -eq 0 ]
