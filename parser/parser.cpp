@@ -18,12 +18,12 @@
 
 namespace {
 
-constexpr int MAX_NESTING = 1000;  // parenthesised factors plus open if, repeat and do statements
+constexpr int MAX_NESTING = 1000;   // parenthesised factors plus open if, repeat and do statements
 const char MATCH_PAD[] = "      ";  // follows a report from match, before whatever comes next
 
-TokenType token;     // the lookahead; its text is in tokenString
-int depth = 0;       // nesting levels open now
-bool halted = false; // set when the nesting limit was hit
+TokenType token;      // the lookahead; its text is in tokenString
+int depth = 0;        // nesting levels open now
+bool halted = false;  // set when the nesting limit was hit
 
 SyntaxNode* delc();
 SyntaxNode* varlist();
@@ -89,13 +89,9 @@ bool isTypeKeyword(TokenType t) {
     return t == TK_INT || t == TK_BOOL || t == TK_STRING || t == TK_FLOAT || t == TK_DOUBLE;
 }
 
-bool endsSequence(TokenType t) {
-    return t == TK_EOF || t == TK_END || t == TK_ELSE || t == TK_UNTIL || t == TK_WHILE;
-}
+bool endsSequence(TokenType t) { return t == TK_EOF || t == TK_END || t == TK_ELSE || t == TK_UNTIL || t == TK_WHILE; }
 
-bool isComparison(TokenType t) {
-    return t == TK_LT || t == TK_EQ || t == TK_LE || t == TK_GT || t == TK_GE;
-}
+bool isComparison(TokenType t) { return t == TK_LT || t == TK_EQ || t == TK_LE || t == TK_GT || t == TK_GE; }
 
 DeclType declType(TokenType t) {
     switch (t) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "scanner/output.h"
 #include "scanner/scanner.h"
 
 constexpr std::size_t TOKEN_TEXT_BLOCK = 48;  // holds MAX_TOKEN_TEXT characters and the terminator
@@ -13,5 +14,5 @@ static_assert(TOKEN_TEXT_BLOCK > MAX_TOKEN_TEXT, "the block holds the longest te
 // Writes the first prefixLength bytes of prefix, then the display of token
 // exactly as printToken would, with text: `length` characters, terminated,
 // in a block of at least TOKEN_TEXT_BLOCK readable bytes.
-void writeTokenLine(const char (&prefix)[16], std::size_t prefixLength, TokenType token, const char* text,
+void writeTokenLine(const char (&prefix)[SHORT_TEXT_BLOCK], std::size_t prefixLength, TokenType token, const char* text,
                     std::size_t length);

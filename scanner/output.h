@@ -15,10 +15,11 @@ namespace listing_buffer {
 constexpr std::size_t SIZE = 1 << 16;
 constexpr std::size_t SLACK = 256;
 constexpr std::size_t BLANKS_SIZE = 64;
-extern char text[SIZE + SLACK];         // written only through the functions below
-extern std::size_t used;                // bytes of text not yet handed to `listing`
-extern const char blanks[BLANKS_SIZE];  // all ' '
-void makeRoom();                   // flushes once `used` has reached SIZE
+constexpr std::size_t STORE_WIDTH = 16;  // bytes one vector store moves
+extern char text[SIZE + SLACK];          // written only through the functions below
+extern std::size_t used;                 // bytes of text not yet handed to `listing`
+extern const char blanks[BLANKS_SIZE];   // all ' '
+void makeRoom();                         // flushes once `used` has reached SIZE
 void writeLong(const char* bytes, std::size_t length);
 }  // namespace listing_buffer
 
@@ -84,6 +85,10 @@ inline void writeSpaces(int count) {
     }
 }
 
+// A short fixed text (a token display, a line-number prefix) is kept in a
+// block of this size, and written with one copy.
+constexpr std::size_t SHORT_TEXT_BLOCK = 16;
+
 // A line built in place: reserveLine() gives a cursor into the buffer with
 // room for LINE_ROOM bytes, the put functions copy at the cursor and return
 // it advanced, and commitLine() takes what was put. Nothing else may write
@@ -96,7 +101,7 @@ inline char* reserveLine() {
     return text + used;
 }
 
-inline void commitLine(char* end) { listing_buffer::used = static_cast<std::size_t>(end - listing_buffer::text); }
+inline void commitLine(const char* end) { listing_buffer::used = static_cast<std::size_t>(end - listing_buffer::text); }
 
 // Puts the first `length` bytes of block with one copy of fixed width.
 template <std::size_t N>
@@ -109,8 +114,8 @@ inline char* putBlock(char* out, const char (&block)[N], std::size_t length) {
 // of 64 bytes compiles to a slow string move).
 inline char* putBlanks(char* out, std::size_t count) {
     using namespace listing_buffer;
-    static_assert(BLANKS_SIZE % 16 == 0, "blanks go in 16-byte stores");
-    for (std::size_t i = 0; i < count; i += 16) std::memcpy(out + i, blanks, 16);
+    static_assert(BLANKS_SIZE % STORE_WIDTH == 0, "blanks go in whole stores");
+    for (std::size_t i = 0; i < count; i += STORE_WIDTH) std::memcpy(out + i, blanks, STORE_WIDTH);
     return out + count;
 }
 

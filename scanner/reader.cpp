@@ -30,13 +30,13 @@ constexpr std::size_t BLOCK_SIZE = 1 << 16;
 
 // The echo's "%4d: " for the line numbered echoLine. Lines are numbered one
 // after another, so the text is counted up in place rather than formatted.
-char echoPrefix[16];
+char echoPrefix[SHORT_TEXT_BLOCK];
 std::size_t echoPrefixLen = 0;
 int echoLine = 0;
 
-char block[BLOCK_SIZE];      // bytes read from `source` and not yet cut into pieces
-std::size_t blockPos = 0;    // first byte of block not yet in a piece
-std::size_t blockLen = 0;    // bytes in block
+char block[BLOCK_SIZE];    // bytes read from `source` and not yet cut into pieces
+std::size_t blockPos = 0;  // first byte of block not yet in a piece
+std::size_t blockLen = 0;  // bytes in block
 
 bool refillBlock() {
     blockPos = 0;

@@ -14,10 +14,10 @@ constexpr int LINE_BUFFER_SIZE = 256;
 // Past the piece: lets the recognizer copy a run with one fixed-width copy.
 constexpr int LINE_BUFFER_SLACK = 64;
 extern char lineBuf[LINE_BUFFER_SIZE + LINE_BUFFER_SLACK];  // the current piece; zero bytes are ordinary
-extern int linepos;   // next byte of lineBuf to deliver
-extern int bufsize;   // bytes in lineBuf
-extern int EOF_flag;  // set once a new piece could not be read
-int nextPiece();      // reads the next piece and delivers its first byte, or END_OF_INPUT
+extern int linepos;                                         // next byte of lineBuf to deliver
+extern int bufsize;                                         // bytes in lineBuf
+extern int EOF_flag;                                        // set once a new piece could not be read
+int nextPiece();  // reads the next piece and delivers its first byte, or END_OF_INPUT
 }  // namespace reader_state
 
 // The next byte of the source as 0..255, or END_OF_INPUT.

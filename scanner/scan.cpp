@@ -34,7 +34,9 @@ struct ReservedWord {
     int length;  // of word, so most rows are passed over without comparing text
 };
 
+// clang-format off
 #define WORD(w, tok) {w, tok, sizeof(w) - 1}
+// clang-format on
 // Searched in this order.
 constexpr ReservedWord reservedWords[] = {
     WORD("if", TK_IF),         WORD("then", TK_THEN),     WORD("else", TK_ELSE),     WORD("end", TK_END),
@@ -44,17 +46,22 @@ constexpr ReservedWord reservedWords[] = {
     WORD("float", TK_FLOAT),   WORD("double", TK_DOUBLE), WORD("do", TK_DO),         WORD("while", TK_WHILE),
 };
 #undef WORD
-static_assert(std::size(reservedWords) == 20, "the language has 20 reserved words");
+constexpr std::size_t RESERVED_WORD_COUNT = 20;
+static_assert(std::size(reservedWords) == RESERVED_WORD_COUNT, "the language has 20 reserved words");
+
+constexpr int LETTER_COUNT = 'z' - 'a' + 1;
+constexpr int CASE_BIT = 'a' - 'A';  // a letter's two cases differ in this bit only
+constexpr int BYTE_VALUES = 256;
 
 // The trace prefix "\t%d: " for one line number, kept while lineno stays put.
-char tracePrefix[16];
+char tracePrefix[SHORT_TEXT_BLOCK];
 std::size_t tracePrefixLen = 0;
 int tracePrefixLine = -1;
 
 // For each lower-case letter, the rows whose word starts with it, one bit per
 // row in table order, so the search in order visits only those rows.
 struct RowsByLetter {
-    unsigned rows[26] = {};
+    unsigned rows[LETTER_COUNT] = {};
     constexpr RowsByLetter() {
         for (std::size_t i = 0; i < std::size(reservedWords); ++i) rows[reservedWords[i].word[0] - 'a'] |= 1u << i;
     }
@@ -64,7 +71,7 @@ constexpr RowsByLetter rowsByLetter;
 // text has `length` characters; the same answer as comparing it with each row in turn.
 TokenType reservedLookup(const char* text, int length) {
     unsigned letter = static_cast<unsigned>(text[0] - 'a');
-    if (letter >= 26u) return TK_ID;
+    if (letter >= static_cast<unsigned>(LETTER_COUNT)) return TK_ID;
     for (unsigned rows = rowsByLetter.rows[letter]; rows != 0; rows &= rows - 1) {
         const ReservedWord& r = reservedWords[__builtin_ctz(rows)];
         if (r.length == length && std::memcmp(r.word, text, static_cast<std::size_t>(length)) == 0) return r.tok;
@@ -75,22 +82,22 @@ TokenType reservedLookup(const char* text, int length) {
 // The "C" locale's classes, by plain comparison: <cctype> is undefined for
 // the negative values that a signed char can hold.
 bool isDigitChar(int c) { return static_cast<unsigned>(c - '0') < 10u; }
-bool isLetterChar(int c) { return static_cast<unsigned>((c | 0x20) - 'a') < 26u; }
+bool isLetterChar(int c) { return static_cast<unsigned>((c | CASE_BIT) - 'a') < static_cast<unsigned>(LETTER_COUNT); }
 
 // Classes of the bytes that runs are made of, indexed by c + 1 so that
 // END_OF_INPUT (-1) has the entry 0, in no class.
 enum CharClass : unsigned char {
-    CLASS_IDENT = 1,          // letters and digits
+    CLASS_IDENT = 1,  // letters and digits
     CLASS_DIGIT = 2,
-    CLASS_BLANK = 4,          // blank, tab, newline, carriage return
-    CLASS_ENDS_COMMENT = 8,   // "{" and "}"
-    CLASS_ENDS_STRING = 16,   // the quote and the newline
+    CLASS_BLANK = 4,         // blank, tab, newline, carriage return
+    CLASS_ENDS_COMMENT = 8,  // "{" and "}"
+    CLASS_ENDS_STRING = 16,  // the quote and the newline
 };
 
 struct CharClasses {
-    unsigned char of[257] = {};
+    unsigned char of[BYTE_VALUES + 1] = {};
     constexpr CharClasses() {
-        for (int c = 0; c < 256; ++c) {
+        for (int c = 0; c < BYTE_VALUES; ++c) {
             unsigned char k = 0;
             if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) k |= CLASS_IDENT;
             if (c >= '0' && c <= '9') k |= CLASS_IDENT | CLASS_DIGIT;
@@ -106,7 +113,7 @@ constexpr CharClasses charClasses;
 bool inClass(int c, unsigned char cls) { return (charClasses.of[c + 1] & cls) != 0; }
 
 // The local text buffer: room for a run copied whole at any length below the limit.
-constexpr std::size_t TEXT_BUFFER = 2 * MAX_TOKEN_TEXT + 16;
+constexpr std::size_t TEXT_BUFFER = TOKEN_TEXT_BLOCK + MAX_TOKEN_TEXT + 8;
 static_assert(TEXT_BUFFER >= TOKEN_TEXT_BLOCK, "the display reads a whole block");
 static_assert(reader_state::LINE_BUFFER_SLACK >= MAX_TOKEN_TEXT, "a run is copied whole");
 
@@ -160,16 +167,10 @@ void traceToken(TokenType token, const char* text, std::size_t length) {
 }  // namespace
 
 int isLegalChar(int c) {
-    c = static_cast<signed char>(c);
-    if (isLetterChar(c) || isDigitChar(c)) return 1;
-    switch (c) {
-    case ' ': case '\t': case '\n': case '\v': case '\f': case '\r':
-    case '>': case '<': case '=': case ',': case ';': case '\'':
-    case '{': case '}': case '+': case '-': case '*': case '/': case '(': case ')':
-        return 1;
-    default:
-        return 0;
-    }
+    // Only the low byte counts, as for a signed char; -1 is no character.
+    c = static_cast<unsigned char>(c);
+    static const char LEGAL_OTHERS[] = " \t\n\v\f\r><=,;'{}+-*/()";
+    return isLetterChar(c) || isDigitChar(c) || (c != 0 && std::strchr(LEGAL_OTHERS, c) != nullptr) ? 1 : 0;
 }
 
 namespace {
@@ -186,6 +187,7 @@ inline void saveChar(char* text, int& length, int c) {
 // start state, identifiers, numbers, comments, strings) take a whole run of
 // that class in an inner loop, with the same effect as one pass of the outer
 // loop per character.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): one flat case per state, as the machine is drawn
 TokenType getToken() {
     ScanState state = SCAN_START;
     TokenType result = TK_EOF;
@@ -343,9 +345,10 @@ TokenType getToken() {
     }
     text[length] = '\0';
     // Two copies of fixed width; a single one of 41 bytes becomes a slow string move.
-    static_assert(sizeof tokenString > 32 && sizeof tokenString <= TOKEN_TEXT_BLOCK, "tokenString is copied in two parts");
-    std::memcpy(tokenString, text, 32);
-    std::memcpy(tokenString + 32, text + 32, sizeof tokenString - 32);
+    constexpr std::size_t head = 2 * listing_buffer::STORE_WIDTH;
+    static_assert(sizeof tokenString > head && sizeof tokenString <= TOKEN_TEXT_BLOCK, "copied in two parts");
+    std::memcpy(tokenString, text, head);
+    std::memcpy(tokenString + head, text + head, sizeof tokenString - head);
     if (result == TK_ID) result = reservedLookup(tokenString, length);
     if (TraceScan) {
         // Only a string literal can hold a zero byte, where its display ends.

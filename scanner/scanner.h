@@ -66,8 +66,8 @@ constexpr int SCAN_ERROR_COUNT = ERR_ILLEGAL_CHAR + 1;
 constexpr int MAX_TOKEN_TEXT = 40;  // characters of a token kept in tokenString
 
 extern const char* const errorMsg[SCAN_ERROR_COUNT];
-extern int errorCode;                          // message of the latest error token; written by getToken
-extern char tokenString[MAX_TOKEN_TEXT + 1];   // text of the latest token; written by getToken
+extern int errorCode;                         // message of the latest error token; written by getToken
+extern char tokenString[MAX_TOKEN_TEXT + 1];  // text of the latest token; written by getToken
 
 // Writes the display of one token, ending with a newline, to the listing.
 // Any value outside the enumeration shows as "Unknown token: N".

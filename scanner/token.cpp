@@ -21,58 +21,60 @@ const char* const errorMsg[SCAN_ERROR_COUNT] = {
 namespace {
 
 // How each kind is shown: a fixed line, or a prefix followed by the token's
-// text and a newline. Each text fits one 16-byte block, written with one copy.
+// text and a newline. Each text fits one short block, written with one copy.
 struct TokenDisplay {
-    char text[16];
+    char text[SHORT_TEXT_BLOCK];
     unsigned char length;
     bool withText;
 };
 
+// clang-format off
 #define DISPLAY(s, withText) {s, sizeof(s) - 1, withText}
+// clang-format on
 #define RESERVED DISPLAY("reserved word: ", true)
 
 const TokenDisplay tokenDisplays[] = {
-    DISPLAY("EOF\n", false),           // TK_EOF
-    DISPLAY("ERROR ", true),           // TK_ERROR: the message comes before the text
-    RESERVED,                          // TK_IF
-    RESERVED,                          // TK_THEN
-    RESERVED,                          // TK_ELSE
-    RESERVED,                          // TK_END
-    RESERVED,                          // TK_REPEAT
-    RESERVED,                          // TK_UNTIL
-    RESERVED,                          // TK_READ
-    RESERVED,                          // TK_WRITE
-    DISPLAY("BOOL, name= ", true),     // TK_TRUE
-    DISPLAY("BOOL, name= ", true),     // TK_FALSE
-    RESERVED,                          // TK_OR
-    RESERVED,                          // TK_AND
-    RESERVED,                          // TK_NOT
-    RESERVED,                          // TK_INT
-    RESERVED,                          // TK_BOOL
-    RESERVED,                          // TK_STRING
-    RESERVED,                          // TK_DO
-    RESERVED,                          // TK_WHILE
-    RESERVED,                          // TK_FLOAT
-    RESERVED,                          // TK_DOUBLE
-    DISPLAY("ID, name= ", true),       // TK_ID
-    DISPLAY("INT, val= ", true),       // TK_INTLIT
-    DISPLAY("STR,name= ", true),       // TK_STRLIT: no blank after the comma, as listings have always shown it
-    DISPLAY("FLOAT, name= ", true),    // TK_FLOATLIT
-    DISPLAY(":=\n", false),            // TK_ASSIGN
-    DISPLAY("=\n", false),             // TK_EQ
-    DISPLAY("<\n", false),             // TK_LT
-    DISPLAY(">\n", false),             // TK_GT
-    DISPLAY("<=\n", false),            // TK_LE
-    DISPLAY(">=\n", false),            // TK_GE
-    DISPLAY("+\n", false),             // TK_PLUS
-    DISPLAY("-\n", false),             // TK_MINUS
-    DISPLAY("*\n", false),             // TK_STAR
-    DISPLAY("/\n", false),             // TK_SLASH
-    DISPLAY("(\n", false),             // TK_LPAREN
-    DISPLAY(")\n", false),             // TK_RPAREN
-    DISPLAY(";\n", false),             // TK_SEMI
-    DISPLAY(",\n", false),             // TK_COMMA
-    DISPLAY("'\n", false),             // TK_QUOTE
+    DISPLAY("EOF\n", false),         // TK_EOF
+    DISPLAY("ERROR ", true),         // TK_ERROR: the message comes before the text
+    RESERVED,                        // TK_IF
+    RESERVED,                        // TK_THEN
+    RESERVED,                        // TK_ELSE
+    RESERVED,                        // TK_END
+    RESERVED,                        // TK_REPEAT
+    RESERVED,                        // TK_UNTIL
+    RESERVED,                        // TK_READ
+    RESERVED,                        // TK_WRITE
+    DISPLAY("BOOL, name= ", true),   // TK_TRUE
+    DISPLAY("BOOL, name= ", true),   // TK_FALSE
+    RESERVED,                        // TK_OR
+    RESERVED,                        // TK_AND
+    RESERVED,                        // TK_NOT
+    RESERVED,                        // TK_INT
+    RESERVED,                        // TK_BOOL
+    RESERVED,                        // TK_STRING
+    RESERVED,                        // TK_DO
+    RESERVED,                        // TK_WHILE
+    RESERVED,                        // TK_FLOAT
+    RESERVED,                        // TK_DOUBLE
+    DISPLAY("ID, name= ", true),     // TK_ID
+    DISPLAY("INT, val= ", true),     // TK_INTLIT
+    DISPLAY("STR,name= ", true),     // TK_STRLIT: no blank after the comma, as listings have always shown it
+    DISPLAY("FLOAT, name= ", true),  // TK_FLOATLIT
+    DISPLAY(":=\n", false),          // TK_ASSIGN
+    DISPLAY("=\n", false),           // TK_EQ
+    DISPLAY("<\n", false),           // TK_LT
+    DISPLAY(">\n", false),           // TK_GT
+    DISPLAY("<=\n", false),          // TK_LE
+    DISPLAY(">=\n", false),          // TK_GE
+    DISPLAY("+\n", false),           // TK_PLUS
+    DISPLAY("-\n", false),           // TK_MINUS
+    DISPLAY("*\n", false),           // TK_STAR
+    DISPLAY("/\n", false),           // TK_SLASH
+    DISPLAY("(\n", false),           // TK_LPAREN
+    DISPLAY(")\n", false),           // TK_RPAREN
+    DISPLAY(";\n", false),           // TK_SEMI
+    DISPLAY(",\n", false),           // TK_COMMA
+    DISPLAY("'\n", false),           // TK_QUOTE
 };
 #undef RESERVED
 #undef DISPLAY
@@ -101,9 +103,9 @@ void printToken(int token, const char* text) {
     writeChar('\n');
 }
 
-void writeTokenLine(const char (&prefix)[16], std::size_t prefixLength, TokenType token, const char* text,
+void writeTokenLine(const char (&prefix)[SHORT_TEXT_BLOCK], std::size_t prefixLength, TokenType token, const char* text,
                     std::size_t length) {
-    static_assert(16 + 16 + TOKEN_TEXT_BLOCK + 1 <= LINE_ROOM, "a trace line fits");
+    static_assert(2 * SHORT_TEXT_BLOCK + TOKEN_TEXT_BLOCK + 1 <= LINE_ROOM, "a trace line fits");
     char* out = reserveLine();
     out = putBlock(out, prefix, prefixLength);
     if (token == TK_ERROR || token < 0 || token >= TOKEN_KIND_COUNT) {

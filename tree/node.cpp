@@ -24,16 +24,16 @@ struct Block {
 };
 
 struct Arena {
-    Block* blocks = nullptr;  // every block of this arena
-    char* free = nullptr;     // next unused byte of the newest block
-    char* end = nullptr;      // end of the newest block
+    Block* blocks = nullptr;                  // every block of this arena
+    char* free = nullptr;                     // next unused byte of the newest block
+    char* end = nullptr;                      // end of the newest block
     std::size_t nextSize = FIRST_BLOCK_SIZE;  // of the next block
 };
 
 Arena nodeArena;  // SyntaxNode records
 Arena textArena;  // texts, unaligned
 
-long allocations = 0;  // nodes and texts handed out since the start or resetTree
+long allocations = 0;        // nodes and texts handed out since the start or resetTree
 long failingAllocation = 0;  // the allocation that is to fail; 0 for none
 
 void* newBlock(Arena& a, std::size_t size) {

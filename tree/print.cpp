@@ -21,43 +21,47 @@ enum LineTail : unsigned char {
     TAIL_OP,     // the operator's token display, which ends the line
 };
 
+constexpr std::size_t NODE_TEXT_BLOCK = 32;  // holds the longest fixed text of a line
+
 struct NodeLine {
-    char text[32];
+    char text[NODE_TEXT_BLOCK];
     unsigned char length;
     LineTail tail;
 };
 
+// clang-format off
 #define LINE(s, tail) {s, sizeof(s) - 1, tail}
+// clang-format on
 
 const NodeLine programLine = LINE("Program\n", TAIL_NONE);
 
 const NodeLine declarationLines[] = {
-    LINE("Type: int\n", TAIL_NONE),    // TYPE_INT
-    LINE("Type: bool\n", TAIL_NONE),   // TYPE_BOOL
-    LINE("Type: string\n", TAIL_NONE), // TYPE_STRING
-    LINE("Type: float\n", TAIL_NONE),  // TYPE_FLOAT
-    LINE("Type: double\n", TAIL_NONE), // TYPE_DOUBLE
+    LINE("Type: int\n", TAIL_NONE),     // TYPE_INT
+    LINE("Type: bool\n", TAIL_NONE),    // TYPE_BOOL
+    LINE("Type: string\n", TAIL_NONE),  // TYPE_STRING
+    LINE("Type: float\n", TAIL_NONE),   // TYPE_FLOAT
+    LINE("Type: double\n", TAIL_NONE),  // TYPE_DOUBLE
 };
 const NodeLine unknownDeclaration = LINE("Unknown TypeNode kind\n", TAIL_NONE);
 
 const NodeLine statementLines[] = {
-    LINE("While\n", TAIL_NONE),       // STMT_WHILE
-    LINE("If\n", TAIL_NONE),          // STMT_IF
-    LINE("Repeat\n", TAIL_NONE),      // STMT_REPEAT
-    LINE("Assign to: ", TAIL_NAME),   // STMT_ASSIGN
-    LINE("Read: ", TAIL_NAME),        // STMT_READ
-    LINE("Write\n", TAIL_NONE),       // STMT_WRITE
+    LINE("While\n", TAIL_NONE),      // STMT_WHILE
+    LINE("If\n", TAIL_NONE),         // STMT_IF
+    LINE("Repeat\n", TAIL_NONE),     // STMT_REPEAT
+    LINE("Assign to: ", TAIL_NAME),  // STMT_ASSIGN
+    LINE("Read: ", TAIL_NAME),       // STMT_READ
+    LINE("Write\n", TAIL_NONE),      // STMT_WRITE
 };
 // Statements of no known kind have always been listed with this text.
 const NodeLine unknownStatement = LINE("Unknown ExpNode kind\n", TAIL_NONE);
 
 const NodeLine expressionLines[] = {
-    LINE("Op: ", TAIL_OP),                // EXP_OP
-    LINE("Const: Integer: ", TAIL_VALUE), // EXP_INT
-    LINE("Id: ", TAIL_NAME),              // EXP_ID
-    LINE("Const: Bool: ", TAIL_NAME),     // EXP_BOOL
-    LINE("Const: String: ", TAIL_NAME),   // EXP_STRING
-    LINE("Const: Float: ", TAIL_NAME),    // EXP_FLOAT
+    LINE("Op: ", TAIL_OP),                 // EXP_OP
+    LINE("Const: Integer: ", TAIL_VALUE),  // EXP_INT
+    LINE("Id: ", TAIL_NAME),               // EXP_ID
+    LINE("Const: Bool: ", TAIL_NAME),      // EXP_BOOL
+    LINE("Const: String: ", TAIL_NAME),    // EXP_STRING
+    LINE("Const: Float: ", TAIL_NAME),     // EXP_FLOAT
 };
 const NodeLine unknownExpression = LINE("Unknown ExpNode kind\n", TAIL_NONE);
 const NodeLine unknownNode = LINE("Unknown node kind\n", TAIL_NONE);
@@ -148,7 +152,8 @@ std::vector<Pending> pending;
 // node's children by calls of its own, and lowered indentno on return.
 void printTree(const SyntaxNode* node) {
     const int start = indentno;
-    if (pending.size() < 64) pending.resize(64);
+    constexpr std::size_t initialStack = 64;
+    if (pending.size() < initialStack) pending.resize(initialStack);
     Pending* stack = pending.data();
     std::size_t top = 0;
     if (node != nullptr) stack[top++] = {node, start + INDENT_STEP};

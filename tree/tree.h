@@ -31,7 +31,7 @@ struct SyntaxNode {
         int value;     // EXP_INT
         char* name;    // names and literal texts, owned by the node; null when absent
     } attribute;
-    int line;       // lineno when the node was made
+    int line;  // lineno when the node was made
     NodeKind nodeKind;
     int kind;       // a DeclType, StmtKind or ExpKind, by nodeKind
     int valueType;  // 0 on expression nodes

@@ -31,8 +31,7 @@ TEST(ParserOutOfMemory, RulesGoOnWithoutTheNode) {
     };
     const Case cases[] = {
         // allocations are counted in order: 1 the declaration, 2 the name node, 3 its text, ...
-        {"int x, y; read x", 1,
-         "Out of memory error at line 1\n--\n  Program\n    Read: x\n"},
+        {"int x, y; read x", 1, "Out of memory error at line 1\n--\n  Program\n    Read: x\n"},
         {"int x, y; read x", 2,
          "Out of memory error at line 1\n--\n  Program\n    Type: int\n      Id: y\n    Read: x\n"},
         {"int x, y; read x", 3,
@@ -55,9 +54,7 @@ TEST(ParserOutOfMemory, RulesGoOnWithoutTheNode) {
     }
 }
 
-void parseLongDeclaration(void* arg) {
-    *static_cast<SyntaxNode**>(arg) = parse();
-}
+void parseLongDeclaration(void* arg) { *static_cast<SyntaxNode**>(arg) = parse(); }
 
 TEST(Parser, HundredThousandNamesOnASmallStack) {
     const int names = 100000;

@@ -46,19 +46,24 @@ const std::string a253(253, 'a'), a254(254, 'a'), a255(255, 'a'), a300(300, 'a')
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ReaderPieces,
-    testing::Values(
-        PieceCase{"ThreeLines", "x\ny\nz\n", echo(1, "x\n") + echo(2, "y\n") + echo(3, "z\n"), 4},
-        PieceCase{"NoFinalNewline", "x\nyz", echo(1, "x\n") + echo(2, "yz"), 3},
-        PieceCase{"Empty", "", "", 1},
-        PieceCase{"Line253", a253 + "\n", echo(1, a253 + "\n"), 2},
-        PieceCase{"Line254", a254 + "\nb\n", echo(1, a254) + echo(2, "\n") + echo(3, "b\n"), 4},
-        PieceCase{"Line255", a255 + "\n", echo(1, a254) + echo(2, "a\n"), 3},
-        PieceCase{"Line300", a300 + "\n", echo(1, a300.substr(0, 254)) + echo(2, std::string(46, 'a') + "\n"), 3},
-        PieceCase{"ZeroBytesAreOrdinary", std::string("a\0b\n\0\n", 6),
-                  echo(1, std::string("a\0b\n", 4)) + echo(2, std::string("\0\n", 2)), 3},
-        PieceCase{"ByteFFIsNoEnd", "a\xff" "b\n", echo(1, "a\xff" "b\n"), 2},
-        PieceCase{"ZeroBytesCountInPieces", std::string(300, '\0'),
-                  echo(1, std::string(254, '\0')) + echo(2, std::string(46, '\0')), 3}),
+    testing::Values(PieceCase{"ThreeLines", "x\ny\nz\n", echo(1, "x\n") + echo(2, "y\n") + echo(3, "z\n"), 4},
+                    PieceCase{"NoFinalNewline", "x\nyz", echo(1, "x\n") + echo(2, "yz"), 3},
+                    PieceCase{"Empty", "", "", 1}, PieceCase{"Line253", a253 + "\n", echo(1, a253 + "\n"), 2},
+                    PieceCase{"Line254", a254 + "\nb\n", echo(1, a254) + echo(2, "\n") + echo(3, "b\n"), 4},
+                    PieceCase{"Line255", a255 + "\n", echo(1, a254) + echo(2, "a\n"), 3},
+                    PieceCase{"Line300", a300 + "\n",
+                              echo(1, a300.substr(0, 254)) + echo(2, std::string(46, 'a') + "\n"), 3},
+                    PieceCase{"ZeroBytesAreOrdinary", std::string("a\0b\n\0\n", 6),
+                              echo(1, std::string("a\0b\n", 4)) + echo(2, std::string("\0\n", 2)), 3},
+                    PieceCase{"ByteFFIsNoEnd",
+                              "a\xff"
+                              "b\n",
+                              echo(1,
+                                   "a\xff"
+                                   "b\n"),
+                              2},
+                    PieceCase{"ZeroBytesCountInPieces", std::string(300, '\0'),
+                              echo(1, std::string(254, '\0')) + echo(2, std::string(46, '\0')), 3}),
     [](const testing::TestParamInfo<PieceCase>& info) { return std::string(info.param.name); });
 
 TEST(Reader, HighBytesComeOutAsTheirValues) {

@@ -30,8 +30,9 @@ struct ScanCase {
 TEST(GetToken, TokensAndErrors) {
     const ScanCase cases[] = {
         // names, reserved words (lower case only), numbers
-        {"x1y2 1x If if\n", "\t1: ID, name= x1y2\n\t1: INT, val= 1\n\t1: ID, name= x\n\t1: ID, name= If\n"
-                            "\t1: reserved word: if\n\t2: EOF\n"},
+        {"x1y2 1x If if\n",
+         "\t1: ID, name= x1y2\n\t1: INT, val= 1\n\t1: ID, name= x\n\t1: ID, name= If\n"
+         "\t1: reserved word: if\n\t2: EOF\n"},
         {"then else end repeat until read write not and or\n",
          "\t1: reserved word: then\n\t1: reserved word: else\n\t1: reserved word: end\n"
          "\t1: reserved word: repeat\n\t1: reserved word: until\n\t1: reserved word: read\n"
@@ -59,17 +60,21 @@ TEST(GetToken, TokensAndErrors) {
         {"'abc\nx\n", "\t1: ERROR String can not contain RETURN :'abc\n\t2: ID, name= x\n\t3: EOF\n"},
         {"'abc", "\t2: ERROR Uncomplete string, ' expected! :'abc\n\t3: EOF\n"},
         // comments
-        {"{ a { b }\n", "\t1: ERROR Comment error,{ unexpected! :\n\t1: ID, name= b\n\t1: ERROR Unkown error :}\n\t2: EOF\n"},
+        {"{ a { b }\n",
+         "\t1: ERROR Comment error,{ unexpected! :\n\t1: ID, name= b\n\t1: ERROR Unkown error :}\n\t2: EOF\n"},
         {"{ open\n", "\t2: ERROR Uncomplete comment,} expected! :\n\t3: EOF\n"},
         {"{ two\nlines } x\n", "\t2: ID, name= x\n\t3: EOF\n"},
         // white space, and the characters that are errors
         {"\t \r\n\v\f", "\t2: ERROR Unkown error :\v\n\t2: ERROR Unkown error :\f\n\t3: EOF\n"},
-        {"! # [ _ \"\n", "\t1: ERROR Illegal character :!\n\t1: ERROR Illegal character :#\n"
-                         "\t1: ERROR Illegal character :[\n\t1: ERROR Illegal character :_\n"
-                         "\t1: ERROR Illegal character :\"\n\t2: EOF\n"},
+        {"! # [ _ \"\n",
+         "\t1: ERROR Illegal character :!\n\t1: ERROR Illegal character :#\n"
+         "\t1: ERROR Illegal character :[\n\t1: ERROR Illegal character :_\n"
+         "\t1: ERROR Illegal character :\"\n\t2: EOF\n"},
         // 0xFF and bytes above 0x7F are illegal characters, not the end of input
-        {"a\xff" "b \x80\n", "\t1: ID, name= a\n\t1: ERROR Illegal character :\xff\n\t1: ID, name= b\n"
-                              "\t1: ERROR Illegal character :\x80\n\t2: EOF\n"},
+        {"a\xff"
+         "b \x80\n",
+         "\t1: ID, name= a\n\t1: ERROR Illegal character :\xff\n\t1: ID, name= b\n"
+         "\t1: ERROR Illegal character :\x80\n\t2: EOF\n"},
         // a zero byte is an illegal character whose text displays empty; in a string it is kept
         {std::string("a\0b\n", 4), "\t1: ID, name= a\n\t1: ERROR Illegal character :\n\t1: ID, name= b\n\t2: EOF\n"},
         {std::string("'a\0b'\n", 6), "\t1: STR,name= 'a\n\t2: EOF\n"},
@@ -90,8 +95,7 @@ TEST(GetToken, KeepsFortyCharacters) {
     std::string letters45(45, 'q');
     EXPECT_EQ(traceOf(letters45 + "\n"), "\t1: ID, name= " + std::string(40, 'q') + "\n\t2: EOF\n");
     // The reserved-word lookup sees the 40 kept letters only.
-    EXPECT_EQ(traceOf("if" + std::string(43, 'f') + "\n"),
-              "\t1: ID, name= if" + std::string(38, 'f') + "\n\t2: EOF\n");
+    EXPECT_EQ(traceOf("if" + std::string(43, 'f') + "\n"), "\t1: ID, name= if" + std::string(38, 'f') + "\n\t2: EOF\n");
     std::string digits(45, '9');
     EXPECT_EQ(traceOf(digits + "\n"), "\t1: INT, val= " + std::string(40, '9') + "\n\t2: EOF\n");
     // A long string literal loses its tail, closing quote included.

@@ -182,10 +182,16 @@ TEST(PrintTree, ProductOfASum) {
 TEST(PrintTree, AbsentNamesAndUnknownKinds) {
     resetTree();
     SyntaxNode* nodes[] = {
-        newStmtNode(STMT_READ), newStmtNode(STMT_ASSIGN),   newExpNode(EXP_ID),
-        newExpNode(EXP_BOOL),   newExpNode(EXP_STRING),     newExpNode(EXP_FLOAT),
-        newDelcNode(static_cast<DeclType>(9)), newStmtNode(static_cast<StmtKind>(6)),
-        newExpNode(static_cast<ExpKind>(-1)),  newExpNode(EXP_OP),
+        newStmtNode(STMT_READ),
+        newStmtNode(STMT_ASSIGN),
+        newExpNode(EXP_ID),
+        newExpNode(EXP_BOOL),
+        newExpNode(EXP_STRING),
+        newExpNode(EXP_FLOAT),
+        newDelcNode(static_cast<DeclType>(9)),
+        newStmtNode(static_cast<StmtKind>(6)),
+        newExpNode(static_cast<ExpKind>(-1)),
+        newExpNode(EXP_OP),
     };
     nodes[9]->attribute.op = static_cast<TokenType>(99);
     SyntaxNode* odd = newProgNode();
