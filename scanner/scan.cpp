@@ -181,6 +181,18 @@ inline void saveChar(char* text, int& length, int c) {
     if (length < MAX_TOKEN_TEXT) text[length++] = static_cast<char>(c);
 }
 
+// Saves c and the characters after it while they are in cls (they stay in
+// the same state); returns the first one that is not. Inline: it is the
+// scanner's innermost loop.
+[[gnu::always_inline]] inline int saveRunOf(unsigned char cls, int c, char* text, int& length) {
+    while (inClass(c, cls)) {
+        saveChar(text, length, c);
+        takeRun<true, true>(cls, text, length);
+        c = getNextChar();
+    }
+    return c;
+}
+
 }  // namespace
 
 // The states that stay put on a class of characters (white space in the
@@ -263,11 +275,7 @@ TokenType getToken() {
             }
             break;
         case SCAN_NUMBER:
-            while (inClass(c, CLASS_DIGIT)) {
-                saveChar(text, length, c);
-                takeRun<true, true>(CLASS_DIGIT, text, length);
-                c = getNextChar();
-            }
+            c = saveRunOf(CLASS_DIGIT, c, text, length);
             if (c == '.') {
                 state = SCAN_FRACTION;
             } else {
@@ -278,22 +286,14 @@ TokenType getToken() {
             }
             break;
         case SCAN_FRACTION:
-            while (inClass(c, CLASS_DIGIT)) {
-                saveChar(text, length, c);
-                takeRun<true, true>(CLASS_DIGIT, text, length);
-                c = getNextChar();
-            }
+            c = saveRunOf(CLASS_DIGIT, c, text, length);
             ungetNextChar();
             save = false;
             state = SCAN_DONE;
             result = TK_FLOATLIT;  // no digit is needed after the point
             break;
         case SCAN_IDENT:
-            while (inClass(c, CLASS_IDENT)) {
-                saveChar(text, length, c);
-                takeRun<true, true>(CLASS_IDENT, text, length);
-                c = getNextChar();
-            }
+            c = saveRunOf(CLASS_IDENT, c, text, length);
             ungetNextChar();
             save = false;
             state = SCAN_DONE;
