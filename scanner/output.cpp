@@ -54,11 +54,8 @@ int formatNumber(int n, char* out) {
     return length;
 }
 
-void writeNumber(int n) { writeNumberPadded(n, 0); }
-
-void writeNumberPadded(int n, int width) {
+void writeNumber(int n) {
     char digits[MAX_NUMBER_TEXT];
     int length = formatNumber(n, digits);
-    if (width > length) writeSpaces(width - length);
     writeBytes(digits, static_cast<std::size_t>(length));
 }

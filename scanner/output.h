@@ -119,8 +119,7 @@ inline char* putBlanks(char* out, std::size_t count) {
     return out + count;
 }
 
-void writeNumber(int n);                   // as "%d"
-void writeNumberPadded(int n, int width);  // as "%*d": right-aligned in `width` columns
+void writeNumber(int n);  // as "%d"
 
 constexpr int MAX_NUMBER_TEXT = 11;  // "-2147483648"
 // Writes n as "%d" into out (at least MAX_NUMBER_TEXT bytes, not terminated); returns its length.
