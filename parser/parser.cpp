@@ -51,7 +51,7 @@ INLINE_RULE void advance() {
 void syntaxError(const char* message) {
     writeLiteral("\n>>> Syntax error at line ");
     writeNumber(lineno);
-    writeBytes(": ", 2);
+    writeLiteral(": ");
     writeText(message);  // no newline: the token display that follows ends the line
 }
 
@@ -60,7 +60,7 @@ void unexpectedToken(bool pad) {
     if (halted) return;
     syntaxError("unexpected token -> ");
     printToken(token, tokenString);
-    if (pad) writeText(MATCH_PAD);
+    if (pad) writeLiteral(MATCH_PAD);
 }
 
 INLINE_RULE void match(TokenType expected) {
