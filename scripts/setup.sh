@@ -12,7 +12,10 @@ have python3 || need+=(python3)  # generates the large test inputs
 [ -f /usr/include/gmock/gmock.h ] || need+=(libgmock-dev)
 for extra in "$@"; do
   case $extra in
-    clang) have clang++ || need+=(clang) ;;
+    clang)
+      have clang++ || need+=(clang)
+      # libFuzzer and the sanitizers' runtime come in a package of their own.
+      compgen -G '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a' >/dev/null || need+=(libclang-rt-dev) ;;
     valgrind) have valgrind || need+=(valgrind) ;;
     time) [ -x /usr/bin/time ] || need+=(time) ;;
     groff) have groff || need+=(groff) ;;

@@ -7,7 +7,8 @@
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
-bash scripts/setup.sh
+# groff and man-db, for the manual page check of the install test.
+bash scripts/setup.sh groff man
 
 # Each workflow (CMakePresets.json) configures, builds and runs ctest.
 echo "== normal build"
