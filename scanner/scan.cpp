@@ -213,10 +213,7 @@ TokenType getToken() {
         bool save = true;
         switch (state) {
         case SCAN_START:
-            while (inClass(c, CLASS_BLANK)) {
-                takeRun<true, false>(CLASS_BLANK, text, length);
-                c = getNextChar();
-            }
+            while (inClass(c, CLASS_BLANK)) c = getNextChar();  // blank runs are short: no run taken
             if (isDigitChar(c)) {
                 state = SCAN_NUMBER;
             } else if (isLetterChar(c)) {

@@ -155,6 +155,7 @@ void printTree(const SyntaxNode* node) {
     constexpr std::size_t initialStack = 64;
     if (pending.size() < initialStack) pending.resize(initialStack);
     Pending* stack = pending.data();
+    std::size_t room = pending.size();  // kept here: the vector's own fields would be reloaded each time
     std::size_t top = 0;
     if (node != nullptr) stack[top++] = {node, start + INDENT_STEP};
     while (top != 0) {
@@ -163,9 +164,10 @@ void printTree(const SyntaxNode* node) {
         indentno = p.indent;
         printNode(t, indentno);
         // Room for the four pushes below.
-        if (top + 4 > pending.size()) {
-            pending.resize(2 * pending.size());
+        if (top + 4 > room) {
+            pending.resize(2 * room);
             stack = pending.data();
+            room = pending.size();
         }
         // What is printed first is pushed last: the children in order, then the rest of the chain.
         if (t->sibling != nullptr) stack[top++] = {t->sibling, p.indent};
