@@ -59,32 +59,6 @@ inline void writeText(const char* s) {
     }
 }
 
-inline void writeChar(char c) {
-    using namespace listing_buffer;
-    if (used >= SIZE) makeRoom();
-    text[used++] = c;
-}
-
-// Writes the first `length` bytes of a block of N bytes with one copy of
-// fixed width, which the compiler turns into a few moves.
-template <std::size_t N>
-inline void writeBlock(const char (&block)[N], std::size_t length) {
-    static_assert(N <= listing_buffer::SLACK, "a block fits the slack");
-    using namespace listing_buffer;
-    if (used >= SIZE) makeRoom();
-    std::memcpy(text + used, block, N);  // the bytes past `length` are overwritten later
-    used += length;
-}
-
-inline void writeSpaces(int count) {
-    using namespace listing_buffer;
-    while (count > 0) {
-        int n = count < static_cast<int>(BLANKS_SIZE) ? count : static_cast<int>(BLANKS_SIZE);
-        writeBlock(blanks, static_cast<std::size_t>(n));
-        count -= n;
-    }
-}
-
 // A short fixed text (a token display, a line-number prefix) is kept in a
 // block of this size, and written with one copy.
 constexpr std::size_t SHORT_TEXT_BLOCK = 16;
@@ -117,6 +91,28 @@ inline char* putBlanks(char* out, std::size_t count) {
     static_assert(BLANKS_SIZE % STORE_WIDTH == 0, "blanks go in whole stores");
     for (std::size_t i = 0; i < count; i += STORE_WIDTH) std::memcpy(out + i, blanks, STORE_WIDTH);
     return out + count;
+}
+
+inline void writeChar(char c) {
+    using namespace listing_buffer;
+    if (used >= SIZE) makeRoom();
+    text[used++] = c;
+}
+
+// Writes the first `length` bytes of a block of N bytes with one copy of
+// fixed width, which the compiler turns into a few moves.
+template <std::size_t N>
+inline void writeBlock(const char (&block)[N], std::size_t length) {
+    static_assert(N <= LINE_ROOM, "a block fits the room of a line");
+    commitLine(putBlock(reserveLine(), block, length));
+}
+
+inline void writeSpaces(int count) {
+    for (; count > 0; count -= static_cast<int>(listing_buffer::BLANKS_SIZE)) {
+        std::size_t n = count < static_cast<int>(listing_buffer::BLANKS_SIZE) ? static_cast<std::size_t>(count)
+                                                                              : listing_buffer::BLANKS_SIZE;
+        commitLine(putBlanks(reserveLine(), n));
+    }
 }
 
 void writeNumber(int n);  // as "%d"

@@ -50,7 +50,6 @@ constexpr std::size_t RESERVED_WORD_COUNT = 20;
 static_assert(std::size(reservedWords) == RESERVED_WORD_COUNT, "the language has 20 reserved words");
 
 constexpr int LETTER_COUNT = 'z' - 'a' + 1;
-constexpr int CASE_BIT = 'a' - 'A';  // a letter's two cases differ in this bit only
 constexpr int BYTE_VALUES = 256;
 
 // The trace prefix "\t%d: " for one line number, kept while lineno stays put.
@@ -79,19 +78,17 @@ TokenType reservedLookup(const char* text, int length) {
     return TK_ID;
 }
 
-// The "C" locale's classes, by plain comparison: <cctype> is undefined for
-// the negative values that a signed char can hold.
-bool isDigitChar(int c) { return static_cast<unsigned>(c - '0') < 10u; }
-bool isLetterChar(int c) { return static_cast<unsigned>((c | CASE_BIT) - 'a') < static_cast<unsigned>(LETTER_COUNT); }
-
-// Classes of the bytes that runs are made of, indexed by c + 1 so that
-// END_OF_INPUT (-1) has the entry 0, in no class.
+// The classes the recognizer tests, those of the "C" locale by plain
+// comparison (<cctype> is undefined for the negative values a signed char
+// can hold), indexed by c + 1 so that END_OF_INPUT (-1) has the entry 0, in
+// no class.
 enum CharClass : unsigned char {
     CLASS_IDENT = 1,  // letters and digits
     CLASS_DIGIT = 2,
-    CLASS_BLANK = 4,         // blank, tab, newline, carriage return
-    CLASS_ENDS_COMMENT = 8,  // "{" and "}"
-    CLASS_ENDS_STRING = 16,  // the quote and the newline
+    CLASS_LETTER = 4,
+    CLASS_BLANK = 8,          // blank, tab, newline, carriage return
+    CLASS_ENDS_COMMENT = 16,  // "{" and "}"
+    CLASS_ENDS_STRING = 32,   // the quote and the newline
 };
 
 struct CharClasses {
@@ -99,7 +96,7 @@ struct CharClasses {
     constexpr CharClasses() {
         for (int c = 0; c < BYTE_VALUES; ++c) {
             unsigned char k = 0;
-            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) k |= CLASS_IDENT;
+            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) k |= CLASS_IDENT | CLASS_LETTER;
             if (c >= '0' && c <= '9') k |= CLASS_IDENT | CLASS_DIGIT;
             if (c == ' ' || c == '\t' || c == '\n' || c == '\r') k |= CLASS_BLANK;
             if (c == '{' || c == '}') k |= CLASS_ENDS_COMMENT;
@@ -114,7 +111,7 @@ bool inClass(int c, unsigned char cls) { return (charClasses.of[c + 1] & cls) !=
 
 // The local text buffer: room for a run copied whole at any length below the limit.
 constexpr std::size_t TEXT_BUFFER = TOKEN_TEXT_BLOCK + MAX_TOKEN_TEXT + 8;
-static_assert(TEXT_BUFFER >= TOKEN_TEXT_BLOCK, "the display reads a whole block");
+static_assert(TEXT_BUFFER >= MAX_TOKEN_TEXT + MAX_TOKEN_TEXT, "a run copied at the limit stays inside");
 static_assert(reader_state::LINE_BUFFER_SLACK >= MAX_TOKEN_TEXT, "a run is copied whole");
 
 // Takes from the current piece, in place, the run of bytes that are (Inside)
@@ -170,7 +167,7 @@ int isLegalChar(int c) {
     // Only the low byte counts, as for a signed char; -1 is no character.
     c = static_cast<unsigned char>(c);
     static const char LEGAL_OTHERS[] = " \t\n\v\f\r><=,;'{}+-*/()";
-    return isLetterChar(c) || isDigitChar(c) || (c != 0 && std::strchr(LEGAL_OTHERS, c) != nullptr) ? 1 : 0;
+    return inClass(c, CLASS_IDENT) || (c != 0 && std::strchr(LEGAL_OTHERS, c) != nullptr) ? 1 : 0;
 }
 
 namespace {
@@ -196,9 +193,10 @@ inline void saveChar(char* text, int& length, int c) {
 }  // namespace
 
 // The states that stay put on a class of characters (white space in the
-// start state, identifiers, numbers, comments, strings) take a whole run of
-// that class in an inner loop, with the same effect as one pass of the outer
-// loop per character.
+// start state, identifiers, numbers, comments, strings) take the characters
+// of that class in an inner loop, most of them as runs straight from the
+// reader's piece, with the same effect as one pass of the outer loop per
+// character.
 // NOLINTNEXTLINE(readability-function-cognitive-complexity): one flat case per state, as the machine is drawn
 TokenType getToken() {
     ScanState state = SCAN_START;
@@ -214,9 +212,9 @@ TokenType getToken() {
         switch (state) {
         case SCAN_START:
             while (inClass(c, CLASS_BLANK)) c = getNextChar();  // blank runs are short: no run taken
-            if (isDigitChar(c)) {
+            if (inClass(c, CLASS_DIGIT)) {
                 state = SCAN_NUMBER;
-            } else if (isLetterChar(c)) {
+            } else if (inClass(c, CLASS_LETTER)) {
                 state = SCAN_IDENT;
             } else if (c == '<') {
                 state = SCAN_LESS;

@@ -68,21 +68,6 @@ const NodeLine unknownNode = LINE("Unknown node kind\n", TAIL_NONE);
 
 #undef LINE
 
-void printTail(const SyntaxNode* t, LineTail tail) {
-    switch (tail) {
-    case TAIL_NONE: break;
-    case TAIL_NAME:
-        if (t->attribute.name != nullptr) writeText(t->attribute.name);
-        writeChar('\n');
-        break;
-    case TAIL_VALUE:
-        writeNumber(t->attribute.value);
-        writeChar('\n');
-        break;
-    case TAIL_OP: printToken(t->attribute.op, ""); break;
-    }
-}
-
 // The entry of `table` for kind, or `unknown` outside it.
 template <std::size_t N>
 const NodeLine& lineOf(const NodeLine (&table)[N], int kind, const NodeLine& unknown) {
@@ -102,13 +87,12 @@ const NodeLine& lineOf(const SyntaxNode* t) {
 // The line of node t, indented by `indent` columns.
 void printNode(const SyntaxNode* t, int indent) {
     const NodeLine& line = lineOf(t);
-    if (indent > static_cast<int>(listing_buffer::BLANKS_SIZE)) {
-        writeSpaces(indent);
-        writeBlock(line.text, line.length);
-        printTail(t, line.tail);
-        return;
+    constexpr int inPlace = static_cast<int>(listing_buffer::BLANKS_SIZE);
+    if (indent > inPlace) {
+        writeSpaces(indent - inPlace);  // a deep line: the blanks past those put below
+        indent = inPlace;
     }
-    // The usual case, built in place: blanks, text and a short tail with one room check.
+    // Built in place: blanks, text and a short tail with one room check.
     char* out = reserveLine();
     out = putBlanks(out, static_cast<std::size_t>(indent));
     out = putBlock(out, line.text, line.length);

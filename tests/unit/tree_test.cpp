@@ -204,6 +204,20 @@ TEST(PrintTree, AbsentNamesAndUnknownKinds) {
               "  Op: Unknown token: 99\n  Unknown node kind\n");
 }
 
+TEST(PrintTree, LongNameAtADeepLine) {
+    resetTree();
+    std::string name(300, 'n');  // longer than one line's room in the buffer
+    SyntaxNode* t = id("a");
+    SyntaxNode* d = t;
+    for (int i = 0; i < 40; ++i) d = d->children[0] = id("a");  // 41 levels: 82 columns
+    d->children[0] = id(name.c_str());
+    std::string out = printed(t);
+    std::string last = std::string(2 * 42, ' ') + "Id: " + name + "\n";
+    ASSERT_GE(out.size(), last.size());
+    EXPECT_EQ(out.substr(out.size() - last.size()), last);
+    EXPECT_EQ(out.substr(0, 8), "  Id: a\n");
+}
+
 TEST(PrintTree, NullTreeAndIndentationReturns) {
     resetTree();
     EXPECT_EQ(printed(nullptr), "");
