@@ -54,6 +54,22 @@ int formatNumber(int n, char* out) {
     return length;
 }
 
+std::size_t countUp(char* text, std::size_t digitsEnd, std::size_t length) {
+    std::size_t i = digitsEnd;
+    while (i > 0 && text[i - 1] == '9') text[--i] = '0';
+    if (i > 0 && text[i - 1] >= '0' && text[i - 1] <= '8') {
+        ++text[i - 1];
+    } else if (i > 0 && text[i - 1] == ' ') {
+        text[i - 1] = '1';
+    } else {
+        // Every digit was a 9 and nothing is free before them: the text grows.
+        std::memmove(text + i + 1, text + i, length - i);
+        text[i] = '1';
+        ++length;
+    }
+    return length;
+}
+
 void writeNumber(int n) {
     char digits[MAX_NUMBER_TEXT];
     int length = formatNumber(n, digits);

@@ -121,6 +121,14 @@ constexpr int MAX_NUMBER_TEXT = 11;  // "-2147483648"
 // Writes n as "%d" into out (at least MAX_NUMBER_TEXT bytes, not terminated); returns its length.
 int formatNumber(int n, char* out);
 
+// Line-number texts change by one from line to line, so they are counted up
+// in place rather than formatted again. text[0, length) holds a non-negative
+// number whose last digit is at text[digitsEnd - 1], after a non-digit (or
+// at the start). Adds one to it and returns the new length: a blank before
+// the digits takes a new leading digit, anything else makes room for it, so
+// the buffer needs one byte more than length.
+std::size_t countUp(char* text, std::size_t digitsEnd, std::size_t length);
+
 // Hands everything buffered to `listing`; call before reading the stream or exiting.
 void flushListing();
 // Forgets anything buffered and not yet flushed (tests and the fuzz target).

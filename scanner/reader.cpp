@@ -67,20 +67,8 @@ int readPiece() {
 
 // Sets echoPrefix to lineno's "%4d: ".
 void updateEchoPrefix() {
-    std::size_t digits = echoPrefixLen >= 2 ? echoPrefixLen - 2 : 0;
-    if (echoPrefixLen != 0 && echoLine + 1 == lineno) {
-        std::size_t i = digits;
-        while (i > 0 && echoPrefix[i - 1] == '9') echoPrefix[--i] = '0';
-        if (i == 0) {
-            // Every column was a 9: the number grows by a column.
-            std::memmove(echoPrefix + 1, echoPrefix, echoPrefixLen);
-            echoPrefix[0] = '1';
-            ++echoPrefixLen;
-        } else if (echoPrefix[i - 1] == ' ') {
-            echoPrefix[i - 1] = '1';
-        } else {
-            ++echoPrefix[i - 1];
-        }
+    if (echoPrefixLen != 0 && echoLine >= 0 && lineno > 0 && lineno - 1 == echoLine) {
+        echoPrefixLen = countUp(echoPrefix, echoPrefixLen - 2, echoPrefixLen);
     } else {
         char number[MAX_NUMBER_TEXT];
         int n = formatNumber(lineno, number);

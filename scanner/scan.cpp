@@ -150,12 +150,16 @@ TokenType singleCharToken(int c) {
 
 void traceToken(TokenType token, const char* text, std::size_t length) {
     if (tracePrefixLine != lineno || tracePrefixLen == 0) {
-        std::size_t len = 0;
-        tracePrefix[len++] = '\t';
-        len += static_cast<std::size_t>(formatNumber(lineno, tracePrefix + len));
-        tracePrefix[len++] = ':';
-        tracePrefix[len++] = ' ';
-        tracePrefixLen = len;
+        if (tracePrefixLen != 0 && tracePrefixLine >= 0 && lineno > 0 && lineno - 1 == tracePrefixLine) {
+            tracePrefixLen = countUp(tracePrefix, tracePrefixLen - 2, tracePrefixLen);
+        } else {
+            std::size_t len = 0;
+            tracePrefix[len++] = '\t';
+            len += static_cast<std::size_t>(formatNumber(lineno, tracePrefix + len));
+            tracePrefix[len++] = ':';
+            tracePrefix[len++] = ' ';
+            tracePrefixLen = len;
+        }
         tracePrefixLine = lineno;
     }
     writeTokenLine(tracePrefix, tracePrefixLen, token, text, length);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -87,6 +88,31 @@ TEST(Listing, NumbersAtTheLimits) {
     writeChar(' ');
     writeNumber(INT_MAX);
     EXPECT_EQ(takeListing(), "0 -2147483648 2147483647");
+}
+
+// Counting a line-number text up must give what formatting the next number
+// gives, in the echo's padded layout and the trace's unpadded one, across
+// every change of width and up to the largest line number.
+TEST(Listing, CountingUpMatchesFormatting) {
+    struct Layout {
+        const char* format;
+        std::size_t suffix;  // bytes after the digits
+    };
+    const Layout layouts[] = {{"%4d: ", 2}, {"\t%d: ", 2}, {"%d", 0}};
+    const int starts[] = {0, 2147483000};
+    for (const Layout& layout : layouts) {
+        for (int start : starts) {
+            char text[SHORT_TEXT_BLOCK + 1];
+            std::size_t length = static_cast<std::size_t>(std::snprintf(text, sizeof text, layout.format, start));
+            for (int n = start; n - start < 120000 && n < INT_MAX; ++n) {
+                length = countUp(text, length - layout.suffix, length);
+                char expected[SHORT_TEXT_BLOCK + 1];
+                int want = std::snprintf(expected, sizeof expected, layout.format, n + 1);
+                ASSERT_EQ(std::string(text, length), std::string(expected, static_cast<std::size_t>(want)))
+                    << layout.format << " after " << n;
+            }
+        }
+    }
 }
 
 }  // namespace
