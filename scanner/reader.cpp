@@ -17,6 +17,10 @@ char lineBuf[LINE_BUFFER_SIZE + LINE_BUFFER_SLACK];
 int linepos = 0;
 int bufsize = 0;
 int EOF_flag = 0;
+char linePrefix[SHORT_TEXT_BLOCK];
+std::size_t linePrefixLength = 0;
+std::size_t linePrefixPad = 0;
+int linePrefixLine = 0;
 }  // namespace reader_state
 
 using namespace reader_state;
@@ -28,15 +32,22 @@ constexpr int PIECE_LIMIT = LINE_BUFFER_SIZE - 2;
 constexpr int LINE_NUMBER_WIDTH = 4;
 constexpr std::size_t BLOCK_SIZE = 1 << 16;
 
-// The echo's "%4d: " for the line numbered echoLine. Lines are numbered one
-// after another, so the text is counted up in place rather than formatted.
-char echoPrefix[SHORT_TEXT_BLOCK];
-std::size_t echoPrefixLen = 0;
-int echoLine = 0;
+// Bytes past the end of the block and of lineBuf that the copies in whole
+// chunks may read or write; their content is never delivered.
+constexpr std::size_t CHUNK = 16;
+static_assert(LINE_BUFFER_SLACK >= CHUNK, "a piece is copied in whole chunks");
 
-char block[BLOCK_SIZE];    // bytes read from `source` and not yet cut into pieces
-std::size_t blockPos = 0;  // first byte of block not yet in a piece
-std::size_t blockLen = 0;  // bytes in block
+char block[BLOCK_SIZE + CHUNK];  // bytes read from `source` and not yet cut into pieces
+std::size_t blockPos = 0;        // first byte of block not yet in a piece
+std::size_t blockLen = 0;        // bytes in block
+
+// Copies n bytes as whole chunks, the last one running on past n: a piece is
+// a few dozen bytes, where a general copy spends most of its time choosing
+// how to copy.
+char* putChunks(char* out, const char* from, std::size_t n) {
+    for (std::size_t i = 0; i < n; i += CHUNK) std::memcpy(out + i, from + i, CHUNK);
+    return out + n;
+}
 
 bool refillBlock() {
     blockPos = 0;
@@ -57,7 +68,7 @@ int readPiece() {
         const void* newline = std::memchr(start, '\n', avail);
         std::size_t take =
             newline != nullptr ? static_cast<std::size_t>(static_cast<const char*>(newline) - start) + 1 : avail;
-        std::memcpy(lineBuf + n, start, take);
+        putChunks(lineBuf + n, start, take);  // both buffers have a chunk to spare
         n += static_cast<int>(take);
         blockPos += take;
         if (newline != nullptr) break;
@@ -65,21 +76,36 @@ int readPiece() {
     return n;
 }
 
-// Sets echoPrefix to lineno's "%4d: ".
-void updateEchoPrefix() {
-    if (echoPrefixLen != 0 && echoLine >= 0 && lineno > 0 && lineno - 1 == echoLine) {
-        echoPrefixLen = countUp(echoPrefix, echoPrefixLen - 2, echoPrefixLen);
+// Sets linePrefix to lineno's "%4d: ". Lines are numbered one after
+// another, so the text is counted up in place rather than formatted.
+void updateLinePrefix() {
+    if (linePrefixLength != 0 && linePrefixLine >= 0 && lineno > 0 && lineno - 1 == linePrefixLine) {
+        linePrefixLength = countUp(linePrefix, linePrefixLength - 2, linePrefixLength);
+        if (linePrefixPad > 0 && linePrefix[linePrefixPad - 1] != ' ') --linePrefixPad;
     } else {
         char number[MAX_NUMBER_TEXT];
         int n = formatNumber(lineno, number);
-        std::size_t pad = n < LINE_NUMBER_WIDTH ? static_cast<std::size_t>(LINE_NUMBER_WIDTH - n) : 0;
-        std::memset(echoPrefix, ' ', pad);
-        std::memcpy(echoPrefix + pad, number, static_cast<std::size_t>(n));
-        echoPrefixLen = pad + static_cast<std::size_t>(n) + 2;
-        echoPrefix[echoPrefixLen - 2] = ':';
-        echoPrefix[echoPrefixLen - 1] = ' ';
+        linePrefixPad = n < LINE_NUMBER_WIDTH ? static_cast<std::size_t>(LINE_NUMBER_WIDTH - n) : 0;
+        std::memset(linePrefix, ' ', linePrefixPad);
+        std::memcpy(linePrefix + linePrefixPad, number, static_cast<std::size_t>(n));
+        linePrefixLength = linePrefixPad + static_cast<std::size_t>(n) + 2;
+        linePrefix[linePrefixLength - 2] = ':';
+        linePrefix[linePrefixLength - 1] = ' ';
     }
-    echoLine = lineno;
+    linePrefixLine = lineno;
+}
+
+// Echoes the piece of n bytes in lineBuf with its number.
+void echoPiece(std::size_t n) {
+    constexpr std::size_t CHUNKED = LINE_ROOM - SHORT_TEXT_BLOCK - CHUNK;  // what fits the room of a line
+    if (n > CHUNKED) {
+        writeBlock(linePrefix, linePrefixLength);
+        writeBytes(lineBuf, n);
+        return;
+    }
+    char* out = reserveLine();
+    out = putBlock(out, linePrefix, linePrefixLength);
+    commitLine(putChunks(out, lineBuf, n));  // no newline added: the piece has its own
 }
 
 }  // namespace
@@ -88,16 +114,13 @@ int reader_state::nextPiece() {
     // Every request past the last piece counts one more line, also after the
     // end of input: that is the number the trace shows for tokens found there.
     lineno = static_cast<int>(static_cast<unsigned>(lineno) + 1u);
+    updateLinePrefix();
     int n = readPiece();
     if (n == 0) {
         EOF_flag = 1;
         return END_OF_INPUT;
     }
-    if (EchoSource) {
-        updateEchoPrefix();
-        writeBlock(echoPrefix, echoPrefixLen);
-        writeBytes(lineBuf, static_cast<std::size_t>(n));  // no newline added: the piece has its own
-    }
+    if (EchoSource) echoPiece(static_cast<std::size_t>(n));
     bufsize = n;
     linepos = 0;
     return static_cast<unsigned char>(lineBuf[linepos++]);
@@ -110,5 +133,6 @@ void resetReader() {
     EOF_flag = 0;
     blockPos = 0;
     blockLen = 0;
-    echoPrefixLen = 0;
+    linePrefixLength = 0;
+    linePrefixLine = 0;
 }

@@ -7,6 +7,10 @@
 // those characters exactly as the same number of getNextChar calls would.
 #pragma once
 
+#include <cstddef>
+
+#include "scanner/output.h"
+
 constexpr int END_OF_INPUT = -1;
 
 namespace reader_state {
@@ -18,6 +22,15 @@ extern int linepos;                                         // next byte of line
 extern int bufsize;                                         // bytes in lineBuf
 extern int EOF_flag;                                        // set once a new piece could not be read
 int nextPiece();  // reads the next piece and delivers its first byte, or END_OF_INPUT
+
+// lineno as the echo shows it, "%4d: ", kept in step with lineno so that the
+// trace can take its digits instead of formatting them: the text of
+// linePrefixLength bytes is that of linePrefixLine, its digits start at
+// linePrefixPad. Written only by the reader.
+extern char linePrefix[SHORT_TEXT_BLOCK];
+extern std::size_t linePrefixLength;
+extern std::size_t linePrefixPad;
+extern int linePrefixLine;
 }  // namespace reader_state
 
 // The next byte of the source as 0..255, or END_OF_INPUT.

@@ -150,16 +150,21 @@ TokenType singleCharToken(int c) {
 
 void traceToken(TokenType token, const char* text, std::size_t length) {
     if (tracePrefixLine != lineno || tracePrefixLen == 0) {
-        if (tracePrefixLen != 0 && tracePrefixLine >= 0 && lineno > 0 && lineno - 1 == tracePrefixLine) {
-            tracePrefixLen = countUp(tracePrefix, tracePrefixLen - 2, tracePrefixLen);
+        using namespace reader_state;
+        // The digits and ": " of the reader's "%4d: ", or formatted when it is not lineno's.
+        constexpr std::size_t numberText = MAX_NUMBER_TEXT + 2;
+        static_assert(1 + numberText <= sizeof tracePrefix && 3 + numberText <= sizeof linePrefix, "fixed copy");
+        std::size_t len = 0;
+        tracePrefix[len++] = '\t';
+        if (linePrefixLength != 0 && linePrefixLine == lineno) {
+            std::memcpy(tracePrefix + len, linePrefix + linePrefixPad, numberText);
+            len += linePrefixLength - linePrefixPad;
         } else {
-            std::size_t len = 0;
-            tracePrefix[len++] = '\t';
             len += static_cast<std::size_t>(formatNumber(lineno, tracePrefix + len));
             tracePrefix[len++] = ':';
             tracePrefix[len++] = ' ';
-            tracePrefixLen = len;
         }
+        tracePrefixLen = len;
         tracePrefixLine = lineno;
     }
     writeTokenLine(tracePrefix, tracePrefixLen, token, text, length);
