@@ -1,6 +1,8 @@
 // The token recognizer: getToken runs a state machine over the characters of
 // the reader, leaves the token's text in tokenString and traces the token.
+#include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -67,13 +69,42 @@ struct RowsByLetter {
 };
 constexpr RowsByLetter rowsByLetter;
 
-// text has `length` characters; the same answer as comparing it with each row in turn.
+// Each word zero-padded to one 8-byte key, so that a row is compared with
+// one load and one comparison instead of a call; a text of `length`
+// characters becomes a key when the bytes past them are masked off.
+constexpr int KEY_BYTES = 8;
+
+struct WordKeys {
+    char word[RESERVED_WORD_COUNT][KEY_BYTES] = {};
+    unsigned char mask[KEY_BYTES + 1][KEY_BYTES] = {};  // for each length, all bits set over its characters
+    int longest = 0;
+    constexpr WordKeys() {
+        for (std::size_t i = 0; i < RESERVED_WORD_COUNT; ++i) {
+            for (int k = 0; k < reservedWords[i].length; ++k) word[i][k] = reservedWords[i].word[k];
+            if (reservedWords[i].length > longest) longest = reservedWords[i].length;
+        }
+        for (int n = 0; n <= KEY_BYTES; ++n)
+            for (int k = 0; k < n; ++k) mask[n][k] = UCHAR_MAX;
+    }
+};
+constexpr WordKeys wordKeys;
+static_assert(wordKeys.longest < KEY_BYTES, "every word and its padding fit one key");
+
+// text has `length` characters and at least KEY_BYTES readable bytes; the
+// same answer as comparing it with each row in turn.
 TokenType reservedLookup(const char* text, int length) {
     unsigned letter = static_cast<unsigned>(text[0] - 'a');
-    if (letter >= static_cast<unsigned>(LETTER_COUNT)) return TK_ID;
+    if (letter >= static_cast<unsigned>(LETTER_COUNT) || length > wordKeys.longest) return TK_ID;
+    std::uint64_t key = 0;
+    std::uint64_t mask = 0;
+    std::memcpy(&key, text, KEY_BYTES);
+    std::memcpy(&mask, wordKeys.mask[length], KEY_BYTES);
+    key &= mask;
     for (unsigned rows = rowsByLetter.rows[letter]; rows != 0; rows &= rows - 1) {
-        const ReservedWord& r = reservedWords[__builtin_ctz(rows)];
-        if (r.length == length && std::memcmp(r.word, text, static_cast<std::size_t>(length)) == 0) return r.tok;
+        int row = __builtin_ctz(rows);
+        std::uint64_t word = 0;
+        std::memcpy(&word, wordKeys.word[row], KEY_BYTES);
+        if (word == key) return reservedWords[row].tok;
     }
     return TK_ID;
 }
@@ -348,11 +379,17 @@ TokenType getToken() {
         if (save) saveChar(text, length, c);
     }
     text[length] = '\0';
-    // Two copies of fixed width; a single one of 41 bytes becomes a slow string move.
-    constexpr std::size_t head = 2 * listing_buffer::STORE_WIDTH;
-    static_assert(sizeof tokenString > head && sizeof tokenString <= TOKEN_TEXT_BLOCK, "copied in two parts");
-    std::memcpy(tokenString, text, head);
-    std::memcpy(tokenString + head, text + head, sizeof tokenString - head);
+    // Copies of fixed width; a single one of 41 bytes becomes a slow string
+    // move. Most texts and their terminator fit the first store; what lies
+    // past the terminator is never read.
+    constexpr std::size_t store = listing_buffer::STORE_WIDTH;
+    constexpr std::size_t head = 2 * store;
+    static_assert(sizeof tokenString > head && sizeof tokenString <= TOKEN_TEXT_BLOCK, "copied in parts");
+    std::memcpy(tokenString, text, store);
+    if (static_cast<std::size_t>(length) >= store) {
+        std::memcpy(tokenString + store, text + store, store);
+        std::memcpy(tokenString + head, text + head, sizeof tokenString - head);
+    }
     if (result == TK_ID) result = reservedLookup(tokenString, length);
     if (TraceScan) {
         // Only a string literal can hold a zero byte, where its display ends.

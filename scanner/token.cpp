@@ -108,14 +108,21 @@ void writeTokenLine(const char (&prefix)[SHORT_TEXT_BLOCK], std::size_t prefixLe
     static_assert(2 * SHORT_TEXT_BLOCK + TOKEN_TEXT_BLOCK + 1 <= LINE_ROOM, "a trace line fits");
     char* out = reserveLine();
     out = putBlock(out, prefix, prefixLength);
-    if (token == TK_ERROR || token < 0 || token >= TOKEN_KIND_COUNT) {
+    if (static_cast<unsigned>(token) >= static_cast<unsigned>(TOKEN_KIND_COUNT)) {
         commitLine(out);
         printToken(token, text);
         return;
     }
     const TokenDisplay& d = tokenDisplays[token];
+    char* display = out;
     out = putBlock(out, d.text, d.length);
     if (d.withText) {
+        if (token == TK_ERROR) {
+            // Its message comes between the display and the text.
+            commitLine(display);
+            printToken(token, text);
+            return;
+        }
         // length stops at the first zero byte, where printToken's display of a text ends too.
         std::memcpy(out, text, TOKEN_TEXT_BLOCK);
         out += length;
