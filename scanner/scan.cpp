@@ -57,7 +57,10 @@ constexpr int BYTE_VALUES = 256;
 // The trace prefix "\t%d: " for one line number, kept while lineno stays put.
 char tracePrefix[SHORT_TEXT_BLOCK];
 std::size_t tracePrefixLen = 0;
-int tracePrefixLine = -1;
+// Wider than lineno, so that before the first trace it can hold a value no
+// line number has.
+constexpr long long NO_TRACE_LINE = -(1LL << 40);
+long long tracePrefixLine = NO_TRACE_LINE;
 
 // For each lower-case letter, the rows whose word starts with it, one bit per
 // row in table order, so the search in order visits only those rows.
@@ -180,7 +183,7 @@ TokenType singleCharToken(int c) {
 }
 
 void traceToken(TokenType token, const char* text, std::size_t length) {
-    if (tracePrefixLine != lineno || tracePrefixLen == 0) {
+    if (tracePrefixLine != lineno) {
         using namespace reader_state;
         // The digits and ": " of the reader's "%4d: ", or formatted when it is not lineno's.
         constexpr std::size_t numberText = MAX_NUMBER_TEXT + 2;
@@ -404,5 +407,5 @@ void resetScanner() {
     errorCode = ERR_UNKNOWN;
     tokenString[0] = '\0';
     tracePrefixLen = 0;
-    tracePrefixLine = -1;
+    tracePrefixLine = NO_TRACE_LINE;
 }

@@ -124,7 +124,9 @@ void writeTokenLine(const char (&prefix)[SHORT_TEXT_BLOCK], std::size_t prefixLe
             return;
         }
         // length stops at the first zero byte, where printToken's display of a text ends too.
-        std::memcpy(out, text, TOKEN_TEXT_BLOCK);
+        // Most texts fit one store.
+        std::memcpy(out, text, SHORT_TEXT_BLOCK);
+        if (length >= SHORT_TEXT_BLOCK) std::memcpy(out, text, TOKEN_TEXT_BLOCK);
         out += length;
         *out++ = '\n';
     }
