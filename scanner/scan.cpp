@@ -228,6 +228,7 @@ inline void saveChar(char* text, int& length, int c) {
     while (inClass(c, cls)) {
         saveChar(text, length, c);
         takeRun<true, true>(cls, text, length);
+        if (pieceNext() < pieceEnd()) return getNextChar();  // the run stopped at a character outside it
         c = getNextChar();
     }
     return c;
