@@ -2,7 +2,6 @@
 // so they are handed out one at a time from large blocks and never freed:
 // no per-allocation header, no padding between texts.
 #include <cstddef>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -45,9 +44,16 @@ void* newBlock(Arena& a, std::size_t size) {
     return b + 1;
 }
 
-// size bytes from the arena, aligned to `align`, or null.
-void* allocate(Arena& a, std::size_t size, std::size_t align) {
-    ++allocations;
+// Records come out aligned with no padding to compute: every block starts
+// right after its header, which malloc aligns, and a record's size is a
+// multiple of its alignment, so each ends where the next may start.
+static_assert(sizeof(Block) % alignof(SyntaxNode) == 0, "node blocks start aligned");
+static_assert(alignof(SyntaxNode) <= alignof(std::max_align_t), "malloc aligns a block for nodes");
+static_assert(sizeof(SyntaxNode) <= LARGE_TEXT, "nodes always come from the shared blocks");
+
+// allocate when the newest block cannot hold size bytes, the text is large or
+// this allocation is the one to fail. The caller has already counted it.
+[[gnu::noinline]] void* allocateSlow(Arena& a, std::size_t size) {
     if (allocations == failingAllocation) return nullptr;
     if (size > LARGE_TEXT) {
         // Kept behind the newest block, whose free space stays in use.
@@ -64,18 +70,24 @@ void* allocate(Arena& a, std::size_t size, std::size_t align) {
         }
         return b + 1;
     }
-    std::size_t pad = static_cast<std::size_t>(-reinterpret_cast<std::uintptr_t>(a.free)) & (align - 1);
-    if (a.free == nullptr || static_cast<std::size_t>(a.end - a.free) < pad + size) {
-        char* p = static_cast<char*>(newBlock(a, a.nextSize));
-        if (p == nullptr) return nullptr;
-        a.free = p;
-        a.end = p + a.nextSize;
-        if (a.nextSize < ARENA_BLOCK_SIZE) a.nextSize *= 2;
-        pad = 0;
-    }
-    char* p = a.free + pad;
+    char* p = static_cast<char*>(newBlock(a, a.nextSize));
+    if (p == nullptr) return nullptr;
     a.free = p + size;
+    a.end = p + a.nextSize;
+    if (a.nextSize < ARENA_BLOCK_SIZE) a.nextSize *= 2;
     return p;
+}
+
+// size bytes (at least 1) from the arena, or null. Before the first block
+// free and end are both null, so the room test sends that case to the slow path too.
+inline void* allocate(Arena& a, std::size_t size) {
+    ++allocations;
+    if (allocations != failingAllocation && size <= LARGE_TEXT && size <= static_cast<std::size_t>(a.end - a.free)) {
+        char* p = a.free;
+        a.free = p + size;
+        return p;
+    }
+    return allocateSlow(a, size);
 }
 
 void outOfMemory() {
@@ -85,7 +97,7 @@ void outOfMemory() {
 }
 
 SyntaxNode* newNode(NodeKind nodeKind, int kind) {
-    void* p = allocate(nodeArena, sizeof(SyntaxNode), alignof(SyntaxNode));
+    void* p = allocate(nodeArena, sizeof(SyntaxNode));
     if (p == nullptr) {
         outOfMemory();
         return nullptr;
@@ -117,7 +129,7 @@ SyntaxNode* newExpNode(ExpKind kind) { return newNode(NODE_EXP, kind); }  // val
 char* copyString(const char* text) {
     if (text == nullptr) return nullptr;
     std::size_t n = std::strlen(text) + 1;
-    char* t = static_cast<char*>(allocate(textArena, n, 1));
+    char* t = static_cast<char*>(allocate(textArena, n));
     if (t == nullptr) {
         outOfMemory();
         return nullptr;
