@@ -130,7 +130,7 @@ SyntaxNode* varlist() {
         advance();  // the keyword, then each ","
         SyntaxNode* n = newExpNode(EXP_ID);
         if (n != nullptr) {
-            n->attribute.name = copyString(tokenString);
+            n->attribute.name = copyTokenText(tokenString);
             if (last != nullptr) {
                 last->children[0] = n;
             } else {
@@ -234,7 +234,7 @@ SyntaxNode* repeat_stmt() {
 // assignment: identifier ":=" exp
 SyntaxNode* assign_stmt() {
     SyntaxNode* t = newStmtNode(STMT_ASSIGN);
-    if (t != nullptr && token == TK_ID) t->attribute.name = copyString(tokenString);
+    if (t != nullptr && token == TK_ID) t->attribute.name = copyTokenText(tokenString);
     match(TK_ID);
     match(TK_ASSIGN);
     SyntaxNode* value = exp();
@@ -246,7 +246,7 @@ SyntaxNode* assign_stmt() {
 SyntaxNode* read_stmt() {
     SyntaxNode* t = newStmtNode(STMT_READ);
     match(TK_READ);
-    if (t != nullptr && token == TK_ID) t->attribute.name = copyString(tokenString);
+    if (t != nullptr && token == TK_ID) t->attribute.name = copyTokenText(tokenString);
     match(TK_ID);
     return t;
 }
@@ -315,7 +315,7 @@ INLINE_RULE SyntaxNode* term() {
 // Makes a leaf holding a copy of the token's text; match then consumes it.
 SyntaxNode* namedLeaf(ExpKind kind) {
     SyntaxNode* t = newExpNode(kind);
-    if (t != nullptr) t->attribute.name = copyString(tokenString);
+    if (t != nullptr) t->attribute.name = copyTokenText(tokenString);
     return t;
 }
 

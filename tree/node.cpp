@@ -2,6 +2,7 @@
 // so they are handed out one at a time from large blocks and never freed:
 // no per-allocation header, no padding between texts.
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -126,15 +127,69 @@ SyntaxNode* newDelcNode(DeclType type) { return newNode(NODE_DELC, type); }
 SyntaxNode* newStmtNode(StmtKind kind) { return newNode(NODE_STMT, kind); }
 SyntaxNode* newExpNode(ExpKind kind) { return newNode(NODE_EXP, kind); }  // valueType stays 0
 
-char* copyString(const char* text) {
-    if (text == nullptr) return nullptr;
-    std::size_t n = std::strlen(text) + 1;
-    char* t = static_cast<char*>(allocate(textArena, n));
+namespace {
+
+// A new copy of the first length characters of text, terminated.
+char* copyText(const char* text, std::size_t length) {
+    char* t = static_cast<char*>(allocate(textArena, length + 1));
     if (t == nullptr) {
         outOfMemory();
         return nullptr;
     }
-    std::memcpy(t, text, n);
+    std::memcpy(t, text, length);
+    t[length] = '\0';
+    return t;
+}
+
+constexpr std::size_t TOKEN_ROOM = MAX_TOKEN_TEXT + 1;  // bytes of a token text buffer
+constexpr std::size_t WORD = sizeof(std::uint64_t);
+constexpr std::uint64_t LOW_SEVEN_BITS = 0x7f7f7f7f7f7f7f7fU;
+static_assert(MAX_TOKEN_TEXT % WORD == 0, "whole words reach the last byte of a token text buffer");
+
+// Copies the text in from to, a word at a time up to the word that holds its
+// terminator, and returns its length. to has room for TOKEN_ROOM bytes; the
+// bytes copied after the terminator are left as free space.
+std::size_t copyWords(char* to, const char (&from)[TOKEN_ROOM]) {
+    for (std::size_t n = 0; n < MAX_TOKEN_TEXT; n += WORD) {
+        std::uint64_t w;
+        std::memcpy(&w, from + n, WORD);
+        std::memcpy(to + n, &w, WORD);
+        // The high bit of each zero byte of w, and of no other byte.
+        std::uint64_t zeros = ~(((w & LOW_SEVEN_BITS) + LOW_SEVEN_BITS) | w | LOW_SEVEN_BITS);
+        if (zeros != 0) {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+            return n + static_cast<std::size_t>(__builtin_ctzll(zeros)) / 8;
+#else
+            return n + static_cast<std::size_t>(__builtin_clzll(zeros)) / 8;
+#endif
+        }
+    }
+    to[MAX_TOKEN_TEXT] = '\0';
+    return MAX_TOKEN_TEXT;
+}
+
+// copyTokenText when the text needs a new block or is the allocation to fail.
+[[gnu::noinline]] char* copyTokenTextSlowly(const char (&text)[TOKEN_ROOM]) {
+    const void* end = std::memchr(text, '\0', MAX_TOKEN_TEXT);
+    return copyText(text,
+                    end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - text) : MAX_TOKEN_TEXT);
+}
+
+}  // namespace
+
+char* copyString(const char* text) {
+    if (text == nullptr) return nullptr;
+    return copyText(text, std::strlen(text));
+}
+
+char* copyTokenText(const char (&text)[MAX_TOKEN_TEXT + 1]) {
+    Arena& a = textArena;
+    if (allocations + 1 == failingAllocation || static_cast<std::size_t>(a.end - a.free) < TOKEN_ROOM) {
+        return copyTokenTextSlowly(text);
+    }
+    ++allocations;
+    char* t = a.free;
+    a.free = t + copyWords(t, text) + 1;
     return t;
 }
 

@@ -45,6 +45,10 @@ SyntaxNode* newExpNode(ExpKind kind);
 
 // A new copy of text; null for a null text, or after the out-of-memory message.
 char* copyString(const char* text);
+// copyString for a text in a buffer like tokenString: it reads only the
+// buffer's bytes and so finds the end without a call. A text with no
+// terminator there is copied cut to MAX_TOKEN_TEXT characters.
+char* copyTokenText(const char (&text)[MAX_TOKEN_TEXT + 1]);
 
 // Writes node, its chain of siblings and everything below them as an outline.
 void printTree(const SyntaxNode* node);

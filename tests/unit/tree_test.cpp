@@ -1,9 +1,11 @@
 // Node constructors, copyString and the tree printer, on hand-built trees.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "capture.h"
 #include "driver/globals.h"
@@ -75,6 +77,79 @@ TEST(CopyString, Copies) {
     EXPECT_EQ(takeListing(), "");
 }
 
+// A token text buffer holding text, with stale bytes after its terminator as
+// a longer earlier token leaves them.
+void fillTokenBuffer(char (&buffer)[MAX_TOKEN_TEXT + 1], const std::string& text) {
+    std::memset(buffer, 'z', sizeof buffer);
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+}
+
+TEST(CopyTokenText, EveryLength) {
+    resetTree();
+    captureListing();
+    char buffer[MAX_TOKEN_TEXT + 1];
+    for (int length = 0; length <= MAX_TOKEN_TEXT; ++length) {
+        SCOPED_TRACE(length);
+        std::string text;
+        for (int i = 0; i < length; ++i) text += static_cast<char>('a' + i % 26);
+        fillTokenBuffer(buffer, text);
+        long before = allocationCount();
+        char* copy = copyTokenText(buffer);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(allocationCount(), before + 1);
+        buffer[0] = 'X';
+        EXPECT_EQ(std::string(copy), text);
+    }
+    std::memset(buffer, 'u', sizeof buffer);  // no terminator at all
+    EXPECT_EQ(std::string(copyTokenText(buffer)), std::string(MAX_TOKEN_TEXT, 'u'));
+    const std::string mixed[] = {std::string("\x80\xff\x01", 3), "'a b'", "1.5e"};  // bytes of every kind
+    for (const std::string& text : mixed) {
+        fillTokenBuffer(buffer, text);
+        EXPECT_EQ(std::string(copyTokenText(buffer)), text);
+    }
+    EXPECT_EQ(takeListing(), "");
+}
+
+TEST(CopyTokenText, AcrossBlocksTheEarlierCopiesStay) {
+    resetTree();
+    captureListing();
+    char buffer[MAX_TOKEN_TEXT + 1];
+    std::vector<char*> copies;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 3000; ++i) {  // several blocks' worth, with lengths that do not divide them
+        texts.push_back(std::to_string(i) + std::string(static_cast<std::size_t>(i % MAX_TOKEN_TEXT), 'k'));
+        texts.back().resize(std::min<std::size_t>(texts.back().size(), MAX_TOKEN_TEXT));
+        fillTokenBuffer(buffer, texts.back());
+        copies.push_back(i % 3 == 0 ? copyString(buffer) : copyTokenText(buffer));
+    }
+    for (std::size_t i = 0; i < copies.size(); ++i) EXPECT_EQ(std::string(copies[i]), texts[i]) << i;
+    EXPECT_EQ(allocationCount(), 3000);
+    EXPECT_EQ(takeListing(), "");
+}
+
+TEST(CopyTokenText, FailingAllocationInTurn) {
+    char buffer[MAX_TOKEN_TEXT + 1];
+    fillTokenBuffer(buffer, "name");
+    for (long k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        resetTree();
+        lineno = 5;
+        failAllocationAt(k);
+        captureListing();
+        for (long i = 1; i <= 3; ++i) {
+            char* copy = copyTokenText(buffer);
+            if (i == k) {
+                EXPECT_EQ(copy, nullptr);
+            } else {
+                ASSERT_NE(copy, nullptr);
+                EXPECT_STREQ(copy, "name");
+            }
+        }
+        EXPECT_EQ(takeListing(), "Out of memory error at line 5\n");
+        EXPECT_EQ(allocationCount(), 3);
+    }
+}
+
 TEST(Allocation, EachConstructorReportsFailure) {
     struct Maker {
         const char* name;
@@ -86,6 +161,7 @@ TEST(Allocation, EachConstructorReportsFailure) {
         {"stmt", [] { return newStmtNode(STMT_IF) == nullptr; }},
         {"exp", [] { return newExpNode(EXP_OP) == nullptr; }},
         {"copy", [] { return copyString("x") == nullptr; }},
+        {"token", [] { return copyTokenText(tokenString) == nullptr; }},
     };
     for (const Maker& m : makers) {
         SCOPED_TRACE(m.name);
