@@ -43,9 +43,14 @@ INLINE_RULE SyntaxNode* simple_exp();
 INLINE_RULE SyntaxNode* term();
 INLINE_RULE SyntaxNode* factor();
 
-// The one place the lookahead advances.
-INLINE_RULE void advance() {
-    if (!halted) token = getToken();
+// The one place the lookahead advances. After the halt the lookahead stays
+// TK_EOF, which is never a token a rule expects or consumes: only the two
+// rules that skip whatever token they meet can stand on it, and they go
+// through skipToken, which reads nothing once halted.
+INLINE_RULE void advance() { token = getToken(); }
+
+INLINE_RULE void skipToken() {
+    if (!halted) advance();
 }
 
 void syntaxError(const char* message) {
@@ -171,7 +176,7 @@ SyntaxNode* statement() {
     case TK_ID: return assign_stmt();
     default:
         unexpectedToken(false);
-        advance();  // skip the offending token
+        skipToken();  // the offending token
         return nullptr;
     }
 }
@@ -354,7 +359,7 @@ INLINE_RULE SyntaxNode* factor() {
         break;
     default:
         unexpectedToken(false);
-        advance();  // skip the offending token
+        skipToken();  // the offending token
         break;
     }
     return t;

@@ -54,6 +54,55 @@ TEST(ParserOutOfMemory, RulesGoOnWithoutTheNode) {
     }
 }
 
+// text, n times, over lines of at most 50 characters.
+std::string repeatedLines(const std::string& text, int n) {
+    std::string out;
+    std::size_t column = 0;
+    for (int i = 0; i < n; ++i) {
+        if (column + text.size() > 50) {
+            out += '\n';
+            column = 0;
+        }
+        out += text;
+        column += text.size();
+    }
+    return out;
+}
+
+// An outline of n do statements, each the body of the one before, below a read.
+std::string nestedWhiles(int n) {
+    std::string out = "  Program\n    Read: a\n";
+    for (int i = 0; i < n; ++i) out += std::string(4 + 2 * static_cast<std::size_t>(i), ' ') + "While\n";
+    return out;
+}
+
+// After the halt the lookahead is TK_EOF for good: the statement, factor and
+// match that then stand on it report nothing and read nothing more, so the
+// line count stays at the line of the halt.
+TEST(ParserNesting, HaltedRulesReadNothingMore) {
+    struct Case {
+        std::string source;
+        int haltLine;
+        std::string tree;
+    };
+    const Case cases[] = {
+        // an if's condition halts; its statement sequence starts on TK_EOF
+        {"if " + repeatedLines("(", 1000) + "\na) then read x end; write 2\n", 20, "  Program\n    If\n"},
+        // a write's operand halts inside a sum; "until" and the condition stand on TK_EOF
+        {"repeat write " + repeatedLines("(", 999) + "\n(b + c until d; read e\n", 21,
+         "  Program\n    Repeat\n      Write\n"},
+        // the 1001st do halts; each enclosing do's condition is a factor on TK_EOF
+        {"read a;\n" + repeatedLines("do ", 1001) + "\nread z while w\n", 64, nestedWhiles(1000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.haltLine);
+        std::string out = parseFailing(c.source, 0);
+        std::string report = "\n>>> Syntax error at line " + std::to_string(lineno) + ": Nesting too deep\n";
+        EXPECT_EQ(lineno, c.haltLine);
+        EXPECT_EQ(out, report + "--\n" + c.tree);
+    }
+}
+
 void parseLongDeclaration(void* arg) { *static_cast<SyntaxNode**>(arg) = parse(); }
 
 TEST(Parser, HundredThousandNamesOnASmallStack) {
