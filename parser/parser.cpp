@@ -317,8 +317,8 @@ INLINE_RULE SyntaxNode* term() {
     return t;
 }
 
-// Makes a leaf holding a copy of the token's text; match then consumes it.
-SyntaxNode* namedLeaf(ExpKind kind) {
+// Makes a leaf holding a copy of the token's text; the caller then consumes it.
+INLINE_RULE SyntaxNode* namedLeaf(ExpKind kind) {
     SyntaxNode* t = newExpNode(kind);
     if (t != nullptr) t->attribute.name = copyTokenText(tokenString);
     return t;
@@ -335,20 +335,20 @@ INLINE_RULE SyntaxNode* factor() {
         break;
     case TK_ID:
         t = namedLeaf(EXP_ID);
-        match(TK_ID);
+        advance();
         break;
     case TK_INTLIT:
         t = newExpNode(EXP_INT);
         if (t != nullptr) t->attribute.value = integerValue(tokenString);
-        match(TK_INTLIT);
+        advance();
         break;
     case TK_STRLIT:
         t = namedLeaf(EXP_STRING);  // quotes included
-        match(TK_STRLIT);
+        advance();
         break;
     case TK_FLOATLIT:
         t = namedLeaf(EXP_FLOAT);  // kept as written
-        match(TK_FLOATLIT);
+        advance();
         break;
     case TK_LPAREN:
         if (!enterLevel()) return nullptr;
