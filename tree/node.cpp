@@ -79,16 +79,25 @@ static_assert(sizeof(SyntaxNode) <= LARGE_TEXT, "nodes always come from the shar
     return p;
 }
 
-// size bytes (at least 1) from the arena, or null. Before the first block
-// free and end are both null, so the room test sends that case to the slow path too.
+// Whether the next allocation, of size bytes (at least 1), can come from the
+// newest block: it is not the one to fail and the block has room. Before the
+// first block free and end are both null, so there is no room.
+inline bool fits(const Arena& a, std::size_t size) {
+    return allocations + 1 != failingAllocation && size <= static_cast<std::size_t>(a.end - a.free);
+}
+
+// The next size bytes of the newest block, once fits said so.
+inline char* take(Arena& a, std::size_t size) {
+    char* p = a.free;
+    a.free = p + size;
+    return p;
+}
+
+// size bytes (at least 1) from the arena, or null.
 inline void* allocate(Arena& a, std::size_t size) {
+    bool quick = size <= LARGE_TEXT && fits(a, size);
     ++allocations;
-    if (allocations != failingAllocation && size <= LARGE_TEXT && size <= static_cast<std::size_t>(a.end - a.free)) {
-        char* p = a.free;
-        a.free = p + size;
-        return p;
-    }
-    return allocateSlow(a, size);
+    return quick ? take(a, size) : allocateSlow(a, size);
 }
 
 void outOfMemory() {
@@ -97,17 +106,30 @@ void outOfMemory() {
     writeChar('\n');
 }
 
-SyntaxNode* newNode(NodeKind nodeKind, int kind) {
-    void* p = allocate(nodeArena, sizeof(SyntaxNode));
-    if (p == nullptr) {
-        outOfMemory();
-        return nullptr;
-    }
+// A node of the given kinds at the current line, with no links and no attribute.
+SyntaxNode* startNode(void* p, NodeKind nodeKind, int kind) {
     SyntaxNode* t = new (p) SyntaxNode{};
     t->nodeKind = nodeKind;
     t->kind = kind;
     t->line = lineno;
     return t;
+}
+
+// newNode when the node needs a new block or is the allocation to fail.
+[[gnu::noinline]] SyntaxNode* newNodeSlowly(NodeKind nodeKind, int kind) {
+    void* p = allocate(nodeArena, sizeof(SyntaxNode));
+    if (p == nullptr) {
+        outOfMemory();
+        return nullptr;
+    }
+    return startNode(p, nodeKind, kind);
+}
+
+// The common case has no null result to test on its way out.
+SyntaxNode* newNode(NodeKind nodeKind, int kind) {
+    if (!fits(nodeArena, sizeof(SyntaxNode))) return newNodeSlowly(nodeKind, kind);
+    ++allocations;
+    return startNode(take(nodeArena, sizeof(SyntaxNode)), nodeKind, kind);
 }
 
 void releaseArena(Arena& a) {
@@ -183,13 +205,10 @@ char* copyString(const char* text) {
 }
 
 char* copyTokenText(const char (&text)[MAX_TOKEN_TEXT + 1]) {
-    Arena& a = textArena;
-    if (allocations + 1 == failingAllocation || static_cast<std::size_t>(a.end - a.free) < TOKEN_ROOM) {
-        return copyTokenTextSlowly(text);
-    }
+    if (!fits(textArena, TOKEN_ROOM)) return copyTokenTextSlowly(text);
     ++allocations;
-    char* t = a.free;
-    a.free = t + copyWords(t, text) + 1;
+    char* t = textArena.free;
+    textArena.free = t + copyWords(t, text) + 1;
     return t;
 }
 

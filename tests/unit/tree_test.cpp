@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -58,6 +59,34 @@ TEST(Constructors, StartingFields) {
         for (SyntaxNode* c : t->children) EXPECT_EQ(c, nullptr);
     }
     EXPECT_EQ(sizeof(SyntaxNode), 56u);
+}
+
+TEST(Constructors, ManyAcrossBlocks) {
+    resetTree();
+    const int count = 2000;  // several blocks of nodes
+    std::vector<SyntaxNode*> nodes;
+    for (int i = 0; i < count; ++i) {
+        lineno = i;
+        SyntaxNode* t = i % 2 == 0 ? newExpNode(EXP_FLOAT) : newStmtNode(STMT_WRITE);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(t) % alignof(SyntaxNode), 0u);
+        t->sibling = t;  // written over the whole record: each must be its own
+        t->children[2] = t;
+        nodes.push_back(t);
+    }
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        const SyntaxNode* t = nodes[static_cast<std::size_t>(i)];
+        EXPECT_EQ(t->nodeKind, i % 2 == 0 ? NODE_EXP : NODE_STMT);
+        EXPECT_EQ(t->kind, i % 2 == 0 ? static_cast<int>(EXP_FLOAT) : static_cast<int>(STMT_WRITE));
+        EXPECT_EQ(t->line, i);
+        EXPECT_EQ(t->valueType, 0);
+        EXPECT_EQ(t->sibling, t);
+        EXPECT_EQ(t->children[2], t);
+        EXPECT_EQ(t->children[0], nullptr);
+        EXPECT_EQ(t->attribute.name, nullptr);
+    }
+    EXPECT_EQ(allocationCount(), count);
 }
 
 TEST(CopyString, Copies) {
