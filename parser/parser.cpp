@@ -133,9 +133,8 @@ SyntaxNode* varlist() {
     SyntaxNode* last = nullptr;
     do {
         advance();  // the keyword, then each ","
-        SyntaxNode* n = newExpNode(EXP_ID);
+        SyntaxNode* n = newNamedExpNode(EXP_ID, tokenString);
         if (n != nullptr) {
-            n->attribute.name = copyTokenText(tokenString);
             if (last != nullptr) {
                 last->children[0] = n;
             } else {
@@ -317,24 +316,17 @@ INLINE_RULE SyntaxNode* term() {
     return t;
 }
 
-// Makes a leaf holding a copy of the token's text; the caller then consumes it.
-INLINE_RULE SyntaxNode* namedLeaf(ExpKind kind) {
-    SyntaxNode* t = newExpNode(kind);
-    if (t != nullptr) t->attribute.name = copyTokenText(tokenString);
-    return t;
-}
-
 // factor: "true" | "false" | identifier | integer | string | float | "(" exp ")"
 INLINE_RULE SyntaxNode* factor() {
     SyntaxNode* t = nullptr;
     switch (token) {
     case TK_TRUE:
     case TK_FALSE:
-        t = namedLeaf(EXP_BOOL);
+        t = newNamedExpNode(EXP_BOOL, tokenString);
         advance();
         break;
     case TK_ID:
-        t = namedLeaf(EXP_ID);
+        t = newNamedExpNode(EXP_ID, tokenString);
         advance();
         break;
     case TK_INTLIT:
@@ -343,11 +335,11 @@ INLINE_RULE SyntaxNode* factor() {
         advance();
         break;
     case TK_STRLIT:
-        t = namedLeaf(EXP_STRING);  // quotes included
+        t = newNamedExpNode(EXP_STRING, tokenString);  // quotes included
         advance();
         break;
     case TK_FLOATLIT:
-        t = namedLeaf(EXP_FLOAT);  // kept as written
+        t = newNamedExpNode(EXP_FLOAT, tokenString);  // kept as written
         advance();
         break;
     case TK_LPAREN:

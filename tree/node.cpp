@@ -30,7 +30,7 @@ struct Arena {
     std::size_t nextSize = FIRST_BLOCK_SIZE;  // of the next block
 };
 
-Arena nodeArena;  // SyntaxNode records
+Arena nodeArena;  // SyntaxNode records, each leaf from newNamedExpNode with its name after it
 Arena textArena;  // texts, unaligned
 
 long allocations = 0;        // nodes and texts handed out since the start or resetTree
@@ -209,6 +209,24 @@ char* copyTokenText(const char (&text)[MAX_TOKEN_TEXT + 1]) {
     ++allocations;
     char* t = textArena.free;
     textArena.free = t + copyWords(t, text) + 1;
+    return t;
+}
+
+SyntaxNode* newNamedExpNode(ExpKind kind, const char (&text)[MAX_TOKEN_TEXT + 1]) {
+    // The node and, right after it, its name rounded up to keep the next node aligned.
+    constexpr std::size_t ALIGN = alignof(SyntaxNode);
+    constexpr std::size_t ROOM = sizeof(SyntaxNode) + (TOKEN_ROOM + ALIGN - 1) / ALIGN * ALIGN;
+    if (allocations + 2 == failingAllocation || !fits(nodeArena, ROOM)) {
+        SyntaxNode* t = newExpNode(kind);
+        if (t != nullptr) t->attribute.name = copyTokenText(text);
+        return t;
+    }
+    allocations += 2;
+    SyntaxNode* t = startNode(take(nodeArena, sizeof(SyntaxNode)), NODE_EXP, kind);
+    char* name = nodeArena.free;
+    std::size_t size = copyWords(name, text) + 1;
+    take(nodeArena, (size + ALIGN - 1) / ALIGN * ALIGN);
+    t->attribute.name = name;
     return t;
 }
 

@@ -49,6 +49,10 @@ char* copyString(const char* text);
 // buffer's bytes and so finds the end without a call. A text with no
 // terminator there is copied cut to MAX_TOKEN_TEXT characters.
 char* copyTokenText(const char (&text)[MAX_TOKEN_TEXT + 1]);
+// newExpNode(kind) named with copyTokenText(text), in one step: the same two
+// allocations in that order, and the same result when either fails (null, or
+// a node without a name).
+SyntaxNode* newNamedExpNode(ExpKind kind, const char (&text)[MAX_TOKEN_TEXT + 1]);
 
 // Writes node, its chain of siblings and everything below them as an outline.
 void printTree(const SyntaxNode* node);

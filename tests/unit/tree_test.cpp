@@ -179,6 +179,72 @@ TEST(CopyTokenText, FailingAllocationInTurn) {
     }
 }
 
+TEST(NamedExpNode, NodeAndNameAcrossBlocks) {
+    resetTree();
+    captureListing();
+    char buffer[MAX_TOKEN_TEXT + 1];
+    std::vector<SyntaxNode*> nodes;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 3000; ++i) {  // several blocks, names of every length between the nodes
+        texts.push_back(
+            std::string(static_cast<std::size_t>(i % (MAX_TOKEN_TEXT + 1)), static_cast<char>('a' + i % 26)));
+        fillTokenBuffer(buffer, texts.back());
+        lineno = i;
+        SyntaxNode* t = newNamedExpNode(i % 2 == 0 ? EXP_ID : EXP_FLOAT, buffer);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(t) % alignof(SyntaxNode), 0u);
+        t->sibling = t;
+        t->children[2] = t;
+        nodes.push_back(t);
+    }
+    EXPECT_EQ(allocationCount(), 2 * 3000);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        SCOPED_TRACE(i);
+        const SyntaxNode* t = nodes[i];
+        EXPECT_EQ(t->nodeKind, NODE_EXP);
+        EXPECT_EQ(t->kind, i % 2 == 0 ? EXP_ID : EXP_FLOAT);
+        EXPECT_EQ(t->line, static_cast<int>(i));
+        EXPECT_EQ(t->valueType, 0);
+        EXPECT_EQ(t->sibling, t);
+        EXPECT_EQ(t->children[0], nullptr);
+        EXPECT_EQ(t->children[2], t);
+        EXPECT_EQ(std::string(t->attribute.name), texts[i]);
+    }
+    EXPECT_EQ(takeListing(), "");
+}
+
+// The node is the first of its two allocations, the name the second.
+TEST(NamedExpNode, EitherAllocationFailing) {
+    char buffer[MAX_TOKEN_TEXT + 1];
+    fillTokenBuffer(buffer, "leaf");
+    for (long k = 1; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        resetTree();
+        lineno = 9;
+        failAllocationAt(k);
+        captureListing();
+        SyntaxNode* first = newNamedExpNode(EXP_STRING, buffer);
+        SyntaxNode* second = newNamedExpNode(EXP_STRING, buffer);
+        EXPECT_EQ(takeListing(), "Out of memory error at line 9\n");
+        EXPECT_EQ(allocationCount(), k % 2 == 1 ? 3 : 4);  // no name is copied for a missing node
+        SyntaxNode* made[] = {first, second};
+        for (long i = 0; i < 2; ++i) {
+            SyntaxNode* t = made[i];
+            if (k == 2 * i + 1) {
+                EXPECT_EQ(t, nullptr);
+                continue;
+            }
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(t->kind, EXP_STRING);
+            if (k == 2 * i + 2) {
+                EXPECT_EQ(t->attribute.name, nullptr);
+            } else {
+                EXPECT_STREQ(t->attribute.name, "leaf");
+            }
+        }
+    }
+}
+
 TEST(Allocation, EachConstructorReportsFailure) {
     struct Maker {
         const char* name;
