@@ -319,19 +319,22 @@ INLINE_RULE SyntaxNode* term() {
 // factor: "true" | "false" | identifier | integer | string | float | "(" exp ")"
 INLINE_RULE SyntaxNode* factor() {
     SyntaxNode* t = nullptr;
+    // The two commonest factors are tested before the switch, whose jump costs more.
+    if (token == TK_ID) {
+        t = newNamedExpNode(EXP_ID, tokenString);
+        advance();
+        return t;
+    }
+    if (token == TK_INTLIT) {
+        t = newExpNode(EXP_INT);
+        if (t != nullptr) t->attribute.value = integerValue(tokenString);
+        advance();
+        return t;
+    }
     switch (token) {
     case TK_TRUE:
     case TK_FALSE:
         t = newNamedExpNode(EXP_BOOL, tokenString);
-        advance();
-        break;
-    case TK_ID:
-        t = newNamedExpNode(EXP_ID, tokenString);
-        advance();
-        break;
-    case TK_INTLIT:
-        t = newExpNode(EXP_INT);
-        if (t != nullptr) t->attribute.value = integerValue(tokenString);
         advance();
         break;
     case TK_STRLIT:
