@@ -33,18 +33,18 @@ struct NodeLine {
 #define LINE(s, tail) {s, sizeof(s) - 1, tail}
 // clang-format on
 
-const NodeLine programLine = LINE("Program\n", TAIL_NONE);
+constexpr NodeLine programLine = LINE("Program\n", TAIL_NONE);
 
-const NodeLine declarationLines[] = {
+constexpr NodeLine declarationLines[] = {
     LINE("Type: int\n", TAIL_NONE),     // TYPE_INT
     LINE("Type: bool\n", TAIL_NONE),    // TYPE_BOOL
     LINE("Type: string\n", TAIL_NONE),  // TYPE_STRING
     LINE("Type: float\n", TAIL_NONE),   // TYPE_FLOAT
     LINE("Type: double\n", TAIL_NONE),  // TYPE_DOUBLE
 };
-const NodeLine unknownDeclaration = LINE("Unknown TypeNode kind\n", TAIL_NONE);
+constexpr NodeLine unknownDeclaration = LINE("Unknown TypeNode kind\n", TAIL_NONE);
 
-const NodeLine statementLines[] = {
+constexpr NodeLine statementLines[] = {
     LINE("While\n", TAIL_NONE),      // STMT_WHILE
     LINE("If\n", TAIL_NONE),         // STMT_IF
     LINE("Repeat\n", TAIL_NONE),     // STMT_REPEAT
@@ -53,9 +53,9 @@ const NodeLine statementLines[] = {
     LINE("Write\n", TAIL_NONE),      // STMT_WRITE
 };
 // Statements of no known kind have always been listed with this text.
-const NodeLine unknownStatement = LINE("Unknown ExpNode kind\n", TAIL_NONE);
+constexpr NodeLine unknownStatement = LINE("Unknown ExpNode kind\n", TAIL_NONE);
 
-const NodeLine expressionLines[] = {
+constexpr NodeLine expressionLines[] = {
     LINE("Op: ", TAIL_OP),                 // EXP_OP
     LINE("Const: Integer: ", TAIL_VALUE),  // EXP_INT
     LINE("Id: ", TAIL_NAME),               // EXP_ID
@@ -63,25 +63,50 @@ const NodeLine expressionLines[] = {
     LINE("Const: String: ", TAIL_NAME),    // EXP_STRING
     LINE("Const: Float: ", TAIL_NAME),     // EXP_FLOAT
 };
-const NodeLine unknownExpression = LINE("Unknown ExpNode kind\n", TAIL_NONE);
-const NodeLine unknownNode = LINE("Unknown node kind\n", TAIL_NONE);
+constexpr NodeLine unknownExpression = LINE("Unknown ExpNode kind\n", TAIL_NONE);
+constexpr NodeLine unknownNode = LINE("Unknown node kind\n", TAIL_NONE);
 
 #undef LINE
 
 // The entry of `table` for kind, or `unknown` outside it.
 template <std::size_t N>
-const NodeLine& lineOf(const NodeLine (&table)[N], int kind, const NodeLine& unknown) {
+constexpr const NodeLine& lineOf(const NodeLine (&table)[N], int kind, const NodeLine& unknown) {
     return kind >= 0 && static_cast<std::size_t>(kind) < N ? table[kind] : unknown;
 }
 
-const NodeLine& lineOf(const SyntaxNode* t) {
-    switch (t->nodeKind) {
+constexpr const NodeLine& lineOf(int nodeKind, int kind) {
+    switch (nodeKind) {
     case NODE_PROG: return programLine;
-    case NODE_DELC: return lineOf(declarationLines, t->kind, unknownDeclaration);
-    case NODE_STMT: return lineOf(statementLines, t->kind, unknownStatement);
-    case NODE_EXP: return lineOf(expressionLines, t->kind, unknownExpression);
+    case NODE_DELC: return lineOf(declarationLines, kind, unknownDeclaration);
+    case NODE_STMT: return lineOf(statementLines, kind, unknownStatement);
+    case NODE_EXP: return lineOf(expressionLines, kind, unknownExpression);
     default: return unknownNode;
     }
+}
+
+// The lines of every pair of kinds below KIND_LIMIT, so the common node takes
+// one lookup with one range check.
+constexpr int KIND_LIMIT = 8;
+
+struct LineTable {
+    NodeLine at[KIND_LIMIT][KIND_LIMIT];  // by nodeKind, then kind
+};
+
+constexpr LineTable makeLineTable() {
+    LineTable table{};
+    for (int n = 0; n < KIND_LIMIT; ++n)
+        for (int k = 0; k < KIND_LIMIT; ++k) table.at[n][k] = lineOf(n, k);
+    return table;
+}
+
+constexpr LineTable lineTable = makeLineTable();
+
+const NodeLine& lineOf(const SyntaxNode* t) {
+    // Both kinds lie below KIND_LIMIT exactly when their bits together do.
+    unsigned n = static_cast<unsigned>(t->nodeKind);
+    unsigned k = static_cast<unsigned>(t->kind);
+    if ((n | k) < KIND_LIMIT) return lineTable.at[n][k];
+    return lineOf(t->nodeKind, t->kind);
 }
 
 // The line of node t, indented by `indent` columns.
@@ -135,30 +160,38 @@ std::vector<Pending> pending;
 // Prints as if each call raised indentno on entry, listed its chain with each
 // node's children by calls of its own, and lowered indentno on return.
 void printTree(const SyntaxNode* node) {
+    if (node == nullptr) return;
     const int start = indentno;
     constexpr std::size_t initialStack = 64;
     if (pending.size() < initialStack) pending.resize(initialStack);
     Pending* stack = pending.data();
     std::size_t room = pending.size();  // kept here: the vector's own fields would be reloaded each time
     std::size_t top = 0;
-    if (node != nullptr) stack[top++] = {node, start + INDENT_STEP};
-    while (top != 0) {
-        Pending p = stack[--top];
-        const SyntaxNode* t = p.node;
-        indentno = p.indent;
-        printNode(t, indentno);
-        // Room for the four pushes below.
-        if (top + 4 > room) {
+    const SyntaxNode* t = node;
+    int indent = start + INDENT_STEP;
+    for (;;) {
+        indentno = indent;
+        printNode(t, indent);
+        // Room for the three pushes below.
+        if (top + 3 > room) {
             pending.resize(2 * room);
             stack = pending.data();
             room = pending.size();
         }
-        // What is printed first is pushed last: the children in order, then the rest of the chain.
-        if (t->sibling != nullptr) stack[top++] = {t->sibling, p.indent};
-        int inner = p.indent + INDENT_STEP;
-        if (t->children[2] != nullptr) stack[top++] = {t->children[2], inner};
-        if (t->children[1] != nullptr) stack[top++] = {t->children[1], inner};
-        if (t->children[0] != nullptr) stack[top++] = {t->children[0], inner};
+        // The first child is printed next, without a push; what is printed
+        // later is pushed earlier: the rest of the chain, then the other children.
+        if (t->sibling != nullptr) stack[top++] = {t->sibling, indent};
+        indent += INDENT_STEP;
+        if (t->children[2] != nullptr) stack[top++] = {t->children[2], indent};
+        if (t->children[1] != nullptr) stack[top++] = {t->children[1], indent};
+        if (t->children[0] != nullptr) {
+            t = t->children[0];
+            continue;
+        }
+        if (top == 0) break;
+        --top;
+        t = stack[top].node;
+        indent = stack[top].indent;
     }
     indentno = start;
 }
