@@ -1,6 +1,7 @@
 // The token trace's own path to the token display, private to the scanner:
 // the recognizer knows the text's length and keeps it in a block of fixed
 // size, so the whole trace line is written with a few copies of fixed width.
+// The tree printer's "Op: " lines take the same table in place.
 #pragma once
 
 #include <cstddef>
@@ -16,3 +17,9 @@ static_assert(TOKEN_TEXT_BLOCK > MAX_TOKEN_TEXT, "the block holds the longest te
 // in a block of at least TOKEN_TEXT_BLOCK readable bytes.
 void writeTokenLine(const char (&prefix)[SHORT_TEXT_BLOCK], std::size_t prefixLength, TokenType token, const char* text,
                     std::size_t length);
+
+// Puts at out, which has room for SHORT_TEXT_BLOCK + 1 bytes, what
+// printToken(token, "") writes; returns the cursor after it. Returns null,
+// having put nothing, for TK_ERROR and kinds out of range, whose displays
+// printToken alone writes.
+char* putTokenDisplay(char* out, int token);

@@ -132,3 +132,11 @@ void writeTokenLine(const char (&prefix)[SHORT_TEXT_BLOCK], std::size_t prefixLe
     }
     commitLine(out);
 }
+
+char* putTokenDisplay(char* out, int token) {
+    if (token == TK_ERROR || token < 0 || token >= TOKEN_KIND_COUNT) return nullptr;
+    const TokenDisplay& d = tokenDisplays[token];
+    out = putBlock(out, d.text, d.length);
+    if (d.withText) *out++ = '\n';  // the empty text, then the newline
+    return out;
+}

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "scanner/display.h"
 #include "scanner/output.h"
 #include "tree/tree.h"
 
@@ -139,10 +140,16 @@ void printNode(const SyntaxNode* t, int indent) {
         out += formatNumber(t->attribute.value, out);
         *out++ = '\n';
         break;
-    case TAIL_OP:
-        commitLine(out);
-        printToken(t->attribute.op, "");
-        return;
+    case TAIL_OP: {
+        char* end = putTokenDisplay(out, t->attribute.op);
+        if (end == nullptr) {
+            commitLine(out);
+            printToken(t->attribute.op, "");  // the error message or the unknown kind
+            return;
+        }
+        out = end;
+        break;
+    }
     }
     commitLine(out);
 }

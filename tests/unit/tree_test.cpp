@@ -375,6 +375,48 @@ TEST(PrintTree, AbsentNamesAndUnknownKinds) {
               "  Op: Unknown token: 99\n  Unknown node kind\n");
 }
 
+TEST(PrintTree, OperatorOfEveryDisplay) {
+    struct Case {
+        int op;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {TK_EOF, "Op: EOF\n"},
+        {TK_ERROR, "Op: ERROR Illegal character :\n"},
+        {TK_WHILE, "Op: reserved word: \n"},
+        {TK_TRUE, "Op: BOOL, name= \n"},
+        {TK_ID, "Op: ID, name= \n"},
+        {TK_STRLIT, "Op: STR,name= \n"},
+        {TK_ASSIGN, "Op: :=\n"},
+        {TK_GE, "Op: >=\n"},
+        {TK_QUOTE, "Op: '\n"},
+        {-1, "Op: Unknown token: -1\n"},
+        {TOKEN_KIND_COUNT, "Op: Unknown token: 41\n"},
+        {-2147483647 - 1, "Op: Unknown token: -2147483648\n"},
+    };
+    errorCode = ERR_ILLEGAL_CHAR;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.op);
+        resetTree();
+        SyntaxNode* t = op(static_cast<TokenType>(c.op), nullptr, nullptr);
+        EXPECT_EQ(printed(t), std::string("  ") + c.expected);
+    }
+    // Every kind in one chain of first children, so the lines run past the
+    // blanks put in place, each after what printToken shows for its kind.
+    resetTree();
+    std::string expected;
+    SyntaxNode* root = nullptr;
+    SyntaxNode** link = &root;
+    for (int k = -1; k <= TOKEN_KIND_COUNT; ++k) {
+        *link = op(static_cast<TokenType>(k), nullptr, nullptr);
+        link = &(*link)->children[0];
+        captureListing();
+        printToken(k, "");
+        expected += std::string(2 * static_cast<std::size_t>(k + 2), ' ') + "Op: " + takeListing();
+    }
+    EXPECT_EQ(printed(root), expected);
+}
+
 TEST(PrintTree, LongNameAtADeepLine) {
     resetTree();
     std::string name(300, 'n');  // longer than one line's room in the buffer
