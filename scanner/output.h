@@ -133,3 +133,58 @@ std::size_t countUp(char* text, std::size_t digitsEnd, std::size_t length);
 void flushListing();
 // Forgets anything buffered and not yet flushed (tests and the fuzz target).
 void resetListing();
+
+// The cursor for the next of several lines built in place one after another,
+// after one that ended at out: as commitLine(out) then reserveLine() would
+// give it, but `used` is brought up to date only when the buffer fills. The
+// builder commits the last line before anything else writes the listing.
+inline char* nextLine(char* out) {
+    using namespace listing_buffer;
+    if (out < text + SIZE) return out;
+    commitLine(out);
+    return reserveLine();
+}
+
+// "00", "01", ... "99": a number's digits are put two at a time.
+constexpr unsigned DIGIT_PAIR_COUNT = 100;
+inline constexpr char DIGIT_PAIRS[2 * DIGIT_PAIR_COUNT + 1] =
+    "00010203040506070809"
+    "10111213141516171819"
+    "20212223242526272829"
+    "30313233343536373839"
+    "40414243444546474849"
+    "50515253545556575859"
+    "60616263646566676869"
+    "70717273747576777879"
+    "80818283848586878889"
+    "90919293949596979899";
+
+// Puts the two digits of pair, below DIGIT_PAIR_COUNT, at out.
+inline void putDigitPair(char* out, unsigned pair) { std::memcpy(out, DIGIT_PAIRS + 2 * std::size_t{pair}, 2); }
+
+// Puts n as "%d" at out, which has room for MAX_NUMBER_TEXT bytes; returns the cursor after it.
+inline char* putNumber(char* out, int n) {
+    constexpr unsigned base = 10;
+    constexpr int maxDigits = MAX_NUMBER_TEXT - 1;  // all but the sign
+    // The magnitude is taken in unsigned arithmetic, which also holds INT_MIN.
+    unsigned m = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+    if (n < 0) *out++ = '-';
+    if (m < base) {
+        *out = static_cast<char>('0' + m);
+        return out + 1;
+    }
+    int length = 2;
+    for (unsigned bound = DIGIT_PAIR_COUNT; length < maxDigits && m >= bound; bound *= base) ++length;
+    char* end = out + length;
+    char* p = end;
+    for (; m >= DIGIT_PAIR_COUNT; m /= DIGIT_PAIR_COUNT) {
+        p -= 2;
+        putDigitPair(p, m % DIGIT_PAIR_COUNT);
+    }
+    if (m >= base) {
+        putDigitPair(p - 2, m);
+    } else {
+        p[-1] = static_cast<char>('0' + m);
+    }
+    return end;
+}

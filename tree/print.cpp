@@ -2,6 +2,7 @@
 // Chains of declared names and of left-nested operators can be as deep as the
 // source is long, so the walk keeps its own stack instead of recursing.
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "scanner/display.h"
@@ -22,13 +23,15 @@ enum LineTail : unsigned char {
     TAIL_OP,     // the operator's token display, which ends the line
 };
 
-constexpr std::size_t NODE_TEXT_BLOCK = 32;  // holds the longest fixed text of a line
+// With its length and tail a line takes 32 bytes, so the table is indexed by shifts.
+constexpr std::size_t NODE_TEXT_BLOCK = 30;  // holds the longest fixed text of a line
 
 struct NodeLine {
     char text[NODE_TEXT_BLOCK];
     unsigned char length;
     LineTail tail;
 };
+static_assert(sizeof(NodeLine) == 32, "a line takes 32 bytes");
 
 // clang-format off
 #define LINE(s, tail) {s, sizeof(s) - 1, tail}
@@ -110,48 +113,74 @@ const NodeLine& lineOf(const SyntaxNode* t) {
     return lineOf(t->nodeKind, t->kind);
 }
 
-// The line of node t, indented by `indent` columns.
-void printNode(const SyntaxNode* t, int indent) {
+// Puts the n bytes at s as moves of fixed width, the last of which may
+// overlap the one before, so that nothing past s[n - 1] is read.
+char* putText(char* out, const char* s, std::size_t n) {
+    constexpr std::size_t wide = listing_buffer::STORE_WIDTH;
+    if (n > wide) {
+        for (std::size_t i = 0; i < n - wide; i += wide) std::memcpy(out + i, s + i, wide);
+        std::memcpy(out + n - wide, s + n - wide, wide);
+    } else if (n >= 8) {
+        std::memcpy(out, s, 8);
+        std::memcpy(out + n - 8, s + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(out, s, 4);
+        std::memcpy(out + n - 4, s + n - 4, 4);
+    } else if (n != 0) {
+        out[0] = s[0];
+        out[n / 2] = s[n / 2];
+        out[n - 1] = s[n - 1];
+    }
+    return out + n;
+}
+
+// Room for a name in a line, after the blanks put in place and the fixed text.
+constexpr std::size_t NAME_ROOM = LINE_ROOM - listing_buffer::BLANKS_SIZE - NODE_TEXT_BLOCK - 1;
+
+// Puts name at out, in a line being built; a name longer than the line's
+// room is written after what the line holds so far, and a new line begun.
+char* putName(char* out, const char* name) {
+    std::size_t n = std::strlen(name);
+    if (n <= NAME_ROOM) return putText(out, name, n);
+    commitLine(out);
+    writeBytes(name, n);
+    return reserveLine();
+}
+
+// Puts the line of node t, indented by `indent` columns, at out, the cursor
+// of a line built in place; returns the cursor after it. Whatever else writes
+// the listing here gets the lines put so far first.
+char* printNode(const SyntaxNode* t, int indent, char* out) {
     const NodeLine& line = lineOf(t);
     constexpr int inPlace = static_cast<int>(listing_buffer::BLANKS_SIZE);
     if (indent > inPlace) {
+        commitLine(out);
         writeSpaces(indent - inPlace);  // a deep line: the blanks past those put below
+        out = reserveLine();
         indent = inPlace;
     }
-    // Built in place: blanks, text and a short tail with one room check.
-    char* out = reserveLine();
-    out = putBlanks(out, static_cast<std::size_t>(indent));
-    out = putBlock(out, line.text, line.length);
-    switch (line.tail) {
-    case TAIL_NONE: break;
-    case TAIL_NAME: {
-        const char* name = t->attribute.name != nullptr ? t->attribute.name : "";
-        char* limit = out + (LINE_ROOM - listing_buffer::BLANKS_SIZE - sizeof line.text - 1);
-        while (*name != '\0' && out < limit) *out++ = *name++;
-        if (*name != '\0') {
-            commitLine(out);
-            writeText(name);  // the rest of a long name
-            out = reserveLine();
-        }
+    // All the blanks in place go in, which takes fewer steps than counting them out;
+    // the text covers those past the indentation.
+    putBlanks(out, listing_buffer::BLANKS_SIZE);
+    out = putBlock(out + indent, line.text, line.length);
+    // Tested in the order of how often they come: names, operators, values;
+    // a switch tested them in another order. TAIL_NONE has nothing to put.
+    if (line.tail == TAIL_NAME) {
+        if (t->attribute.name != nullptr) out = putName(out, t->attribute.name);
         *out++ = '\n';
-        break;
-    }
-    case TAIL_VALUE:
-        out += formatNumber(t->attribute.value, out);
-        *out++ = '\n';
-        break;
-    case TAIL_OP: {
+    } else if (line.tail == TAIL_OP) {
         char* end = putTokenDisplay(out, t->attribute.op);
         if (end == nullptr) {
             commitLine(out);
             printToken(t->attribute.op, "");  // the error message or the unknown kind
-            return;
+            return reserveLine();
         }
         out = end;
-        break;
+    } else if (line.tail == TAIL_VALUE) {
+        out = putNumber(out, t->attribute.value);
+        *out++ = '\n';
     }
-    }
-    commitLine(out);
+    return out;
 }
 
 struct Pending {
@@ -171,34 +200,39 @@ void printTree(const SyntaxNode* node) {
     const int start = indentno;
     constexpr std::size_t initialStack = 64;
     if (pending.size() < initialStack) pending.resize(initialStack);
-    Pending* stack = pending.data();
-    std::size_t room = pending.size();  // kept here: the vector's own fields would be reloaded each time
-    std::size_t top = 0;
+    Pending* bottom = pending.data();
+    // Kept here: the vector's own fields would be reloaded each time. Above
+    // `full` there is no room for the three pushes after a node.
+    Pending* full = bottom + pending.size() - 3;
+    Pending* top = bottom;  // above the last pushed
     const SyntaxNode* t = node;
     int indent = start + INDENT_STEP;
+    char* out = reserveLine();
     for (;;) {
         indentno = indent;
-        printNode(t, indent);
-        // Room for the three pushes below.
-        if (top + 3 > room) {
-            pending.resize(2 * room);
-            stack = pending.data();
-            room = pending.size();
+        out = printNode(t, indent, nextLine(out));
+        if (top > full) {
+            std::size_t depth = static_cast<std::size_t>(top - bottom);
+            pending.resize(2 * pending.size());
+            bottom = pending.data();
+            full = bottom + pending.size() - 3;
+            top = bottom + depth;
         }
         // The first child is printed next, without a push; what is printed
         // later is pushed earlier: the rest of the chain, then the other children.
-        if (t->sibling != nullptr) stack[top++] = {t->sibling, indent};
+        if (t->sibling != nullptr) *top++ = {t->sibling, indent};
         indent += INDENT_STEP;
-        if (t->children[2] != nullptr) stack[top++] = {t->children[2], indent};
-        if (t->children[1] != nullptr) stack[top++] = {t->children[1], indent};
+        if (t->children[2] != nullptr) *top++ = {t->children[2], indent};
+        if (t->children[1] != nullptr) *top++ = {t->children[1], indent};
         if (t->children[0] != nullptr) {
             t = t->children[0];
             continue;
         }
-        if (top == 0) break;
+        if (top == bottom) break;
         --top;
-        t = stack[top].node;
-        indent = stack[top].indent;
+        t = top->node;
+        indent = top->indent;
     }
+    commitLine(out);
     indentno = start;
 }

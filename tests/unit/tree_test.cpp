@@ -417,6 +417,45 @@ TEST(PrintTree, OperatorOfEveryDisplay) {
     EXPECT_EQ(printed(root), expected);
 }
 
+TEST(PrintTree, NamesOfEveryLength) {
+    // Each length from none to past a line's room, every name different in
+    // each place so a byte put twice or at the wrong offset shows.
+    resetTree();
+    std::string expected;
+    SyntaxNode* root = nullptr;
+    SyntaxNode** link = &root;
+    for (std::size_t n = 0; n <= 200; ++n) {
+        std::string name;
+        for (std::size_t i = 0; i < n; ++i) name += static_cast<char>('!' + (i * 7 + n) % 90);
+        *link = named(newStmtNode(STMT_READ), name.c_str());
+        link = &(*link)->sibling;
+        expected += "  Read: " + name + "\n";
+    }
+    EXPECT_EQ(printed(root), expected);
+}
+
+TEST(PrintTree, IntegersOfEveryLength) {
+    // Each side of every power of ten, both ends of int, and a value with every digit.
+    std::vector<int> values = {0, -1, 2147483647, -2147483647 - 1, 1234567890, -987654321, 1000000007};
+    for (long p = 10; p <= 1000000000; p *= 10) {
+        for (long v : {p - 1, p, p + 1, -p}) values.push_back(static_cast<int>(v));
+    }
+    resetTree();
+    std::string expected;
+    SyntaxNode* root = nullptr;
+    SyntaxNode** link = &root;
+    for (int v : values) {
+        SyntaxNode* lit = newExpNode(EXP_INT);
+        lit->attribute.value = v;
+        SyntaxNode* w = newStmtNode(STMT_WRITE);
+        w->children[0] = lit;
+        *link = w;
+        link = &w->sibling;
+        expected += "  Write\n    Const: Integer: " + std::to_string(v) + "\n";
+    }
+    EXPECT_EQ(printed(root), expected);
+}
+
 TEST(PrintTree, LongNameAtADeepLine) {
     resetTree();
     std::string name(300, 'n');  // longer than one line's room in the buffer
@@ -438,6 +477,22 @@ TEST(PrintTree, NullTreeAndIndentationReturns) {
     std::string first = printed(t);
     EXPECT_EQ(first, "  Op: -\n    Id: a\n    Id: b\n");
     EXPECT_EQ(printed(t), first);  // the indentation went back to where it started
+}
+
+TEST(PrintTree, LeftNestedOperatorsKeepEveryRightOperand) {
+    // Each level leaves its right operand for after the whole left one, so
+    // the walk holds one per level, far more than it starts with.
+    resetTree();
+    const int depth = 1000;
+    SyntaxNode* t = id("x");
+    for (int i = 1; i <= depth; ++i) t = op(TK_PLUS, t, id(std::to_string(i).c_str()));
+    auto blanks = [](int level) { return std::string(2 * static_cast<std::size_t>(level), ' '); };
+    std::string expected;
+    for (int level = 1; level <= depth; ++level) expected += blanks(level) + "Op: +\n";
+    expected += blanks(depth + 1) + "Id: x\n";
+    for (int i = 1; i <= depth; ++i) expected += blanks(depth + 2 - i) + "Id: " + std::to_string(i) + "\n";
+    EXPECT_EQ(printed(t), expected);
+    EXPECT_EQ(printed(t), expected);  // again, from the same indentation
 }
 
 // A counting sink stands in for the listing of a deep chain.
