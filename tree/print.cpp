@@ -105,12 +105,15 @@ constexpr LineTable makeLineTable() {
 
 constexpr LineTable lineTable = makeLineTable();
 
+// Kept out of line, so the common lookup stays on the straight path.
+[[gnu::noinline]] const NodeLine& oddLine(int nodeKind, int kind) { return lineOf(nodeKind, kind); }
+
 const NodeLine& lineOf(const SyntaxNode* t) {
     // Both kinds lie below KIND_LIMIT exactly when their bits together do.
     unsigned n = static_cast<unsigned>(t->nodeKind);
     unsigned k = static_cast<unsigned>(t->kind);
-    if ((n | k) < KIND_LIMIT) return lineTable.at[n][k];
-    return lineOf(t->nodeKind, t->kind);
+    if ((n | k) >= KIND_LIMIT) return oddLine(t->nodeKind, t->kind);
+    return lineTable.at[n][k];
 }
 
 // Puts the n bytes at s as moves of fixed width, the last of which may
