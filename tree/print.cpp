@@ -205,8 +205,9 @@ void printTree(const SyntaxNode* node) {
     if (pending.size() < initialStack) pending.resize(initialStack);
     Pending* bottom = pending.data();
     // Kept here: the vector's own fields would be reloaded each time. Above
-    // `full` there is no room for the three pushes after a node.
-    Pending* full = bottom + pending.size() - 3;
+    // `full` there is no room for the pushes after a node.
+    constexpr std::size_t pushesPerNode = 3;
+    Pending* full = bottom + (pending.size() - pushesPerNode);
     Pending* top = bottom;  // above the last pushed
     const SyntaxNode* t = node;
     int indent = start + INDENT_STEP;
@@ -218,7 +219,7 @@ void printTree(const SyntaxNode* node) {
             std::size_t depth = static_cast<std::size_t>(top - bottom);
             pending.resize(2 * pending.size());
             bottom = pending.data();
-            full = bottom + pending.size() - 3;
+            full = bottom + (pending.size() - pushesPerNode);
             top = bottom + depth;
         }
         // The first child is printed next, without a push; what is printed
