@@ -234,6 +234,32 @@ inline void saveChar(char* text, int& length, int c) {
     return c;
 }
 
+// Returns the first character from c on that is no blank, taking the blanks
+// as getNextChar would. Blank runs are short, so no run is measured first;
+// the position stays in a local while the blanks last, and each byte is
+// classified before it becomes a character.
+[[gnu::always_inline]] inline int skipBlanks(int c) {
+    using namespace reader_state;
+    if (!inClass(c, CLASS_BLANK)) return c;
+    int pos = linepos;
+    for (;;) {
+        if (pos < bufsize) {
+            auto b = static_cast<unsigned char>(lineBuf[pos++]);
+            if ((charClasses.of[b + 1] & CLASS_BLANK) == 0) {
+                c = b;
+                break;
+            }
+        } else {
+            linepos = pos;
+            c = nextPiece();
+            pos = linepos;
+            if (!inClass(c, CLASS_BLANK)) break;
+        }
+    }
+    linepos = pos;
+    return c;
+}
+
 }  // namespace
 
 // The states that stay put on a class of characters (white space in the
@@ -255,7 +281,7 @@ TokenType getToken() {
         bool save = true;
         switch (state) {
         case SCAN_START:
-            while (inClass(c, CLASS_BLANK)) c = getNextChar();  // blank runs are short: no run taken
+            c = skipBlanks(c);
             if (inClass(c, CLASS_DIGIT)) {
                 state = SCAN_NUMBER;
             } else if (inClass(c, CLASS_LETTER)) {
