@@ -114,6 +114,18 @@ TEST(GetToken, EndOfInputRepeats) {
     EXPECT_EQ(takeListing(), "\t2: ID, name= x\n\t3: EOF\n\t4: EOF\n");
 }
 
+// The trace shows lineno as it is, even where something other than the
+// reader has set it and the reader's own line-number text is of another line.
+TEST(GetToken, TraceShowsLinenoSetElsewhere) {
+    useSource("a b\n");
+    EchoSource = 0;
+    captureListing();
+    EXPECT_EQ(getToken(), TK_ID);
+    lineno = 12345;
+    EXPECT_EQ(getToken(), TK_ID);
+    EXPECT_EQ(takeListing(), "\t1: ID, name= a\n\t12345: ID, name= b\n");
+}
+
 TEST(GetToken, TokenRunsOnAcrossPieces) {
     // 250 blanks, then an identifier split by the 254-byte piece boundary.
     std::string text = std::string(250, ' ') + "abcdefgh\n";
