@@ -38,21 +38,7 @@ void flushListing() {
 
 void resetListing() { listing_buffer::used = 0; }
 
-int formatNumber(int n, char* out) {
-    char digits[MAX_NUMBER_TEXT];
-    char* end = digits + sizeof digits;
-    char* p = end;
-    // The magnitude is taken in unsigned arithmetic, which also holds INT_MIN.
-    unsigned m = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
-    do {
-        *--p = static_cast<char>('0' + m % 10);
-        m /= 10;
-    } while (m != 0);
-    if (n < 0) *--p = '-';
-    int length = static_cast<int>(end - p);
-    std::memcpy(out, p, static_cast<std::size_t>(length));
-    return length;
-}
+int formatNumber(int n, char* out) { return static_cast<int>(putNumber(out, n) - out); }
 
 std::size_t countUp(char* text, std::size_t digitsEnd, std::size_t length) {
     std::size_t i = digitsEnd;

@@ -79,7 +79,7 @@ int readPiece() {
 // Sets linePrefix to lineno's "%4d: ". Lines are numbered one after
 // another, so the text is counted up in place rather than formatted.
 void updateLinePrefix() {
-    if (linePrefixLength != 0 && linePrefixLine >= 0 && lineno > 0 && lineno - 1 == linePrefixLine) {
+    if (linePrefixLength != 0 && lineno > 0 && lineno - 1 == linePrefixLine) {
         linePrefixLength = countUp(linePrefix, linePrefixLength - 2, linePrefixLength);
         if (linePrefixPad > 0 && linePrefix[linePrefixPad - 1] != ' ') --linePrefixPad;
     } else {

@@ -33,7 +33,7 @@ enum ScanState : int {
 struct ReservedWord {
     const char* word;
     TokenType tok;
-    int length;  // of word, so most rows are passed over without comparing text
+    int length;  // of word
 };
 
 // clang-format off

@@ -103,26 +103,15 @@ void printToken(int token, const char* text) {
     writeChar('\n');
 }
 
-void writeTokenLine(const char (&prefix)[SHORT_TEXT_BLOCK], std::size_t prefixLength, TokenType token, const char* text,
-                    std::size_t length) {
-    static_assert(2 * SHORT_TEXT_BLOCK + TOKEN_TEXT_BLOCK + 1 <= LINE_ROOM, "a trace line fits");
-    char* out = reserveLine();
-    out = putBlock(out, prefix, prefixLength);
-    if (static_cast<unsigned>(token) >= static_cast<unsigned>(TOKEN_KIND_COUNT)) {
-        commitLine(out);
-        printToken(token, text);
-        return;
-    }
+namespace {
+
+// putTokenDisplay, inline in the trace: it runs for every token.
+[[gnu::always_inline]] inline char* putDisplay(char* out, int token, const char* text, std::size_t length) {
+    if (static_cast<unsigned>(token) >= static_cast<unsigned>(TOKEN_KIND_COUNT)) return nullptr;
     const TokenDisplay& d = tokenDisplays[token];
-    char* display = out;
     out = putBlock(out, d.text, d.length);
     if (d.withText) {
-        if (token == TK_ERROR) {
-            // Its message comes between the display and the text.
-            commitLine(display);
-            printToken(token, text);
-            return;
-        }
+        if (token == TK_ERROR) return nullptr;  // its message comes between the display and the text
         // length stops at the first zero byte, where printToken's display of a text ends too.
         // Most texts fit one store.
         std::memcpy(out, text, SHORT_TEXT_BLOCK);
@@ -130,13 +119,24 @@ void writeTokenLine(const char (&prefix)[SHORT_TEXT_BLOCK], std::size_t prefixLe
         out += length;
         *out++ = '\n';
     }
-    commitLine(out);
+    return out;
 }
 
-char* putTokenDisplay(char* out, int token) {
-    if (token == TK_ERROR || token < 0 || token >= TOKEN_KIND_COUNT) return nullptr;
-    const TokenDisplay& d = tokenDisplays[token];
-    out = putBlock(out, d.text, d.length);
-    if (d.withText) *out++ = '\n';  // the empty text, then the newline
-    return out;
+}  // namespace
+
+char* putTokenDisplay(char* out, int token, const char* text, std::size_t length) {
+    return putDisplay(out, token, text, length);
+}
+
+void writeTokenLine(const char (&prefix)[SHORT_TEXT_BLOCK], std::size_t prefixLength, TokenType token, const char* text,
+                    std::size_t length) {
+    static_assert(SHORT_TEXT_BLOCK + DISPLAY_ROOM <= LINE_ROOM, "a trace line fits");
+    char* out = putBlock(reserveLine(), prefix, prefixLength);
+    char* end = putDisplay(out, token, text, length);
+    if (end == nullptr) {
+        commitLine(out);
+        printToken(token, text);
+        return;
+    }
+    commitLine(end);
 }

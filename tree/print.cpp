@@ -139,6 +139,7 @@ char* putText(char* out, const char* s, std::size_t n) {
 
 // Room for a name in a line, after the blanks put in place and the fixed text.
 constexpr std::size_t NAME_ROOM = LINE_ROOM - listing_buffer::BLANKS_SIZE - NODE_TEXT_BLOCK - 1;
+static_assert(listing_buffer::BLANKS_SIZE + NODE_TEXT_BLOCK + DISPLAY_ROOM <= LINE_ROOM, "an operator's line fits");
 
 // Puts name at out, in a line being built; a name longer than the line's
 // room is written after what the line holds so far, and a new line begun.
@@ -172,7 +173,8 @@ char* printNode(const SyntaxNode* t, int indent, char* out) {
         if (t->attribute.name != nullptr) out = putName(out, t->attribute.name);
         *out++ = '\n';
     } else if (line.tail == TAIL_OP) {
-        char* end = putTokenDisplay(out, t->attribute.op);
+        static const char noText[TOKEN_TEXT_BLOCK] = {};
+        char* end = putTokenDisplay(out, t->attribute.op, noText, 0);
         if (end == nullptr) {
             commitLine(out);
             printToken(t->attribute.op, "");  // the error message or the unknown kind
