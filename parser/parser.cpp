@@ -264,28 +264,29 @@ SyntaxNode* write_stmt() {
     return t;
 }
 
-// An operator node for the lookahead over left, or null when memory ran out;
-// the caller still consumes the operator and parses the right operand, and
-// keeps left as its result when there is no node.
-SyntaxNode* newOperator(SyntaxNode* left) {
+// The operator in the lookahead over left, its right operand parsed by
+// Operand (a template argument, so the rule is inlined, not called through a
+// pointer). Without memory for the node the operator is still consumed and
+// the operand parsed, and left stays the result: the operand never takes the
+// place of the missing operator.
+template <SyntaxNode* (*Operand)()>
+INLINE_RULE SyntaxNode* binary(SyntaxNode* left) {
     SyntaxNode* p = newExpNode(EXP_OP);
     if (p != nullptr) {
         p->children[0] = left;
         p->attribute.op = token;
     }
+    match(token);
+    SyntaxNode* right = Operand();
+    if (p == nullptr) return left;
+    p->children[1] = right;
     return p;
 }
 
 // exp: simple_exp [ comparison simple_exp ]; a second comparison is left to the caller.
 SyntaxNode* exp() {
     SyntaxNode* t = simple_exp();
-    if (isComparison(token)) {
-        SyntaxNode* p = newOperator(t);
-        if (p != nullptr) t = p;
-        match(token);
-        SyntaxNode* right = simple_exp();
-        if (p != nullptr) p->children[1] = right;  // never in place of the missing operator
-    }
+    if (isComparison(token)) t = binary<simple_exp>(t);
     return t;
 }
 
@@ -293,26 +294,14 @@ SyntaxNode* exp() {
 // Inlined, with term and factor, into exp: a leaf then costs one call, not four.
 INLINE_RULE SyntaxNode* simple_exp() {
     SyntaxNode* t = term();
-    while (token == TK_PLUS || token == TK_MINUS) {
-        SyntaxNode* p = newOperator(t);
-        if (p != nullptr) t = p;
-        match(token);
-        SyntaxNode* right = term();
-        if (p != nullptr) p->children[1] = right;
-    }
+    while (token == TK_PLUS || token == TK_MINUS) t = binary<term>(t);
     return t;
 }
 
 // term: factor { ("*" | "/") factor }, left-associative
 INLINE_RULE SyntaxNode* term() {
     SyntaxNode* t = factor();
-    while (token == TK_STAR || token == TK_SLASH) {
-        SyntaxNode* p = newOperator(t);
-        if (p != nullptr) t = p;
-        match(token);
-        SyntaxNode* right = factor();
-        if (p != nullptr) p->children[1] = right;
-    }
+    while (token == TK_STAR || token == TK_SLASH) t = binary<factor>(t);
     return t;
 }
 
