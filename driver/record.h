@@ -1,0 +1,79 @@
+// What a run can keep besides the listing, for tools that show the source as
+// data: every token with its place in the source, the place of every node,
+// and every error with what was expected there. Off unless asked for; the
+// scanner, the tree constructors and the parser call the record functions
+// only when `recordingOn` is set. Written only by driver/record.cpp.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "scanner/scanner.h"
+
+struct SyntaxNode;
+
+// A place in the source: the listing line (a piece of a long line counts as a
+// line of its own, as the listing numbers it), the 1-based byte column within
+// that line, and the 0-based byte offset in the file.
+struct SourcePosition {
+    int line;
+    int column;
+    long long offset;
+};
+
+struct TokenRecord {
+    TokenType kind;
+    SourcePosition start;            // the token's first character (for TK_EOF, the end of input)
+    SourcePosition end;              // just past its last character, where scanning went on
+    char text[MAX_TOKEN_TEXT + 1];   // as displayed: tokenString up to its first zero byte
+};
+
+struct NodeRecord {
+    const SyntaxNode* node;
+    SourcePosition at;  // of the token that was current when the node was made
+};
+
+enum ErrorKind : int {
+    ERROR_LEXICAL = 0,  // a TK_ERROR token; message from errorMsg
+    ERROR_SYNTAX = 1,   // "unexpected token", "Code ends before file", "Nesting too deep"
+    ERROR_MEMORY = 2,   // "Out of memory"
+};
+
+// One bit per TokenType, for the tokens that were expected.
+using TokenSet = std::uint64_t;
+constexpr TokenSet tokenBit(int t) { return TokenSet{1} << t; }
+static_assert(TOKEN_KIND_COUNT <= 64, "a token set holds every kind");
+
+struct ErrorRecord {
+    ErrorKind kind;
+    const char* message;            // static text, without the listing's punctuation
+    SourcePosition at;              // of the token found
+    TokenType found;
+    char foundText[MAX_TOKEN_TEXT + 1];
+    TokenSet expected;              // empty when nothing in particular was expected
+};
+
+// Everything kept since the last startRecording. The arrays stay valid until
+// the next startRecording or stopRecording.
+struct Recording {
+    const TokenRecord* tokens;
+    std::size_t tokenCount;
+    const NodeRecord* nodes;
+    std::size_t nodeCount;
+    const ErrorRecord* errors;
+    std::size_t errorCount;
+    bool complete;  // false when memory for the records ran out and some were dropped
+};
+
+extern bool recordingOn;  // set by startRecording, cleared by stopRecording
+
+// Forgets what was kept, and keeps records from now on when `on` is set.
+void startRecording(bool on);
+// Forgets what was kept and records nothing more.
+void stopRecording();
+const Recording& recording();
+
+// Called by the scanner, the tree and the parser while recordingOn is set.
+void recordToken(TokenType kind, const char* text, SourcePosition start, SourcePosition end);
+void recordNode(const SyntaxNode* node);  // at the latest token
+void recordError(ErrorKind kind, const char* message, TokenSet expected);  // at the latest token
