@@ -17,28 +17,25 @@ cmake_needed() {
 
 # Stops, naming both versions, when the cmake on the PATH is older than that.
 check_cmake() {
-  local want have_v
+  local want major minor patch version have_major have_minor have_patch
   want=$(cmake_needed)
   [ -n "$want" ] || { echo "setup.sh: cannot read cmakeMinimumRequired in CMakePresets.json" >&2; exit 1; }
-  set -- $want
-  local need_text=$1.$2
-  [ "$3" -eq 0 ] || need_text=$need_text.$3
-  have_v=$(cmake --version 2>/dev/null | sed -n '1s/^cmake version \([0-9][0-9]*\)\.\([0-9][0-9]*\)\(\.\([0-9][0-9]*\)\)\{0,1\}.*/\1 \2 \4/p')
-  if [ -z "$have_v" ]; then
-    echo "setup.sh: CMake $need_text or later is needed (CMakePresets.json), but $(command -v cmake) does not" \
-      "say which version it is" >&2
+  read -r major minor patch <<<"$want"
+  local needed=$major.$minor
+  [ "$patch" -eq 0 ] || needed=$needed.$patch
+  needed="CMake $needed or later is needed (CMakePresets.json), but $(command -v cmake)"
+  version=$(cmake --version 2>/dev/null |
+    sed -n '1s/^cmake version \([0-9][0-9]*\)\.\([0-9][0-9]*\)\(\.\([0-9][0-9]*\)\)\{0,1\}.*/\1 \2 \4/p')
+  if [ -z "$version" ]; then
+    echo "setup.sh: $needed does not say which version it is" >&2
     exit 1
   fi
-  # shellcheck disable=SC2086
-  set -- $want $have_v
-  local ok=0
-  if [ "$4" -ne "$1" ]; then [ "$4" -gt "$1" ] && ok=1
-  elif [ "$5" -ne "$2" ]; then [ "$5" -gt "$2" ] && ok=1
-  elif [ "${6:-0}" -ge "$3" ]; then ok=1
-  fi
-  if [ "$ok" -eq 0 ]; then
-    echo "setup.sh: CMake $need_text or later is needed (CMakePresets.json), but $(command -v cmake) is" \
-      "version $4.$5${6:+.$6}; install a newer CMake (Debian 12 has 3.25) and run this again" >&2
+  read -r have_major have_minor have_patch <<<"$version"
+  if [ "$have_major" -lt "$major" ] ||
+    { [ "$have_major" -eq "$major" ] && { [ "$have_minor" -lt "$minor" ] ||
+      { [ "$have_minor" -eq "$minor" ] && [ "${have_patch:-0}" -lt "$patch" ]; }; }; }; then
+    echo "setup.sh: $needed is version $have_major.$have_minor${have_patch:+.$have_patch};" \
+      "install a newer CMake (Debian 12 has 3.25) and run this again" >&2
     exit 1
   fi
 }

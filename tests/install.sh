@@ -81,7 +81,7 @@ if command -v man >/dev/null 2>&1 && command -v groff >/dev/null 2>&1; then
     echo "the literals above hold a line break even on 20000-column lines"
     fail=1
   elif ! cmp -s "$tmp/written.lit" "$tmp/man80.lit"; then
-    echo "quoted literals in the manual page at 80 columns differ from the source's (\\n: a line break):"
+    printf '%s\n' "quoted literals in the manual page at 80 columns differ from the source's (\\n: a line break):"
     diff -u --label "as written" --label "at 80 columns" "$tmp/written.lit" "$tmp/man80.lit"
     fail=1
   fi

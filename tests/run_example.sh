@@ -38,6 +38,7 @@ case \$1 in
            ln -sf "$daxo" "\$2/daxo" ;;
 esac
 EOF
+# shellcheck disable=SC2016  # expanded by the fake, not here
 printf '#!/bin/sh\necho "$0 $*" >>"%s/apt.calls"\n' "$tmp" >"$fake/apt-get"
 cp "$fake/apt-get" "$fake/sudo"
 chmod +x "$fake"/*

@@ -14,6 +14,7 @@ fail=0
 fake=$tmp/fake
 mkdir -p "$fake"
 # cmake prints the first line a real one would, from FAKE_CMAKE_LINE.
+# shellcheck disable=SC2016  # expanded by the fake, not here
 printf '#!/bin/sh\necho "$FAKE_CMAKE_LINE"\n' >"$fake/cmake"
 # apt-get logs; "install" of cmake puts the fake cmake in BIN (the case below
 # where cmake is missing at first).
