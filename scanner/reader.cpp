@@ -139,10 +139,6 @@ void ungetNextChar() {
     if (!EOF_flag) linepos--;
 }
 
-std::string_view restOfPiece() { return {lineBuf + linepos, static_cast<std::size_t>(bufsize - linepos)}; }
-
-void takeChars(std::size_t n) { linepos += static_cast<int>(n); }
-
 SourcePosition lastCharPosition() {
     if (EOF_flag) return nextCharPosition();
     return {lineno, linepos, pieceOffset + linepos - 1};

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string_view>
 
 #include "driver/record.h"
 
@@ -14,13 +13,6 @@ constexpr int END_OF_INPUT = -1;
 int getNextChar();
 // Pushes back the character just delivered; a no-op once input has ended.
 void ungetNextChar();
-
-// The bytes of the current piece that getNextChar has not delivered yet, in
-// place; the view lasts until the next call to the reader.
-std::string_view restOfPiece();
-// Delivers the first n bytes of restOfPiece() at once, as n calls of
-// getNextChar would.
-void takeChars(std::size_t n);
 
 // Where the character just delivered stands (at end of input: where the input ended).
 SourcePosition lastCharPosition();

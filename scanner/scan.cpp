@@ -93,65 +93,10 @@ TokenType singleCharToken(int c) {
     }
 }
 
-// Fast path: the characters on which a state stays put are taken from the
-// current piece in runs (worth about 12 instructions per source byte). For
-// each state, one bit in `stays` of every byte that keeps it where it is, and
-// whether those bytes are saved; like lcc's map[], one table classifies.
-struct Stay {
-    std::uint16_t stays[256] = {};
-    bool saves[SCAN_STATE_COUNT] = {};
-    constexpr Stay() {
-        for (int c = 0; c < 256; ++c) {
-            auto mark = [&](ScanState s, bool yes) {
-                if (yes) stays[c] |= static_cast<std::uint16_t>(1u << s);
-            };
-            mark(SCAN_START, isBlankChar(c));
-            mark(SCAN_COMMENT, c != '{' && c != '}');
-            mark(SCAN_NUMBER, isDigitChar(c));
-            mark(SCAN_FRACTION, isDigitChar(c));
-            mark(SCAN_IDENT, isLetterChar(c) || isDigitChar(c));
-            mark(SCAN_STRING, c != '\'' && c != '\n');
-        }
-        saves[SCAN_NUMBER] = saves[SCAN_FRACTION] = saves[SCAN_IDENT] = saves[SCAN_STRING] = true;
-    }
-};
-constexpr Stay stay;
-static_assert(SCAN_FRACTION < 16, "every state below SCAN_DONE has a bit");
-
 // Saves c unless MAX_TOKEN_TEXT characters are there already: characters past
 // the fortieth are recognized as usual but not kept.
 void saveChar(int c, int& length) {
     if (length < MAX_TOKEN_TEXT) tokenString[length++] = static_cast<char>(c);
-}
-
-// Takes the rest of the current piece's run of characters on which `state`
-// stays: the same characters, with the same saves, as further turns of
-// getToken's loop would take one by one.
-void fastForward(ScanState state, int& length) {
-    auto bit = static_cast<std::uint16_t>(1u << state);
-    std::string_view rest = restOfPiece();
-    std::size_t n = 0;
-    while (n < rest.size() && (stay.stays[static_cast<unsigned char>(rest[n])] & bit) != 0) ++n;
-    if (stay.saves[state] && length < MAX_TOKEN_TEXT) {
-        std::size_t kept = static_cast<std::size_t>(MAX_TOKEN_TEXT - length);
-        if (kept > n) kept = n;
-        std::memcpy(tokenString + length, rest.data(), kept);
-        length += static_cast<int>(kept);
-    }
-    takeChars(n);
-}
-
-// From c on, the characters on which `state` stays (saved where the state
-// saves them); returns the first that does not. Its cases in getToken need
-// then only show how the state is left.
-int stayWhile(ScanState state, int c, int& length) {
-    auto bit = static_cast<std::uint16_t>(1u << state);
-    while (c != END_OF_INPUT && (stay.stays[c] & bit) != 0) {
-        if (stay.saves[state]) saveChar(c, length);
-        fastForward(state, length);
-        c = getNextChar();
-    }
-    return c;
 }
 
 // Where the token being recognized started; kept only while recording.
@@ -188,10 +133,8 @@ int isLegalChar(int c) {
     return isLetterChar(c) || isDigitChar(c) || (c != 0 && std::strchr(LEGAL_OTHERS, c) != nullptr) ? 1 : 0;
 }
 
-// The states that stay put on a class of characters (blanks at the start, the
-// body of a comment, digits, letters and digits, the inside of a string) take
-// those characters through stayWhile first; each case then shows the
-// transitions that leave the state, as the machine is drawn.
+// One turn of the loop per character, one case per state, each path setting
+// state, save and result as the machine is drawn.
 // NOLINTNEXTLINE(readability-function-cognitive-complexity): one flat case per state
 TokenType getToken() {
     ScanState state = SCAN_START;
@@ -202,7 +145,6 @@ TokenType getToken() {
         bool save = true;
         switch (state) {
         case SCAN_START:
-            c = stayWhile(SCAN_START, c, length);  // blank, tab, newline, carriage return: stay, not saved
             if (isDigitChar(c)) {
                 state = SCAN_NUMBER;
             } else if (isLetterChar(c)) {
@@ -215,6 +157,8 @@ TokenType getToken() {
                 state = SCAN_STRING;
             } else if (c == ':') {
                 state = SCAN_COLON;
+            } else if (isBlankChar(c)) {
+                save = false;  // stay
             } else if (c == '{') {
                 save = false;
                 state = SCAN_COMMENT;
@@ -228,7 +172,7 @@ TokenType getToken() {
                     if (result == TK_ERROR) errorCode = isLegalChar(c) ? ERR_UNKNOWN : ERR_ILLEGAL_CHAR;
                 }
             }
-            if (recordingOn) tokenStart = lastCharPosition();
+            if (recordingOn && state != SCAN_START) tokenStart = lastCharPosition();
             break;
         case SCAN_COLON:
             state = SCAN_DONE;
@@ -245,24 +189,22 @@ TokenType getToken() {
             break;
         case SCAN_COMMENT:
             save = false;
-            c = stayWhile(SCAN_COMMENT, c, length);  // anything but a brace: stay
             if (c == END_OF_INPUT) {
                 state = SCAN_DONE;
                 result = TK_ERROR;
                 errorCode = ERR_OPEN_COMMENT;
             } else if (c == '}') {
                 state = SCAN_START;
-            } else {  // "{"
+            } else if (c == '{') {
                 state = SCAN_DONE;
                 result = TK_ERROR;
                 errorCode = ERR_NESTED_COMMENT;
-            }
+            }  // anything else: stay
             break;
         case SCAN_NUMBER:
-            c = stayWhile(SCAN_NUMBER, c, length);  // a digit: stay, saved
             if (c == '.') {
                 state = SCAN_FRACTION;
-            } else {
+            } else if (!isDigitChar(c)) {
                 ungetNextChar();
                 save = false;
                 state = SCAN_DONE;
@@ -270,18 +212,20 @@ TokenType getToken() {
             }
             break;
         case SCAN_FRACTION:
-            c = stayWhile(SCAN_FRACTION, c, length);  // a digit: stay, saved
-            ungetNextChar();
-            save = false;
-            state = SCAN_DONE;
-            result = TK_FLOATLIT;  // no digit is needed after the point
+            if (!isDigitChar(c)) {
+                ungetNextChar();
+                save = false;
+                state = SCAN_DONE;
+                result = TK_FLOATLIT;  // no digit is needed after the point
+            }                          // a digit: stay
             break;
         case SCAN_IDENT:
-            c = stayWhile(SCAN_IDENT, c, length);  // a letter or digit: stay, saved
-            ungetNextChar();
-            save = false;
-            state = SCAN_DONE;
-            result = TK_ID;
+            if (!isLetterChar(c) && !isDigitChar(c)) {
+                ungetNextChar();
+                save = false;
+                state = SCAN_DONE;
+                result = TK_ID;
+            }  // a letter or digit: stay
             break;
         case SCAN_LESS:
         case SCAN_GREATER:
@@ -295,21 +239,22 @@ TokenType getToken() {
             state = SCAN_DONE;
             break;
         case SCAN_STRING:
-            c = stayWhile(SCAN_STRING, c, length);  // anything but a quote or a newline: stay, saved
-            state = SCAN_DONE;
             if (c == '\'') {
+                state = SCAN_DONE;
                 result = TK_STRLIT;  // the closing quote is saved
             } else if (c == '\n') {
                 // Scanning resumes at the newline, on the next line.
                 ungetNextChar();
                 save = false;
+                state = SCAN_DONE;
                 result = TK_ERROR;
                 errorCode = ERR_STRING_NEWLINE;
-            } else {
+            } else if (c == END_OF_INPUT) {
                 save = false;
+                state = SCAN_DONE;
                 result = TK_ERROR;
                 errorCode = ERR_OPEN_STRING;
-            }
+            }  // anything else: stay
             break;
         case SCAN_DONE:
         default:
