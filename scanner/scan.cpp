@@ -45,7 +45,8 @@ constexpr ReservedWord reservedWords[] = {
     {"not", TK_NOT},     {"and", TK_AND},     {"or", TK_OR},         {"int", TK_INT},   {"string", TK_STRING},
     {"bool", TK_BOOL},   {"float", TK_FLOAT}, {"double", TK_DOUBLE}, {"do", TK_DO},     {"while", TK_WHILE},
 };
-static_assert(std::size(reservedWords) == 20, "the language has 20 reserved words");
+constexpr std::size_t RESERVED_WORD_COUNT = 20;
+static_assert(std::size(reservedWords) == RESERVED_WORD_COUNT, "the language has 20 reserved words");
 
 constexpr int LETTER_COUNT = 'z' - 'a' + 1;
 

@@ -91,7 +91,7 @@ SyntaxNode* newNode(NodeKind nodeKind, int kind) {
         reportOutOfMemory();
         return nullptr;
     }
-    auto* t = new (p) SyntaxNode{};  // no children, no sibling, no attribute, valueType 0
+    SyntaxNode* t = new (p) SyntaxNode{};  // no children, no sibling, no attribute, valueType 0
     t->nodeKind = nodeKind;
     t->kind = kind;
     t->line = lineno;
