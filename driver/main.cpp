@@ -7,6 +7,7 @@
 #include <string>
 
 #include "driver/globals.h"
+#include "driver/stack.h"
 #include "parser/parser.h"
 #include "scanner/output.h"
 #include "tree/tree.h"
@@ -33,6 +34,7 @@ File openSource(const std::string& name) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (!ensureNestingStack()) return EXIT_FAILURE_STATUS;
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <filename>\n", argc > 0 && argv[0] != nullptr ? argv[0] : "daxo");
         return EXIT_FAILURE_STATUS;
