@@ -62,8 +62,8 @@ print(size, h.hexdigest(), header, early, hold[cut:].rstrip(b"\n").decode("latin
 # under_v KB: runs daxo on sum.dxo under an address-space limit of KB KiB,
 # keeping the last 4 KiB of the listing in tail and the status in $status.
 under_v() {
-  (ulimit -v "$1"; timeout "$limit" "$daxo" sum.dxo 2>err | tail -c 4096 >tail; exit "${PIPESTATUS[0]}")
-  status=$?
+  (ulimit -v "$1"; exec timeout "$limit" "$daxo" sum.dxo 2>err) | tail -c 4096 >tail
+  status=${PIPESTATUS[0]}
 }
 
 row_printer_oom() {
@@ -73,9 +73,9 @@ import sys; print("write " + "+".join(["a"] * int(sys.argv[1])))
 PY
   timeout "$limit" "$daxo" sum.dxo 2>err | tail -c 4096 >full.tail
   [ "${PIPESTATUS[0]}" -eq 0 ] || fail_row "undisturbed run failed" || return
-  # The constructors and the printer name the line the reader stands on: past the last EOF.
+  # The constructors and the printer name the line the reader stands on: that of the last EOF.
   local n
-  n=$(grep -a -o $'^\t[0-9]*: EOF$' full.tail | tail -n 1 | tr -dc 0-9)
+  n=$("$daxo" sum.dxo 2>/dev/null | sed -n '/^Syntax tree:$/q; p' | grep -a $'^\t[0-9]*: EOF$' | tail -n 1 | tr -dc 0-9)
   local want="Out of memory error at line $n"
   # The least limit, in KiB, under which the listing is whole.
   local lo=1024 hi=262144 mid
@@ -101,12 +101,18 @@ PY
     fail_row "ulimit -v $v: first cut listing ends '$(tail -n 1 tail | head -c 80)', expected '$want'" || return
   # The whole cut listing: the parse untouched, the tree a prefix of the whole one.
   local size md5 header early last
-  IFS=$'\t' read -r size md5 header early last < <(ulimit -v "$v"; "$daxo" sum.dxo 2>/dev/null | summarize)
+  IFS=$'\t' read -r size md5 header early last < <( (ulimit -v "$v"; exec "$daxo" sum.dxo 2>/dev/null) | summarize)
   [ "$last" == "$want" ] || fail_row "ulimit -v $v: not repeatable: last line '$last'" || return
   [ "$header" -ge 0 ] && [ "$early" -eq 0 ] || fail_row "ulimit -v $v: the parse ran out too" || return
   local keep=$((size - ${#want} - 1))
   [ "$("$daxo" sum.dxo 2>/dev/null | head -c "$keep" | md5sum | cut -d' ' -f1)" == "$md5" ] ||
     fail_row "ulimit -v $v: the listing before the out-of-memory line differs from the whole one" || return
+  # Below, the printer or the parse runs out sooner: still a listing and status 0.
+  local w
+  for ((w = v - 64; w > v - 1536; w -= 64)); do
+    under_v "$w"
+    [ "$status" -eq 0 ] && [ ! -s err ] || fail_row "ulimit -v $w: status $status: $(head -c 200 err)" || return
+  done
   echo "  printer ran out under ulimit -v $v KiB (whole from $hi KiB) after $((keep - header)) bytes of tree"
 }
 
