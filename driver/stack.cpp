@@ -22,14 +22,14 @@ constexpr rlim_t NESTING_LEVELS = 1000;
 #define DAXO_STACK_SANITIZED 1
 #endif
 
-// Least ulimit -s for 1000 levels, KiB: Release ( 101 if 74 repeat 72 do 76; -O0 ( 436; ASan ( 418; MSan ( 228.
+// Least ulimit -s, KiB, for 1000 ( / if: GCC -O3 120/56, clang -O3 168/134, -O0 183/108, ASan 188/109, MSan 263/140
 #if defined(__OPTIMIZE__) && !defined(DAXO_STACK_SANITIZED)
-constexpr rlim_t BYTES_PER_LEVEL = 256;
+constexpr rlim_t BYTES_PER_LEVEL = 192;
 #else
-constexpr rlim_t BYTES_PER_LEVEL = 1024;
+constexpr rlim_t BYTES_PER_LEVEL = 512;
 #endif
-// Start-up, main, the listing writer, printf and the printer, below the first level.
 constexpr rlim_t KIB = 1024;
+// Start-up, main, the listing writer, printf and the printer, below the first level.
 constexpr rlim_t BASE_BYTES = 64 * KIB;
 constexpr rlim_t NEEDED_BYTES = BASE_BYTES + NESTING_LEVELS * BYTES_PER_LEVEL;
 
@@ -42,14 +42,14 @@ bool ensureNestingStack() {
     if (lim.rlim_cur == RLIM_INFINITY || lim.rlim_cur >= NEEDED_BYTES) return true;
     if (lim.rlim_max != RLIM_INFINITY && lim.rlim_max < NEEDED_BYTES) {
         std::fprintf(stderr, "Stack limit too low: daxo needs %llu KiB of stack, the hard limit is %llu KiB\n",
-                     static_cast<unsigned long long>(NEEDED_BYTES / KIB),
+                     static_cast<unsigned long long>((NEEDED_BYTES + KIB - 1) / KIB),
                      static_cast<unsigned long long>(lim.rlim_max / KIB));
         return false;
     }
     lim.rlim_cur = NEEDED_BYTES;
     if (setrlimit(RLIMIT_STACK, &lim) != 0) {
         std::fprintf(stderr, "Stack limit too low: daxo needs %llu KiB of stack and could not raise it\n",
-                     static_cast<unsigned long long>(NEEDED_BYTES / KIB));
+                     static_cast<unsigned long long>((NEEDED_BYTES + KIB - 1) / KIB));
         return false;
     }
     return true;
