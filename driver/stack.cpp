@@ -41,14 +41,14 @@ bool ensureNestingStack() {
     if (getrlimit(RLIMIT_STACK, &lim) != 0) return true;
     if (lim.rlim_cur == RLIM_INFINITY || lim.rlim_cur >= NEEDED_BYTES) return true;
     if (lim.rlim_max != RLIM_INFINITY && lim.rlim_max < NEEDED_BYTES) {
-        std::fprintf(stderr, "Stack limit too low: daxo needs %llu KiB of stack, the hard limit is %llu KiB\n",
+        std::fprintf(stderr, "Stack limit too low: daxo needs %llu KiB, the hard limit is %llu KiB\n",
                      static_cast<unsigned long long>((NEEDED_BYTES + KIB - 1) / KIB),
                      static_cast<unsigned long long>(lim.rlim_max / KIB));
         return false;
     }
     lim.rlim_cur = NEEDED_BYTES;
     if (setrlimit(RLIMIT_STACK, &lim) != 0) {
-        std::fprintf(stderr, "Stack limit too low: daxo needs %llu KiB of stack and could not raise it\n",
+        std::fprintf(stderr, "Stack limit too low: daxo needs %llu KiB and could not raise the soft limit\n",
                      static_cast<unsigned long long>((NEEDED_BYTES + KIB - 1) / KIB));
         return false;
     }
