@@ -84,6 +84,23 @@ void writeLine(std::string_view a, std::string_view b, std::string_view c) {
     used += length;
 }
 
+void writeShortLine(const ShortText& a, const ShortText& b, std::string_view c) {
+    std::size_t length = a.length + b.length + c.size() + 1;
+    // The blocks are copied whole: room for the last one's excess too.
+    if (!makeRoom(length + SHORT_TEXT)) {
+        writeLine({a.bytes, a.length}, {b.bytes, b.length}, c);
+        return;
+    }
+    char* out = buffer + used;
+    std::memcpy(out, a.bytes, SHORT_TEXT);
+    out += a.length;
+    std::memcpy(out, b.bytes, SHORT_TEXT);
+    out += b.length;
+    if (!c.empty()) std::memcpy(out, c.data(), c.size());
+    out[c.size()] = '\n';
+    used += length;
+}
+
 void flushListing() {
     if (used != 0 && listing != nullptr) std::fwrite(buffer, 1, used, listing);
     used = 0;

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "driver/listing.h"
+
 // Writes prefix, then what printToken(token, text) writes, text being shown
 // whole: it ends where the token's text ends for display, at its first zero byte.
-void printTokenAfter(std::string_view prefix, int token, std::string_view text);
+void printTokenAfter(const ShortText& prefix, int token, std::string_view text);

@@ -101,22 +101,21 @@ int readPiece() {
 
 // Writes "%4d: " with lineno, then the piece exactly as read; its own newline ends the echo.
 void echoPiece() {
-    char number[16];
-    char* end = std::to_chars(number, number + sizeof number, lineno).ptr;
-    int width = static_cast<int>(end - number);
-    writeSpaces(LINE_NUMBER_WIDTH - width);  // right-aligned in four columns
-    writeBytes(number, static_cast<std::size_t>(width));
-    writeLiteral(": ");
+    char prefix[LINE_NUMBER_WIDTH + 16] = "    ";
+    char* digits = prefix + LINE_NUMBER_WIDTH;
+    char* end = std::to_chars(digits, prefix + sizeof prefix - 2, lineno).ptr;
+    // Right-aligned in four columns: the blanks before a shorter number are the prefix's own.
+    std::size_t width = static_cast<std::size_t>(end - digits);
+    const char* first = width < LINE_NUMBER_WIDTH ? end - LINE_NUMBER_WIDTH : digits;
+    *end++ = ':';
+    *end++ = ' ';
+    writeBytes(first, static_cast<std::size_t>(end - first));
     writeBytes(lineBuf, static_cast<std::size_t>(bufsize));
 }
 
-}  // namespace
-
-int getNextChar() {
-    if (linepos < bufsize) return static_cast<unsigned char>(lineBuf[linepos++]);
-    // A new piece is needed. Every such request counts one more line, also
-    // after the end of input: that is the number the trace shows for tokens
-    // found there.
+// A new piece is needed. Every such request counts one more line, also after
+// the end of input: that is the number the trace shows for tokens found there.
+int nextPiece() {
     lineno = static_cast<int>(static_cast<unsigned>(lineno) + 1u);
     int n = EOF_flag ? 0 : readPiece();
     if (n == 0) {
@@ -127,6 +126,13 @@ int getNextChar() {
     linepos = 0;
     if (EchoSource) echoPiece();
     return static_cast<unsigned char>(lineBuf[linepos++]);
+}
+
+}  // namespace
+
+int getNextChar() {
+    if (linepos < bufsize) return static_cast<unsigned char>(lineBuf[linepos++]);
+    return nextPiece();
 }
 
 void ungetNextChar() {

@@ -154,21 +154,29 @@ int stayWhile(ScanState state, int c, int& length) {
     return c;
 }
 
+// Where the token being recognized started; kept only while recording.
+SourcePosition tokenStart{};
+
+void recordLatestToken(TokenType result) {
+    recordToken(result, tokenString, tokenStart, nextCharPosition());
+    if (result == TK_ERROR) recordError(ERROR_LEXICAL, errorMsg[errorCode], 0);
+}
+
 // The trace's "\t%d: ", formatted again only when lineno has moved on.
-char tracePrefix[16];
-std::size_t tracePrefixLength = 0;  // 0: not formatted yet
+ShortText tracePrefix{};  // of length 0 until first formatted
 int tracePrefixLine = 0;
 
 void traceToken(TokenType token, std::size_t length) {
-    if (tracePrefixLength == 0 || tracePrefixLine != lineno) {
-        tracePrefix[0] = '\t';
-        char* end = std::to_chars(tracePrefix + 1, tracePrefix + sizeof tracePrefix - 2, lineno).ptr;
+    if (tracePrefix.length == 0 || tracePrefixLine != lineno) {
+        char* text = tracePrefix.bytes;
+        text[0] = '\t';
+        char* end = std::to_chars(text + 1, text + SHORT_TEXT - 2, lineno).ptr;
         *end++ = ':';
         *end++ = ' ';
-        tracePrefixLength = static_cast<std::size_t>(end - tracePrefix);
+        tracePrefix.length = static_cast<unsigned char>(end - text);
         tracePrefixLine = lineno;
     }
-    printTokenAfter({tracePrefix, tracePrefixLength}, token, {tokenString, length});
+    printTokenAfter(tracePrefix, token, {tokenString, length});
 }
 
 }  // namespace
@@ -188,8 +196,7 @@ int isLegalChar(int c) {
 TokenType getToken() {
     ScanState state = SCAN_START;
     TokenType result = TK_EOF;
-    int length = 0;          // characters saved in tokenString
-    SourcePosition start{};  // of the token's first character, kept only when recording
+    int length = 0;  // characters saved in tokenString
     while (state != SCAN_DONE) {
         int c = getNextChar();
         bool save = true;
@@ -221,7 +228,7 @@ TokenType getToken() {
                     if (result == TK_ERROR) errorCode = isLegalChar(c) ? ERR_UNKNOWN : ERR_ILLEGAL_CHAR;
                 }
             }
-            if (recordingOn) start = lastCharPosition();
+            if (recordingOn) tokenStart = lastCharPosition();
             break;
         case SCAN_COLON:
             state = SCAN_DONE;
@@ -323,10 +330,7 @@ TokenType getToken() {
         bool mayHoldZero = result == TK_STRLIT || result == TK_ERROR;
         traceToken(result, mayHoldZero ? std::strlen(tokenString) : static_cast<std::size_t>(length));
     }
-    if (recordingOn) {
-        recordToken(result, tokenString, start, nextCharPosition());
-        if (result == TK_ERROR) recordError(ERROR_LEXICAL, errorMsg[errorCode], 0);
-    }
+    if (recordingOn) recordLatestToken(result);
     return result;
 }
 
@@ -334,6 +338,7 @@ void resetScanner() {
     resetReader();
     errorCode = ERR_UNKNOWN;
     tokenString[0] = '\0';
-    tracePrefixLength = 0;
+    tracePrefix = ShortText{};
     tracePrefixLine = 0;
+    tokenStart = SourcePosition{};
 }
