@@ -5,7 +5,7 @@
 # an uninitialised value, and on a listing that differs from its .out file.
 #   msan.sh
 set -u
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 2
 root=$(pwd)
 bash scripts/setup.sh clang || exit 2
 # The C++ runtime stays shared: linked in statically, its uninstrumented code

@@ -60,9 +60,9 @@ print(size, h.hexdigest(), header, early, hold[cut:].rstrip(b"\n").decode("latin
 }
 
 # under_v KB: runs daxo on sum.dxo under an address-space limit of KB KiB,
-# keeping the last 4 KiB of the listing in tail and the status in $status.
+# keeping the last 4 KiB of the listing in last.txt and the status in $status.
 under_v() {
-  (ulimit -v "$1"; exec timeout "$limit" "$daxo" sum.dxo 2>err) | tail -c 4096 >tail
+  (ulimit -v "$1"; exec timeout "$limit" "$daxo" sum.dxo 2>err) | tail -c 4096 >last.txt
   status=${PIPESTATUS[0]}
 }
 
@@ -80,12 +80,12 @@ PY
   # The least limit, in KiB, under which the listing is whole.
   local lo=1024 hi=262144 mid
   under_v "$hi"
-  { [ "$status" -eq 0 ] && cmp -s tail full.tail; } || skip_row "no whole listing even under ulimit -v $hi" || return
+  { [ "$status" -eq 0 ] && cmp -s last.txt full.tail; } || skip_row "no whole listing even under ulimit -v $hi" || return
   while [ $((hi - lo)) -gt 16 ]; do
     mid=$(((lo + hi) / 2))
     under_v "$mid"
     if crashed "$status"; then fail_row "ulimit -v $mid: status $status: $(head -c 200 err)"; return; fi
-    if [ "$status" -eq 0 ] && cmp -s tail full.tail; then hi=$mid; else lo=$mid; fi
+    if [ "$status" -eq 0 ] && cmp -s last.txt full.tail; then hi=$mid; else lo=$mid; fi
   done
   # Downwards from there until the listing is no longer whole.
   local v=$hi
@@ -93,12 +93,12 @@ PY
     v=$((v - 8))
     under_v "$v"
     if crashed "$status"; then fail_row "ulimit -v $v: status $status: $(head -c 200 err)"; return; fi
-    [ "$status" -eq 0 ] && cmp -s tail full.tail || break
+    if [ "$status" -ne 0 ] || ! cmp -s last.txt full.tail; then break; fi
   done
   [ "$status" -eq 0 ] || fail_row "ulimit -v $v: status $status: $(head -c 200 err)" || return
   [ ! -s err ] || fail_row "ulimit -v $v: standard error: $(head -c 200 err)" || return
-  [ "$(tail -n 1 tail)" == "$want" ] ||
-    fail_row "ulimit -v $v: first cut listing ends '$(tail -n 1 tail | head -c 80)', expected '$want'" || return
+  [ "$(tail -n 1 last.txt)" == "$want" ] ||
+    fail_row "ulimit -v $v: first cut listing ends '$(tail -n 1 last.txt | head -c 80)', expected '$want'" || return
   # The whole cut listing: the parse untouched, the tree a prefix of the whole one.
   local size md5 header early last
   IFS=$'\t' read -r size md5 header early last < <( (ulimit -v "$v"; exec "$daxo" sum.dxo 2>/dev/null) | summarize)
@@ -166,8 +166,11 @@ row_read_errors() {
     for ((i = 0; i < which - 1; i++)); do offset=$((offset + ${reads[$i]#* })); done
     strace -o inj.log -e trace=read,openat -e "inject=read:error=$errno:when=$n" "$daxo" big >out 2>err
     status=$?
-    grep -q "(INJECTED)" inj.log && grep "(INJECTED)" inj.log | grep -q "^read($(awk '/^openat\(.*"big\.dxo"/ { print $NF }' inj.log)," ||
-      { echo "  $errno at read $which: the injected fault missed the source"; ok=0; continue; }
+    if ! grep "(INJECTED)" inj.log | grep -q "^read($(awk '/^openat\(.*"big\.dxo"/ { print $NF }' inj.log),"; then
+      echo "  $errno at read $which: the injected fault missed the source"
+      ok=0
+      continue
+    fi
     # The listing of an undisturbed run: of the whole source, or of as much as was read.
     mkdir -p cut
     if [ "$errno" == EINTR ]; then
@@ -199,7 +202,7 @@ stack_limits=(
   "-s 64"
   "-s 32"
 )
-nest_kinds=(paren if repeat do)
+nest_kinds=(paren if repeat "do")
 
 make_nest() {
   gen "$1" 1000 >"nest_$1.dxo" <<'PY'
