@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "driver/frontend.h"
+#include "driver/stack.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ struct NameFreer {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (!ensureNestingStack()) return EXIT_FAILURE_STATUS;
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <filename>\n", argc > 0 && argv[0] != nullptr ? argv[0] : "daxo");
         return EXIT_FAILURE_STATUS;

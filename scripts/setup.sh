@@ -46,6 +46,7 @@ have make || need+=(make)
 have python3 || need+=(python3)  # generates the large test inputs
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -f /usr/include/gmock/gmock.h ] || need+=(libgmock-dev)
+have strace || need+=(strace)  # injects read errors in tests/faults.sh
 for extra in "$@"; do
   case $extra in
     clang)

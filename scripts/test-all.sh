@@ -75,6 +75,7 @@ if [ -f "$conformance" ]; then
   step "conformance (normal build)" bash "$conformance" build/daxo
   step "conformance (sanitizer build)" bash "$conformance" build-asan/daxo
 fi
+step "MemorySanitizer build" bash scripts/msan.sh
 step "formatting and static analysis" lint
 if [ "$fuzz_seconds" -gt 0 ]; then
   step "fuzzing" bash scripts/fuzz.sh "$fuzz_seconds"
