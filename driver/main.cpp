@@ -19,10 +19,19 @@ struct NameFreer {
     void operator()(char* p) const { std::free(p); }
 };
 
+struct Run {
+    FrontEndInput input;
+    FrontEndResult result;
+};
+
+void runListing(void* p) {
+    auto* run = static_cast<Run*>(p);
+    run->result = runFrontEnd(run->input, {stdout, false});
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (!ensureNestingStack()) return EXIT_FAILURE_STATUS;
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <filename>\n", argc > 0 && argv[0] != nullptr ? argv[0] : "daxo");
         return EXIT_FAILURE_STATUS;
@@ -37,15 +46,16 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "File %s not found\n", name.get());
         return EXIT_FAILURE_STATUS;
     }
-    FrontEndResult run = runFrontEnd({file.get(), nullptr, 0, name.get()}, {stdout, false});
+    Run run{{file.get(), nullptr, 0, name.get()}, {}};
+    if (!runWithNestingStack(runListing, &run)) return EXIT_FAILURE_STATUS;
     // Errors in the source never change the status; a source that could not
     // be read whole, or a listing that did not get out, does.
     int status = EXIT_OK;
-    if (run.readFailed) {
+    if (run.result.readFailed) {
         std::fprintf(stderr, "Error reading %s\n", name.get());
         status = EXIT_FAILURE_STATUS;
     }
-    if (run.listingFailed) {
+    if (run.result.listingFailed) {
         std::fputs("Error writing listing\n", stderr);
         status = EXIT_FAILURE_STATUS;
     }

@@ -230,12 +230,8 @@ row_nesting_stack() {
       # shellcheck disable=SC2086
       (ulimit $lim; timeout "$limit" "$daxo" "nest_$k.dxo" >out 2>err)
       status=$?
+      # Under a soft limit it is raised; under a hard one the parse gets a thread with its own stack.
       if [ "$status" -eq 0 ] && [ ! -s err ] && cmp -s out "nest_$k.want"; then continue; fi
-      # Only a limit that holds for the hard one too may refuse, and then cleanly.
-      if [ "${lim#-S }" == "$lim" ] && [ "$status" -eq 1 ] && [ ! -s out ] &&
-         grep -q '^Stack limit too low: daxo needs [0-9]* KiB, the hard limit is [0-9]* KiB$' err; then
-        continue
-      fi
       echo "  $k under ulimit $lim: status $status, $(wc -c <out) bytes out, stderr '$(head -c 120 err)'"
       ok=0
     done
