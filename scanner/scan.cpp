@@ -31,7 +31,6 @@ enum ScanState : int {
     SCAN_FRACTION = 8,  // digits after a decimal point
     SCAN_DONE = 9,
 };
-constexpr int SCAN_STATE_COUNT = SCAN_DONE + 1;
 
 struct ReservedWord {
     const char* word;
