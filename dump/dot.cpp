@@ -95,8 +95,8 @@ bool writeTreeDot(FILE* f, const SyntaxNode* program, const Recording& rec) {
             if (e.optional) break;
             std::size_t id = next++;
             std::fprintf(f, "  n%zu [label=\"missing\", style=dashed, color=red, fontcolor=red];\n", id);
-            std::fprintf(f, "  n%zu -> n%zu [label=\"%s\", style=dashed, color=red, fontcolor=red];\n", open.back(),
-                         id, roleName(e.role));
+            std::fprintf(f, "  n%zu -> n%zu [label=\"%s\", style=dashed, color=red, fontcolor=red];\n", open.back(), id,
+                         roleName(e.role));
             break;
         }
         case WALK_BEGIN_CHAIN:

@@ -15,20 +15,19 @@
 // meaning or goes away (new fields alone do not raise it).
 constexpr int DUMP_FORMAT_VERSION = 1;
 
-bool writeTreeJson(FILE* out, const SyntaxNode* program, const Recording& rec, const char* fileName);
-bool writeTreeSexp(FILE* out, const SyntaxNode* program, const Recording& rec);
-bool writeTreeDot(FILE* out, const SyntaxNode* program, const Recording& rec);
+bool writeTreeJson(FILE* f, const SyntaxNode* program, const Recording& rec, const char* fileName);
+bool writeTreeSexp(FILE* f, const SyntaxNode* program, const Recording& rec);
+bool writeTreeDot(FILE* f, const SyntaxNode* program, const Recording& rec);
 
-bool writeTokensJson(FILE* out, const Recording& rec);
+bool writeTokensJson(FILE* f, const Recording& rec);
 // One line per token, as `python -m tokenize` writes them: "2:1-2:4 INT 'int'".
-bool writeTokensText(FILE* out, const Recording& rec);
+bool writeTokensText(FILE* f, const Recording& rec);
 
-bool writeErrorsJson(FILE* out, const Recording& rec);
+bool writeErrorsJson(FILE* f, const Recording& rec);
 // One report per error, as compilers write them: "FILE:LINE:COLUMN: error:
 // MESSAGE", then the source line (sourceBytes are the whole source) and a
 // caret under the column.
-bool writeErrorsText(FILE* out, const Recording& rec, const char* fileName, const char* sourceBytes,
-                     std::size_t length);
+bool writeErrorsText(FILE* f, const Recording& rec, const char* fileName, const char* bytes, std::size_t length);
 
 // Nodes of the tree (program included) plus the marks for missing parts: what
 // a picture of it would have to lay out.

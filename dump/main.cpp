@@ -135,7 +135,7 @@ int run(const Request& r) {
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
+int dump(int argc, char* argv[]) {
     CLI::App app{
         "Writes the syntax tree, the tokens or the errors of a DAXO program as JSON, an S-expression, "
         "Graphviz DOT, SVG or text.\nExit status: 0 no errors in the source, 1 lexical or syntax errors, "
@@ -149,9 +149,8 @@ int main(int argc, char* argv[]) {
     auto* tree = app.add_option("--tree", r.tree, "the syntax tree (the default, as json)")
                      ->check(CLI::IsMember({"json", "sexp", "dot", "svg"}))
                      ->type_name("FORMAT");
-    auto* tokens = app.add_option("--tokens", r.tokens, "the tokens")
-                       ->check(CLI::IsMember({"json", "text"}))
-                       ->type_name("FORMAT");
+    auto* tokens =
+        app.add_option("--tokens", r.tokens, "the tokens")->check(CLI::IsMember({"json", "text"}))->type_name("FORMAT");
     auto* errors = app.add_option("--errors", r.errors, "the lexical and syntax errors")
                        ->check(CLI::IsMember({"json", "text"}))
                        ->type_name("FORMAT");
@@ -166,5 +165,14 @@ int main(int argc, char* argv[]) {
         return run(r);
     } catch (const std::bad_alloc&) {
         return fail("out of memory");
+    }
+}
+
+int main(int argc, char* argv[]) {
+    try {
+        return dump(argc, argv);
+    } catch (...) {
+        std::fputs("daxo-dump: unexpected failure\n", stderr);
+        return EXIT_USAGE;
     }
 }

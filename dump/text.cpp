@@ -15,7 +15,10 @@ constexpr unsigned char DEL = 0x7F;
 constexpr std::size_t PIECE_SIZE = 254;  // the longest piece of a line the listing numbers as a line
 const char REPLACEMENT[] = "\xEF\xBF\xBD";
 
-bool isContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
+constexpr unsigned char CONTINUATION_MASK = 0xC0;
+constexpr unsigned char CONTINUATION_BITS = 0x80;
+
+bool isContinuationByte(unsigned char c) { return (c & CONTINUATION_MASK) == CONTINUATION_BITS; }
 
 // text as Python's repr shows a str: in single quotes unless it holds one and
 // no double quote, with backslash escapes for the quote, backslashes and

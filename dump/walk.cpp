@@ -73,14 +73,14 @@ struct TokenName {
 };
 
 const TokenName TOKEN_NAMES[] = {
-    {"EOF", nullptr},       {"ERROR", nullptr},    {"IF", "if"},         {"THEN", "then"},     {"ELSE", "else"},
-    {"END", "end"},         {"REPEAT", "repeat"},  {"UNTIL", "until"},   {"READ", "read"},     {"WRITE", "write"},
-    {"TRUE", "true"},       {"FALSE", "false"},    {"OR", "or"},         {"AND", "and"},       {"NOT", "not"},
-    {"INT", "int"},         {"BOOL", "bool"},      {"STRING", "string"}, {"DO", "do"},         {"WHILE", "while"},
-    {"FLOAT", "float"},     {"DOUBLE", "double"},  {"ID", nullptr},      {"INTLIT", nullptr},  {"STRLIT", nullptr},
-    {"FLOATLIT", nullptr},  {"ASSIGN", ":="},      {"EQ", "="},          {"LT", "<"},          {"GT", ">"},
-    {"LE", "<="},           {"GE", ">="},          {"PLUS", "+"},        {"MINUS", "-"},       {"STAR", "*"},
-    {"SLASH", "/"},         {"LPAREN", "("},       {"RPAREN", ")"},      {"SEMI", ";"},        {"COMMA", ","},
+    {"EOF", nullptr},      {"ERROR", nullptr},   {"IF", "if"},         {"THEN", "then"},    {"ELSE", "else"},
+    {"END", "end"},        {"REPEAT", "repeat"}, {"UNTIL", "until"},   {"READ", "read"},    {"WRITE", "write"},
+    {"TRUE", "true"},      {"FALSE", "false"},   {"OR", "or"},         {"AND", "and"},      {"NOT", "not"},
+    {"INT", "int"},        {"BOOL", "bool"},     {"STRING", "string"}, {"DO", "do"},        {"WHILE", "while"},
+    {"FLOAT", "float"},    {"DOUBLE", "double"}, {"ID", nullptr},      {"INTLIT", nullptr}, {"STRLIT", nullptr},
+    {"FLOATLIT", nullptr}, {"ASSIGN", ":="},     {"EQ", "="},          {"LT", "<"},         {"GT", ">"},
+    {"LE", "<="},          {"GE", ">="},         {"PLUS", "+"},        {"MINUS", "-"},      {"STAR", "*"},
+    {"SLASH", "/"},        {"LPAREN", "("},      {"RPAREN", ")"},      {"SEMI", ";"},       {"COMMA", ","},
     {"QUOTE", "'"},
 };
 static_assert(std::size(TOKEN_NAMES) == TOKEN_KIND_COUNT, "a name per token kind");
@@ -96,32 +96,36 @@ const char* pick(const char* const (&names)[N], int i) {
 
 const char REPLACEMENT[] = "\xEF\xBF\xBD";  // U+FFFD
 
+// The well-formed UTF-8 sequences, after the Unicode standard's table of
+// them: by lead byte, the length and the range of the second byte, which
+// rules out overlong forms, surrogates and anything past U+10FFFF. Further
+// bytes are continuation bytes.
+struct Utf8Form {
+    unsigned char leadLow, leadHigh;
+    unsigned char length;
+    unsigned char secondLow, secondHigh;
+};
+const Utf8Form UTF8_FORMS[] = {
+    {0xC2, 0xDF, 2, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0xA0, 0xBF}, {0xE1, 0xEC, 3, 0x80, 0xBF}, {0xED, 0xED, 3, 0x80, 0x9F},
+    {0xEE, 0xEF, 3, 0x80, 0xBF}, {0xF0, 0xF0, 4, 0x90, 0xBF}, {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
+};
+constexpr unsigned char UTF8_FIRST_LEAD = 0x80;  // bytes below are ASCII, one byte each
+constexpr unsigned char CONTINUATION_LOW = 0x80;
+constexpr unsigned char CONTINUATION_HIGH = 0xBF;
+
 }  // namespace
 
 std::size_t utf8SequenceLength(const unsigned char* p, std::size_t n) {
-    unsigned c = p[0];
-    if (c < 0x80) return 1;
-    std::size_t len = 0;
-    unsigned lo = 0x80;
-    unsigned hi = 0xBF;  // bounds of the second byte: no overlong form, no surrogate, nothing past U+10FFFF
-    if (c >= 0xC2 && c <= 0xDF) {
-        len = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        len = 3;
-        if (c == 0xE0) lo = 0xA0;
-        if (c == 0xED) hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        len = 4;
-        if (c == 0xF0) lo = 0x90;
-        if (c == 0xF4) hi = 0x8F;
-    } else {
-        return 0;
+    if (p[0] < UTF8_FIRST_LEAD) return 1;
+    for (const Utf8Form& form : UTF8_FORMS) {
+        if (p[0] < form.leadLow || p[0] > form.leadHigh) continue;
+        if (n < form.length || p[1] < form.secondLow || p[1] > form.secondHigh) return 0;
+        for (std::size_t i = 2; i < form.length; ++i) {
+            if (p[i] < CONTINUATION_LOW || p[i] > CONTINUATION_HIGH) return 0;
+        }
+        return form.length;
     }
-    if (n < len || p[1] < lo || p[1] > hi) return 0;
-    for (std::size_t i = 2; i < len; ++i) {
-        if (p[i] < 0x80 || p[i] > 0xBF) return 0;
-    }
-    return len;
+    return 0;
 }
 
 const char* roleName(Role role) { return pick(ROLE_NAMES_TABLE, role); }
@@ -144,7 +148,7 @@ bool nextEvent(TreeWalk& walk, WalkEvent& e) {
     TreeWalk::Frame& f = walk.stack.back();
     std::size_t depth = walk.stack.size();
     Shape s = shapeOf(f.node);
-    if (f.slot >= s.count) {
+    if (f.slot >= s.count || s.slots == nullptr) {
         e = event(WALK_LEAVE, f.role, f.node, depth - 1);
         e.inChain = f.member;
         walk.stack.pop_back();
@@ -204,7 +208,9 @@ const char* tokenKindName(int kind) {
     return kind >= 0 && kind < TOKEN_KIND_COUNT ? TOKEN_NAMES[kind].kind : "UNKNOWN";
 }
 
-const char* tokenFixedText(int kind) { return kind >= 0 && kind < TOKEN_KIND_COUNT ? TOKEN_NAMES[kind].fixed : nullptr; }
+const char* tokenFixedText(int kind) {
+    return kind >= 0 && kind < TOKEN_KIND_COUNT ? TOKEN_NAMES[kind].fixed : nullptr;
+}
 
 PositionIndex indexPositions(const Recording& rec) {
     PositionIndex index;

@@ -67,7 +67,8 @@ int main(int argc, char* argv[]) {
                 std::fprintf(stderr, "%s: invalid at %s: schema rule %s (%s)\n", argv[i], where.GetString(),
                              rule.GetString(), validator.GetInvalidSchemaKeyword());
             } else {
-                std::fprintf(stderr, "%s: offset %zu: %s\n", argv[i], ok.Offset(), rapidjson::GetParseError_En(ok.Code()));
+                std::fprintf(stderr, "%s: offset %zu: %s\n", argv[i], ok.Offset(),
+                             rapidjson::GetParseError_En(ok.Code()));
             }
         }
     }
