@@ -15,7 +15,7 @@
 
 #include "driver/globals.h"
 #include "parser/parser.h"
-#include "scanner/output.h"
+#include "driver/listing.h"
 #include "scanner/scanner.h"
 #include "tree/tree.h"
 
