@@ -96,7 +96,7 @@ std::string svgRefusal(const SyntaxNode* program) {
     std::size_t nodes = countTreeNodes(program);
     if (nodes <= MAX_SVG_NODES) return "";
     return "the tree has " + std::to_string(nodes) + " nodes, more than the " + std::to_string(MAX_SVG_NODES) +
-           " that --tree=svg lays out; use --tree=dot (and Graphviz's sfdp or dot) or --tree=json";
+           " that --tree=svg lays out; write --tree=dot or --tree=json instead";
 #else
     (void)program;
     return "--tree=svg needs Graphviz, and this daxo-dump was built without it: install the Debian package "

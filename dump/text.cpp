@@ -88,8 +88,9 @@ std::string describe(int kind, const char* text, bool found) {
     default: what = "unknown token"; break;
     }
     if (!found || text[0] == '\0') return what;
-    if (kind == TK_STRLIT) return what + " " + printable(text);  // its text has its own quotes
-    return what + " '" + printable(text) + "'";
+    // A string's text has its own quotes; a number's needs none.
+    if (kind == TK_STRLIT || kind == TK_INTLIT || kind == TK_FLOATLIT) return what + " " + printable(text);
+    return what + " " + repr(text);
 }
 
 std::string expectedList(TokenSet expected) {
@@ -110,7 +111,7 @@ std::string message(const ErrorRecord& r) {
     std::string out;
     if (r.kind == ERROR_LEXICAL) {
         out = r.message;
-        if (r.foundText[0] != '\0') out += ": '" + printable(r.foundText) + "'";
+        if (r.foundText[0] != '\0') out += ": " + repr(r.foundText);
         return out;
     }
     std::string found = describe(r.found, r.foundText, true);

@@ -11,6 +11,7 @@ check=0
 if [ "${1:-}" = --check ]; then check=1; shift; fi
 dump=${1:-build/dump/daxo-dump}
 [ -x "$dump" ] || { echo "make-docs.sh: no daxo-dump at $dump (build it first)" >&2; exit 2; }
+dump=$(cd "$(dirname "$dump")" && pwd)/$(basename "$dump")
 target=docs/tree-sample.svg
 tmp=$(mktemp)
 trap 'rm -f -- "$tmp"' EXIT

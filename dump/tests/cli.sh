@@ -12,7 +12,7 @@ work=$(mktemp -d)
 trap 'rm -rf -- "$work"' EXIT
 cp "$root/examples/sample.dxo" "$root/examples/mistakes.dxo" "$work/"
 mkdir "$work/d.dir"
-{ printf 'int a0'; for ((i = 1; i < 1200; i++)); do printf ', a%d' "$i"; done; printf ';\nread a0\n'; } >"$work/big.dxo"
+{ printf 'int a0'; for ((i = 1; i < 2500; i++)); do printf ', a%d' "$i"; done; printf ';\nread a0\n'; } >"$work/big.dxo"
 cd "$work" || exit 2
 
 if [ "$svg" = ON ]; then

@@ -1,6 +1,8 @@
 // dump_validate SCHEMA FILE...: checks that each FILE is one JSON document
-// valid under SCHEMA (RapidJSON's schema validator). Parsing is iterative, so
-// a deep tree is no risk to the stack. Prints what is wrong and exits 1.
+// valid under SCHEMA (RapidJSON's schema validator). With "-" for SCHEMA it
+// only parses them: the validator's time grows fast with the depth of a
+// tree. Parsing is iterative, so a deep tree is no risk to the stack. Prints
+// what is wrong and exits 1.
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/filereadstream.h>
@@ -32,6 +34,30 @@ bool readJson(const std::string& path, rapidjson::Document& doc) {
     return true;
 }
 
+// Parses each file through a handler that keeps nothing.
+int parseOnly(int count, char* files[]) {
+    int failed = 0;
+    for (int i = 0; i < count; ++i) {
+        FILE* f = std::fopen(files[i], "rb");
+        if (f == nullptr) {
+            std::fprintf(stderr, "%s: cannot open\n", files[i]);
+            ++failed;
+            continue;
+        }
+        char buffer[65536];
+        rapidjson::FileReadStream in(f, buffer, sizeof buffer);
+        rapidjson::BaseReaderHandler<> sink;
+        rapidjson::Reader reader;
+        rapidjson::ParseResult ok = reader.Parse<PARSE_FLAGS>(in, sink);
+        std::fclose(f);
+        if (!ok) {
+            ++failed;
+            std::fprintf(stderr, "%s: offset %zu: %s\n", files[i], ok.Offset(), rapidjson::GetParseError_En(ok.Code()));
+        }
+    }
+    return failed == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -40,6 +66,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     std::string schemaPath = argv[1];
+    if (schemaPath == "-") return parseOnly(argc - 2, argv + 2);
     rapidjson::Document schemaDoc;
     if (!readJson(schemaPath, schemaDoc)) return 2;
     rapidjson::SchemaDocument schema(schemaDoc);
