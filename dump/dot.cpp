@@ -76,7 +76,7 @@ bool writeTreeDot(FILE* f, const SyntaxNode* program, const Recording& rec) {
         "  edge [fontname=\"Helvetica\", fontsize=9];\n",
         f);
     PositionIndex index = indexPositions(rec);
-    TreeWalk walk;
+    TreeWalk walk{};
     startWalk(walk, program);
     WalkEvent e{};
     std::vector<std::size_t> open;  // the ids of the nodes entered and not yet left
@@ -109,7 +109,7 @@ bool writeTreeDot(FILE* f, const SyntaxNode* program, const Recording& rec) {
 }
 
 std::size_t countTreeNodes(const SyntaxNode* program) {
-    TreeWalk walk;
+    TreeWalk walk{};
     startWalk(walk, program);
     WalkEvent e{};
     std::size_t count = 0;

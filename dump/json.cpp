@@ -138,7 +138,7 @@ bool writeTreeJson(FILE* f, const SyntaxNode* program, const Recording& rec, con
     key(w, "tree");
     if (program == nullptr) w.Null();
     PositionIndex index = indexPositions(rec);
-    TreeWalk walk;
+    TreeWalk walk{};
     startWalk(walk, program);
     WalkEvent e{};
     while (nextEvent(walk, e)) {

@@ -67,7 +67,7 @@ void head(FILE* f, const SyntaxNode* n, const PositionIndex& index) {
 
 bool writeTreeSexp(FILE* f, const SyntaxNode* program, const Recording& rec) {
     PositionIndex index = indexPositions(rec);
-    TreeWalk walk;
+    TreeWalk walk{};
     startWalk(walk, program);
     WalkEvent e{};
     bool any = false;
