@@ -79,7 +79,7 @@ else
   fi
   daxo=$build/daxo
   # daxo-dump is built only where its libraries are installed.
-  if [ -z "${DAXO_DUMP:-}" ] && grep -q '^daxo-dump:' <(cmake --build "$build" --target help 2>/dev/null | sed 's/^\.\.\. //'); then
+  if [ -z "${DAXO_DUMP:-}" ] && grep -qE '^daxo-dump(:|$)' <(cmake --build "$build" --target help 2>/dev/null | sed 's/^\.\.\. //'); then
     cmake --build "$build" --target daxo-dump -j "$(nproc 2>/dev/null || echo 2)" >"$tmp/build-dump.log" 2>&1 ||
       { cat "$tmp/build-dump.log" >&2; echo "run.sh: building daxo-dump failed" >&2; exit 1; }
   fi
