@@ -1,5 +1,7 @@
 // Runs the whole front end (scanner, parser, tree printer) on one input held
-// in memory, with the listing going to a sink and the records kept. Every
+// in memory, with the listing going to a sink and the records kept, and,
+// where daxo-dump's writers are built, every writer on what it found, the
+// JSON parsed back. Every
 // module starts from the state of a fresh process. Built as a libFuzzer
 // target, and as a plain program that runs the files it is given (the corpus
 // regression test).
@@ -9,16 +11,72 @@
 
 #include "driver/frontend.h"
 
+#ifdef DAXO_FUZZ_WRITERS
+#include <rapidjson/reader.h>
+#include <rapidjson/stream.h>
+
+#include <cstdlib>
+
+#include "dump/dump.h"
+#endif
+
 namespace {
 FILE* sink() {
     static FILE* null = std::fopen("/dev/null", "w");
     return null;
 }
+
+#ifdef DAXO_FUZZ_WRITERS
+// Runs one writer into memory and aborts when it fails; returns what it wrote (malloc'd).
+template <class Write>
+char* written(Write write, size_t& size) {
+    char* text = nullptr;
+    FILE* mem = open_memstream(&text, &size);
+    if (mem == nullptr) std::abort();
+    bool ok = write(mem);
+    if (std::fclose(mem) != 0 || !ok) std::abort();
+    return text;
+}
+
+// Aborts unless text is exactly one valid JSON document (parsed iteratively,
+// so a deep tree is no risk to the fuzzer's stack).
+void parseJson(const char* text, size_t size) {
+    constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
+    rapidjson::MemoryStream in(text, size);
+    rapidjson::BaseReaderHandler<> handler;
+    rapidjson::Reader reader;
+    if (!reader.Parse<flags>(in, handler)) std::abort();
+}
+
+// Every writer but SVG (Graphviz's layout is not ours to fuzz) on the run just made.
+void runWriters(const SyntaxNode* program, const char* bytes, size_t length) {
+    const Recording& rec = recording();
+    size_t size = 0;
+    char* text = written([&](FILE* f) { return writeTreeJson(f, program, rec, "fuzz.dxo"); }, size);
+    parseJson(text, size);
+    std::free(text);
+    text = written([&](FILE* f) { return writeTokensJson(f, rec); }, size);
+    parseJson(text, size);
+    std::free(text);
+    text = written([&](FILE* f) { return writeErrorsJson(f, rec); }, size);
+    parseJson(text, size);
+    std::free(text);
+    if (!writeTreeSexp(sink(), program, rec) || !writeTreeDot(sink(), program, rec) || !writeTokensText(sink(), rec) ||
+        !writeErrorsText(sink(), rec, "fuzz.dxo", bytes, length)) {
+        std::abort();
+    }
+}
+#endif
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FrontEndInput input{nullptr, reinterpret_cast<const char*>(data), size, "fuzz.dxo"};
-    runFrontEnd(input, {sink(), true});
+    FrontEndResult result = runFrontEnd(input, {sink(), true});
+#ifdef DAXO_FUZZ_WRITERS
+    runWriters(result.program, input.bytes, size);
+#else
+    (void)result;
+#endif
     return 0;
 }
 
