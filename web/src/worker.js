@@ -1,0 +1,87 @@
+// The playground's worker: runs the front end (WebAssembly built from the
+// same sources as daxo) or draws a DOT picture with Graphviz (@viz-js/viz),
+// off the page's thread so typing stays smooth. The page starts two of these
+// from one script, one per job, so a slow picture never holds up a listing.
+import createDaxo from "daxo-wasm";
+import { instance as vizInstance } from "@viz-js/viz";
+
+// Numbers of the parts, as web/entry.cpp names them.
+const PART_LISTING = 0;
+const PART_TOKENS = 1;
+const PART_ERRORS = 2;
+const PART_TREE = 3;
+const PART_DOT = 4;
+
+let daxo = null; // the front end's module, once loaded
+let viz = null;
+
+async function frontEnd() {
+  if (daxo === null) daxo = await createDaxo();
+  return daxo;
+}
+
+function partBytes(m, part) {
+  const ptr = m._daxo_part(part);
+  const len = m._daxo_part_length(part);
+  return ptr === 0 ? new Uint8Array(0) : m.HEAPU8.slice(ptr, ptr + len);
+}
+
+const utf8 = new TextDecoder("utf-8");
+
+function partText(m, part) {
+  return utf8.decode(partBytes(m, part));
+}
+
+function toHeap(m, bytes) {
+  const ptr = m._malloc(Math.max(bytes.length, 1));
+  if (ptr === 0) return 0;
+  m.HEAPU8.set(bytes, ptr);
+  return ptr;
+}
+
+// One run over the bytes; the DOT only when the tree is small enough to draw.
+async function run(msg) {
+  const m = await frontEnd();
+  const t0 = performance.now();
+  const src = toHeap(m, msg.bytes);
+  const name = toHeap(m, new TextEncoder().encode(msg.name + "\0"));
+  if (src === 0 || name === 0) throw new Error("out of memory for the source");
+  const status = m._daxo_run(src, msg.bytes.length, name);
+  m._free(src);
+  m._free(name);
+  const nodeCount = m._daxo_node_count();
+  let dot = null;
+  if (msg.wantDot && nodeCount <= msg.dotLimit) {
+    m._daxo_make_dot();
+    dot = partText(m, PART_DOT);
+  }
+  const listing = partBytes(m, PART_LISTING);
+  return {
+    status,
+    listing,
+    listingOk: m._daxo_part_ok(PART_LISTING) === 1,
+    tokens: JSON.parse(partText(m, PART_TOKENS) || "null"),
+    errors: JSON.parse(partText(m, PART_ERRORS) || "null"),
+    tree: JSON.parse(partText(m, PART_TREE) || "null"),
+    nodeCount,
+    dot,
+    runMs: performance.now() - t0,
+  };
+}
+
+async function draw(msg) {
+  if (viz === null) viz = await vizInstance();
+  const t0 = performance.now();
+  const svg = viz.renderString(msg.dot, { format: "svg", engine: "dot" });
+  return { svg, drawMs: performance.now() - t0 };
+}
+
+self.onmessage = async (event) => {
+  const msg = event.data;
+  try {
+    const result = msg.job === "run" ? await run(msg) : await draw(msg);
+    self.postMessage({ id: msg.id, ok: true, ...result }, result.listing ? [result.listing.buffer] : []);
+  } catch (err) {
+    self.postMessage({ id: msg.id, ok: false, error: String((err && err.message) || err) });
+  }
+};
