@@ -25,7 +25,6 @@ const AUTO_DRAW_LIMIT = 1500;
 // Rows of the tokens table and items of the errors list shown at most.
 const TOKEN_ROWS_SHOWN = 5000;
 const ERRORS_SHOWN = 500;
-const ROLE_KEYS = ["body", "names", "condition", "then", "else", "value", "left", "right"];
 // What the errors list shows for an expected token kind.
 const KIND_DISPLAY = {
   ID: "a name",
@@ -182,7 +181,6 @@ function onRunResult(result, job) {
     bytes: job.info.bytes,
     charOfByte: decoded.charOfByte,
     byteOfChar: byteOfCharTable(decoded.charOfByte, decoded.text.length),
-    boxes: treeBoxes(result.tree),
   };
   last.tokenAt = new Map();
   const tokens = (result.tokens && result.tokens.tokens) || [];
@@ -254,38 +252,6 @@ function linkToSource(el, rangeOf) {
 }
 
 // ---- the tree ----
-
-// Every box of the picture in the order the DOT numbers them (n0, n1, ...):
-// the nodes in pre-order and, among them, the marks for parts the parser left
-// missing (an if without else has nothing to mark).
-function treeBoxes(doc) {
-  const boxes = [];
-  if (!doc || !doc.tree) {
-    boxes.push({ missing: true, role: "root", depth: 0 });
-    return boxes;
-  }
-  const stack = [{ node: doc.tree, role: "root", depth: 0 }];
-  while (stack.length) {
-    const item = stack.pop();
-    const index = boxes.length;
-    boxes.push({ ...item, index });
-    if (item.missing) continue;
-    const parts = [];
-    for (const role of ROLE_KEYS) {
-      if (!(role in item.node)) continue;
-      const v = item.node[role];
-      if (v === null) {
-        if (!(item.node.kind === "if" && role === "else")) parts.push({ missing: true, role, depth: item.depth + 1, parent: index });
-      } else if (Array.isArray(v)) {
-        for (const n of v) parts.push({ node: n, role, depth: item.depth + 1, parent: index });
-      } else {
-        parts.push({ node: v, role, depth: item.depth + 1, parent: index });
-      }
-    }
-    for (let k = parts.length - 1; k >= 0; k--) stack.push(parts[k]);
-  }
-  return boxes;
-}
 
 function nodeLabel(n) {
   let s = n.kind;
@@ -535,7 +501,7 @@ function setStatus(text, bad = false) {
 }
 
 function baseName() {
-  const n = last ? last.tree?.file || program.name : program.name;
+  const n = last ? last.file || program.name : program.name;
   return (n.split("/").pop() || "program").replace(/\.dxo$/, "");
 }
 
@@ -576,7 +542,7 @@ $("examples").addEventListener("change", (e) => {
 
 $("share").addEventListener("click", () => {
   const fragment = makeFragment(program.name, program.bytes);
-  history.replaceState(null, "", fragment);
+  window.history.replaceState(null, "", fragment);
   const field = $("share-link");
   field.value = location.href;
   field.hidden = false;

@@ -4,6 +4,7 @@
 // from one script, one per job, so a slow picture never holds up a listing.
 import createDaxo from "daxo-wasm";
 import { instance as vizInstance } from "@viz-js/viz";
+import { treeBoxes } from "./tree.js";
 
 // Numbers of the parts, as web/entry.cpp names them.
 const PART_LISTING = 0;
@@ -56,13 +57,15 @@ async function run(msg) {
     dot = partText(m, PART_DOT);
   }
   const listing = partBytes(m, PART_LISTING);
+  const tree = JSON.parse(partText(m, PART_TREE) || "null");
   return {
     status,
     listing,
     listingOk: m._daxo_part_ok(PART_LISTING) === 1,
     tokens: JSON.parse(partText(m, PART_TOKENS) || "null"),
     errors: JSON.parse(partText(m, PART_ERRORS) || "null"),
-    tree: JSON.parse(partText(m, PART_TREE) || "null"),
+    file: tree ? tree.file : msg.name,
+    boxes: treeBoxes(tree),
     nodeCount,
     dot,
     runMs: performance.now() - t0,

@@ -65,15 +65,21 @@ export function nextListing(page) {
   );
 }
 
-// Opens url in page and resolves once its first listing is shown.
+const watched = new WeakSet();
+
+// Opens url in page and resolves once its first listing is shown; the page's
+// events are kept in window.__daxoEvents.
 export async function openProgram(page, url) {
   await page.goto("about:blank");
-  await page.evaluateOnNewDocument(() => {
-    window.__daxoEvents = [];
-    for (const kind of ["daxo-listing", "daxo-picture"]) {
-      window.addEventListener(kind, (e) => window.__daxoEvents.push({ kind, ...e.detail }));
-    }
-  });
+  if (!watched.has(page)) {
+    watched.add(page);
+    await page.evaluateOnNewDocument(() => {
+      window.__daxoEvents = [];
+      for (const kind of ["daxo-listing", "daxo-picture"]) {
+        window.addEventListener(kind, (e) => window.__daxoEvents.push({ kind, ...e.detail }));
+      }
+    });
+  }
   await page.goto(url);
   await page.waitForFunction(() => window.__daxoEvents.some((e) => e.kind === "daxo-listing"), { timeout: 30000 });
 }
