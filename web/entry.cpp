@@ -60,9 +60,10 @@ bool writeDot(FILE* out) { return writeTreeDot(out, lastProgram, recording()); }
 extern "C" {
 
 // Runs the front end over length bytes as the file `name` (completed with
-// ".dxo" as daxo completes it). Returns 0 when every part was made, 1 when
-// one of them could not be (memory ran out); the parts made stay readable.
-__attribute__((used)) int daxo_run(const char* bytes, std::size_t length, const char* name) {
+// ".dxo" as daxo completes it), and makes the tree's JSON only when wantTree
+// is set. Returns 0 when every part was made, 1 when one of them could not be
+// (memory ran out); the parts made stay readable.
+__attribute__((used)) int daxo_run(const char* bytes, std::size_t length, const char* name, int wantTree) {
     for (int part = 0; part < PART_COUNT; ++part) releasePart(part);
     std::free(lastName);
     lastName = completeFileName(name);
@@ -81,7 +82,7 @@ __attribute__((used)) int daxo_run(const char* bytes, std::size_t length, const 
     bool ok = listingOk && recording().complete;
     ok = capturePart(PART_TOKENS, writeTokens) && ok;
     ok = capturePart(PART_ERRORS, writeErrors) && ok;
-    ok = capturePart(PART_TREE, writeTree) && ok;
+    if (wantTree != 0) ok = capturePart(PART_TREE, writeTree) && ok;
     return ok ? 0 : 1;
 }
 

@@ -17,14 +17,16 @@ import { syntaxHighlighting, defaultHighlightStyle } from "@codemirror/language"
 import { setDiagnostics, lintGutter } from "@codemirror/lint";
 import { daxoLanguage } from "./daxo-language.js";
 import { parseFragment, makeFragment, decodeForEditor, byteOfCharTable } from "./bytes.js";
+import { ROLES } from "./tree.js";
 import WORKER_SOURCE from "daxo-worker-source";
 import EXAMPLES from "daxo-examples";
 
 // Trees up to this many boxes are drawn as you type; larger ones on request.
 const AUTO_DRAW_LIMIT = 1500;
-// Rows of the tokens table and items of the errors list shown at most.
-const TOKEN_ROWS_SHOWN = 5000;
+// Items of the errors list (and underlines) shown at most.
 const ERRORS_SHOWN = 500;
+// The tokens table draws only the rows in view, each this high (px).
+const TOKEN_ROW_HEIGHT = 18;
 // What the errors list shows for an expected token kind.
 const KIND_DISPLAY = {
   ID: "a name",
@@ -46,6 +48,7 @@ const program = { name: "sample.dxo", bytes: new Uint8Array(0), fromBytes: true 
 // The last result, with the maps between its bytes and the editor's text.
 let last = null;
 let forceDraw = false;
+let currentToken = -1; // the token under the editor's cursor, -1 for none
 let svgText = null;
 
 // ---- workers: one for the front end, one for pictures ----
@@ -126,6 +129,43 @@ const view = new EditorView({
   }),
 });
 
+// The listing, read-only: CodeMirror draws only the lines in view, so a
+// listing of megabytes costs no more to show than a short one.
+const listingView = new EditorView({
+  parent: $("listing"),
+  state: EditorState.create({
+    doc: "",
+    extensions: [
+      EditorState.readOnly.of(true),
+      EditorView.editable.of(false),
+      EditorState.lineSeparator.of("\n"),
+      EditorState.tabSize.of(8),
+      highlightSpecialChars(),
+      EditorView.contentAttributes.of({ "aria-label": "Listing", tabindex: "0" }),
+    ],
+  }),
+});
+
+// Replaces the listing's text by changing only what differs, so the view
+// keeps its place as you type.
+function setListingText(text) {
+  const doc = listingView.state.doc;
+  const old = doc.length < 4 * 1024 * 1024 ? doc.toString() : null;
+  let from = 0;
+  let oldEnd = doc.length;
+  let newEnd = text.length;
+  if (old !== null) {
+    const max = Math.min(old.length, text.length);
+    while (from < max && old.charCodeAt(from) === text.charCodeAt(from)) from++;
+    while (oldEnd > from && newEnd > from && old.charCodeAt(oldEnd - 1) === text.charCodeAt(newEnd - 1)) {
+      oldEnd--;
+      newEnd--;
+    }
+  }
+  if (from === oldEnd && from === newEnd) return;
+  listingView.dispatch({ changes: { from, to: oldEnd, insert: text.slice(from, newEnd) } });
+}
+
 let loading = false;
 
 function onEditorUpdate(update) {
@@ -162,8 +202,9 @@ function requestRun() {
     job: "run",
     bytes: program.bytes.slice(),
     name: program.name,
-    wantDot: pictureWanted(),
+    wantTree: pictureWanted(),
     dotLimit: forceDraw ? Number.MAX_SAFE_INTEGER : AUTO_DRAW_LIMIT,
+    maxErrors: ERRORS_SHOWN,
   };
   front.post(message, { requested: performance.now(), bytes: message.bytes, fromBytes: program.fromBytes });
 }
@@ -182,17 +223,12 @@ function onRunResult(result, job) {
     charOfByte: decoded.charOfByte,
     byteOfChar: byteOfCharTable(decoded.charOfByte, decoded.text.length),
   };
-  last.tokenAt = new Map();
-  const tokens = (result.tokens && result.tokens.tokens) || [];
-  tokens.forEach((t, i) => {
-    if (!last.tokenAt.has(t.start.offset)) last.tokenAt.set(t.start.offset, i);
-  });
   showListing(result);
   showErrors();
   showDiagnostics();
-  tokensDirty = true;
-  if (!$("tab-tokens").hidden) showTokens();
-  showOutline();
+  showTokens();
+  // The outline and picture are made only while their tab shows; showing it runs again.
+  if (pictureWanted() && last.boxes) showOutline();
   const shown = performance.now();
   showPicture();
   followCursor(view.state);
@@ -211,7 +247,7 @@ function showListing(result) {
     note = "(not valid UTF-8: shown with \uFFFD, the download has the exact bytes)";
   }
   if (!result.listingOk) note = "(the listing could not be made in full)";
-  $("listing").textContent = text;
+  setListingText(text);
   $("listing-note").textContent = note;
 }
 
@@ -223,13 +259,26 @@ function charOf(offset) {
   return Math.min(map[b], view.state.doc.length);
 }
 
+// The first token starting at or after byte offset (binary search: tokens come in source order).
+function tokenFrom(offset) {
+  const start = last.tokens.start;
+  let lo = 0;
+  let hi = last.tokens.count;
+  while (lo < hi) {
+    const mid = (lo + hi) >> 1;
+    if (start[mid] < offset) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo;
+}
+
 // The editor range of the token that starts at byte offset, or an empty range there.
 function tokenRange(offset) {
-  const i = last.tokenAt.get(offset);
-  const t = i === undefined ? null : last.tokens.tokens[i];
+  const i = tokenFrom(offset);
+  const found = i < last.tokens.count && last.tokens.start[i] === offset;
   const from = charOf(offset);
-  const to = t ? charOf(t.end.offset) : from;
-  return { from, to: Math.max(from, to), token: i };
+  const to = found ? charOf(last.tokens.end[i]) : from;
+  return { from, to: Math.max(from, to), token: found ? i : -1 };
 }
 
 function pointAt(range) {
@@ -253,56 +302,45 @@ function linkToSource(el, rangeOf) {
 
 // ---- the tree ----
 
-function nodeLabel(n) {
-  let s = n.kind;
-  if (n.type !== undefined) s += " " + n.type;
-  if (n.op !== undefined) s += " " + n.op;
-  if (n.number !== undefined) s += " " + n.number;
-  if (n.name !== undefined) s += " " + (n.name === null ? "(missing)" : n.name);
-  if (n.text !== undefined) s += " " + (n.text === null ? "(missing)" : n.text);
-  return s;
-}
-
-function boxRange(box) {
-  if (box.missing || !box.node.at) {
-    const parent = box.parent === undefined ? null : last.boxes[box.parent];
-    return parent && !parent.missing && parent.node.at ? tokenRange(parent.node.at.offset) : { from: 0, to: 0 };
-  }
-  return tokenRange(box.node.at.offset);
+// A box's source: its node's token; for a missing part, its parent's.
+function boxRange(boxes, i) {
+  if (boxes.at[i] < 0 && boxes.parent[i] >= 0) i = boxes.parent[i];
+  return boxes.at[i] >= 0 ? tokenRange(boxes.at[i]) : { from: 0, to: 0 };
 }
 
 // The outline: one entry per box, nested by role, collapsible.
 function showOutline() {
+  const boxes = last.boxes;
   const root = document.createElement("ul");
   root.className = "outline";
   const lists = [root];
   const items = [];
-  for (const box of last.boxes) {
+  for (let i = 0; i < boxes.count; i++) {
     const li = document.createElement("li");
     const row = document.createElement("span");
-    row.className = "outline-row" + (box.missing ? " missing" : "");
-    row.dataset.box = box.index;
-    if (box.role !== "root") {
+    row.className = "outline-row" + (boxes.missing[i] ? " missing" : "");
+    row.dataset.box = i;
+    if (boxes.role[i] !== 0) {
       const role = document.createElement("i");
-      role.textContent = box.role;
+      role.textContent = ROLES[boxes.role[i]];
       row.append(role, " ");
     }
     const label = document.createElement("span");
-    label.textContent = box.missing ? "missing" : nodeLabel(box.node);
+    label.textContent = boxes.label[i];
     row.append(label);
-    if (!box.missing && box.node.at) {
+    if (boxes.at[i] >= 0) {
       const at = document.createElement("small");
-      at.textContent = ` ${box.node.at.line}:${box.node.at.column}`;
+      at.textContent = ` ${boxes.line[i]}:${boxes.column[i]}`;
       row.append(at);
     }
     li.append(row);
-    linkToSource(row, () => boxRange(box));
-    lists.length = box.depth + 1;
-    lists[box.depth].append(li);
+    const depth = boxes.depth[i];
+    lists.length = depth + 1;
+    lists[depth].append(li);
     const sub = document.createElement("ul");
     li.append(sub);
-    lists[box.depth + 1] = sub;
-    items[box.index] = li;
+    lists[depth + 1] = sub;
+    items.push(li);
   }
   // Entries with parts get a toggle; empty lists go.
   for (const li of items) {
@@ -316,20 +354,40 @@ function showOutline() {
     toggle.className = "toggle";
     toggle.textContent = "\u25BE";
     toggle.setAttribute("aria-label", "collapse");
-    toggle.addEventListener("click", (e) => {
-      e.stopPropagation();
-      const closed = li.classList.toggle("closed");
-      toggle.textContent = closed ? "\u25B8" : "\u25BE";
-      toggle.setAttribute("aria-label", closed ? "expand" : "collapse");
-    });
     li.prepend(toggle);
   }
   $("outline").replaceChildren(root);
 }
 
+// One set of listeners for all rows: hover marks a box's source, a click
+// selects it, a toggle folds its parts.
+function boxOfEvent(e) {
+  const el = e.target.closest("[data-box]");
+  return el && last && last.boxes ? Number(el.dataset.box) : -1;
+}
+for (const id of ["outline", "picture"]) {
+  const pane = $(id);
+  pane.addEventListener("mouseover", (e) => {
+    const i = boxOfEvent(e);
+    pointAt(i >= 0 ? boxRange(last.boxes, i) : null);
+  });
+  pane.addEventListener("mouseleave", () => pointAt(null));
+  pane.addEventListener("click", (e) => {
+    const toggle = e.target.closest(".toggle");
+    if (toggle) {
+      const closed = toggle.parentElement.classList.toggle("closed");
+      toggle.textContent = closed ? "\u25B8" : "\u25BE";
+      toggle.setAttribute("aria-label", closed ? "expand" : "collapse");
+      return;
+    }
+    const i = boxOfEvent(e);
+    if (i >= 0) selectRange(boxRange(last.boxes, i));
+  });
+}
+
 function showPicture() {
   const note = $("picture-note");
-  if (!pictureWanted()) return;
+  if (!pictureWanted() || !last.boxes) return;
   if (last.dot === null) {
     svgText = null;
     $("picture").replaceChildren();
@@ -350,7 +408,8 @@ function showPicture() {
 }
 
 function onDrawResult(result, job) {
-  if (painter.waiting) return;
+  // Out of date: a newer picture is coming, or the tree it shows is gone.
+  if (painter.waiting || !last || job.info.result !== last) return;
   if (!result.ok) {
     $("picture-note").textContent = "the picture could not be drawn: " + result.error;
     return;
@@ -359,14 +418,10 @@ function onDrawResult(result, job) {
   const holder = $("picture");
   holder.innerHTML = result.svg;
   $("picture-note").textContent = `${job.info.result.nodeCount} boxes`;
-  const boxes = job.info.result.boxes;
   for (const g of holder.querySelectorAll("g.node")) {
     const title = g.querySelector("title");
     const m = title && /^n(\d+)$/.exec(title.textContent);
-    const box = m ? boxes[Number(m[1])] : undefined;
-    if (!box) continue;
-    g.dataset.box = box.index;
-    linkToSource(g, () => (last && last.boxes === boxes ? boxRange(box) : { from: 0, to: 0 }));
+    if (m) g.dataset.box = m[1];
   }
   markCurrentBoxes();
   window.dispatchEvent(
@@ -376,27 +431,62 @@ function onDrawResult(result, job) {
 
 // ---- tokens and errors ----
 
-let tokensDirty = true;
-
+// The tokens table draws the rows in view only, so a long program costs no
+// more than a short one; a spacer row keeps the scroll height.
 function showTokens() {
-  tokensDirty = false;
-  const tokens = (last.tokens && last.tokens.tokens) || [];
+  const pane = $("tab-tokens");
+  const n = last.tokens.count;
+  $("tokens-note").textContent = `${n} tokens`;
+  if (pane.hidden) return;
+  const first = Math.max(0, Math.floor(pane.scrollTop / TOKEN_ROW_HEIGHT) - 5);
+  const count = Math.ceil(pane.clientHeight / TOKEN_ROW_HEIGHT) + 10;
+  const end = Math.min(n, first + count);
   const body = document.createElement("tbody");
-  const shown = Math.min(tokens.length, TOKEN_ROWS_SHOWN);
-  for (let i = 0; i < shown; i++) {
-    const t = tokens[i];
+  body.append(spacer(first));
+  const t = last.tokens;
+  for (let i = first; i < end; i++) {
     const tr = document.createElement("tr");
     tr.dataset.token = i;
-    for (const cell of [String(i), `${t.start.line}:${t.start.column}`, t.kind, t.text]) {
+    if (i === currentToken) tr.className = "current";
+    for (const cell of [String(i), `${t.line[i]}:${t.column[i]}`, t.kind[i], t.text[i]]) {
       const td = document.createElement("td");
       td.textContent = cell;
       tr.append(td);
     }
-    linkToSource(tr, () => tokenRange(t.start.offset));
     body.append(tr);
   }
+  body.append(spacer(n - end));
   $("tokens").tBodies[0].replaceWith(body);
-  $("tokens-note").textContent = shown < tokens.length ? `first ${shown} of ${tokens.length} tokens` : `${tokens.length} tokens`;
+}
+
+function spacer(rows) {
+  const tr = document.createElement("tr");
+  tr.className = "spacer";
+  tr.style.height = rows * TOKEN_ROW_HEIGHT + "px";
+  return tr;
+}
+
+$("tab-tokens").addEventListener("scroll", () => last && showTokens(), { passive: true });
+$("tokens").addEventListener("mouseover", (e) => {
+  const tr = e.target.closest("tr[data-token]");
+  pointAt(tr && last ? tokenRange(last.tokens.start[Number(tr.dataset.token)]) : null);
+});
+$("tokens").addEventListener("mouseleave", () => pointAt(null));
+$("tokens").addEventListener("click", (e) => {
+  const tr = e.target.closest("tr[data-token]");
+  if (tr && last) selectRange(tokenRange(last.tokens.start[Number(tr.dataset.token)]));
+});
+
+// Keeps token i in view of the table and marks it.
+function revealToken(i) {
+  const pane = $("tab-tokens");
+  if (pane.hidden || i < 0) return;
+  const top = i * TOKEN_ROW_HEIGHT;
+  const head = $("tokens").tHead.offsetHeight;
+  if (top < pane.scrollTop || top + TOKEN_ROW_HEIGHT > pane.scrollTop + pane.clientHeight - head) {
+    pane.scrollTop = Math.max(0, top - pane.clientHeight / 2);
+  }
+  showTokens();
 }
 
 function expectedText(list) {
@@ -420,10 +510,10 @@ function errorMessage(e) {
 }
 
 function showErrors() {
-  const errors = (last.errors && last.errors.errors) || [];
+  const errors = last.errors;
   const list = document.createElement("ol");
   list.id = "errors";
-  errors.slice(0, ERRORS_SHOWN).forEach((e) => {
+  errors.forEach((e) => {
     const li = document.createElement("li");
     li.className = "error " + e.kind;
     const where = document.createElement("b");
@@ -433,12 +523,12 @@ function showErrors() {
     list.append(li);
   });
   $("errors").replaceWith(list);
-  $("error-count").textContent = errors.length ? `(${errors.length})` : "(none)";
+  const n = last.errorCount;
+  $("error-count").textContent = n === 0 ? "(none)" : n > errors.length ? `(${n}, first ${errors.length} shown)` : `(${n})`;
 }
 
 function showDiagnostics() {
-  const errors = (last.errors && last.errors.errors) || [];
-  const diagnostics = errors.slice(0, ERRORS_SHOWN).map((e) => {
+  const diagnostics = last.errors.map((e) => {
     const r = tokenRange(e.at.offset);
     return { from: r.from, to: r.to, severity: "error", message: errorMessage(e), source: e.kind };
   });
@@ -447,45 +537,28 @@ function showDiagnostics() {
 
 // ---- the cursor: the token and the nodes under it ----
 
-let currentToken = -1;
-
 function followCursor(state) {
-  if (!last || !last.tokens) return;
-  const tokens = last.tokens.tokens;
+  if (!last) return;
   const head = state.selection.main.head;
   const byte = last.byteOfChar[Math.min(head, last.byteOfChar.length - 1)];
-  // The last token starting at or before the cursor.
-  let lo = 0;
-  let hi = tokens.length - 1;
-  let found = -1;
-  while (lo <= hi) {
-    const mid = (lo + hi) >> 1;
-    if (tokens[mid].start.offset <= byte) {
-      found = mid;
-      lo = mid + 1;
-    } else hi = mid - 1;
-  }
-  if (found >= 0 && tokens[found].end.offset < byte) found = -1;
+  // The last token starting at or before the cursor, if the cursor is in it or at its end.
+  let found = tokenFrom(byte + 1) - 1;
+  if (found >= 0 && last.tokens.end[found] < byte) found = -1;
   if (found === currentToken) return;
   currentToken = found;
-  for (const el of document.querySelectorAll(".current")) el.classList.remove("current");
-  if (found >= 0) {
-    const row = document.querySelector(`#tokens tr[data-token="${found}"]`);
-    if (row) {
-      row.classList.add("current");
-      row.scrollIntoView({ block: "nearest" });
-    }
-  }
+  for (const el of document.querySelectorAll("#tokens .current")) el.classList.remove("current");
+  revealToken(found);
   markCurrentBoxes();
 }
 
 function markCurrentBoxes() {
   for (const el of document.querySelectorAll("#picture .current, #outline .current")) el.classList.remove("current");
-  if (!last || currentToken < 0) return;
-  const offset = last.tokens.tokens[currentToken].start.offset;
-  for (const box of last.boxes) {
-    if (box.missing || !box.node.at || box.node.at.offset !== offset) continue;
-    for (const el of document.querySelectorAll(`[data-box="${box.index}"]`)) {
+  if (!last || !last.boxes || currentToken < 0) return;
+  const offset = last.tokens.start[currentToken];
+  const boxes = last.boxes;
+  for (let i = 0; i < boxes.count; i++) {
+    if (boxes.at[i] !== offset) continue;
+    for (const el of document.querySelectorAll(`[data-box="${i}"]`)) {
       el.classList.add("current");
       if (el.classList.contains("outline-row")) el.scrollIntoView({ block: "nearest" });
     }
@@ -500,8 +573,13 @@ function setStatus(text, bad = false) {
   s.classList.toggle("bad", bad);
 }
 
+// The name as the banner shows it: daxo appends ".dxo" to a name with no ".".
+function completedName(name) {
+  return name.includes(".") ? name : name + ".dxo";
+}
+
 function baseName() {
-  const n = last ? last.file || program.name : program.name;
+  const n = completedName(program.name);
   return (n.split("/").pop() || "program").replace(/\.dxo$/, "");
 }
 
@@ -567,7 +645,10 @@ for (const tab of document.querySelectorAll("#tabs button")) {
       $("tab-" + t.dataset.tab).hidden = !on;
     }
     if (!last) return;
-    if (tab.dataset.tab === "tokens" && tokensDirty) showTokens();
+    if (tab.dataset.tab === "tokens") {
+      showTokens();
+      revealToken(currentToken);
+    }
     if (tab.dataset.tab === "tree") requestRun();
   });
 }
@@ -593,4 +674,12 @@ if (!openFromFragment()) {
 }
 
 // For the browser tests and the benchmark.
-window.daxoPlayground = { view, program, get last() { return last; } };
+window.daxoPlayground = {
+  view,
+  listingView,
+  program,
+  get last() {
+    return last;
+  },
+  listingText: () => listingView.state.doc.toString(),
+};

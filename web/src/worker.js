@@ -4,7 +4,7 @@
 // from one script, one per job, so a slow picture never holds up a listing.
 import createDaxo from "daxo-wasm";
 import { instance as vizInstance } from "@viz-js/viz";
-import { treeBoxes } from "./tree.js";
+import { treeBoxes, tokenColumns, buffersOf } from "./tree.js";
 
 // Numbers of the parts, as web/entry.cpp names them.
 const PART_LISTING = 0;
@@ -29,8 +29,10 @@ function partBytes(m, part) {
 
 const utf8 = new TextDecoder("utf-8");
 
-function partText(m, part) {
-  return utf8.decode(partBytes(m, part));
+function partJson(m, part) {
+  const ptr = m._daxo_part(part);
+  if (ptr === 0) return null;
+  return JSON.parse(utf8.decode(m.HEAPU8.subarray(ptr, ptr + m._daxo_part_length(part))));
 }
 
 function toHeap(m, bytes) {
@@ -40,32 +42,35 @@ function toHeap(m, bytes) {
   return ptr;
 }
 
-// One run over the bytes; the DOT only when the tree is small enough to draw.
+// One run over the bytes. The tree only when the page shows it, its DOT only
+// when it is small enough to draw; errors past maxErrors are only counted.
 async function run(msg) {
   const m = await frontEnd();
   const t0 = performance.now();
   const src = toHeap(m, msg.bytes);
   const name = toHeap(m, new TextEncoder().encode(msg.name + "\0"));
   if (src === 0 || name === 0) throw new Error("out of memory for the source");
-  const status = m._daxo_run(src, msg.bytes.length, name);
+  const status = m._daxo_run(src, msg.bytes.length, name, msg.wantTree ? 1 : 0);
   m._free(src);
   m._free(name);
   const nodeCount = m._daxo_node_count();
   let dot = null;
-  if (msg.wantDot && nodeCount <= msg.dotLimit) {
+  if (msg.wantTree && nodeCount <= msg.dotLimit) {
     m._daxo_make_dot();
-    dot = partText(m, PART_DOT);
+    dot = utf8.decode(partBytes(m, PART_DOT));
   }
-  const listing = partBytes(m, PART_LISTING);
-  const tree = JSON.parse(partText(m, PART_TREE) || "null");
+  const tree = msg.wantTree ? partJson(m, PART_TREE) : null;
+  const errorsDoc = partJson(m, PART_ERRORS);
+  const errors = (errorsDoc && errorsDoc.errors) || [];
   return {
     status,
-    listing,
+    listing: partBytes(m, PART_LISTING),
     listingOk: m._daxo_part_ok(PART_LISTING) === 1,
-    tokens: JSON.parse(partText(m, PART_TOKENS) || "null"),
-    errors: JSON.parse(partText(m, PART_ERRORS) || "null"),
-    file: tree ? tree.file : msg.name,
-    boxes: treeBoxes(tree),
+    tokens: tokenColumns(partJson(m, PART_TOKENS)),
+    errors: errors.slice(0, msg.maxErrors),
+    errorCount: errors.length,
+    file: tree ? tree.file : null,
+    boxes: msg.wantTree ? treeBoxes(tree) : null,
     nodeCount,
     dot,
     runMs: performance.now() - t0,
@@ -83,7 +88,8 @@ self.onmessage = async (event) => {
   const msg = event.data;
   try {
     const result = msg.job === "run" ? await run(msg) : await draw(msg);
-    self.postMessage({ id: msg.id, ok: true, ...result }, result.listing ? [result.listing.buffer] : []);
+    const transfer = result.listing ? [result.listing.buffer, ...buffersOf(result.tokens, result.boxes)] : [];
+    self.postMessage({ id: msg.id, ok: true, ...result }, transfer);
   } catch (err) {
     self.postMessage({ id: msg.id, ok: false, error: String((err && err.message) || err) });
   }

@@ -61,6 +61,11 @@ async function downloadFrom(selector) {
   return { name, bytes };
 }
 
+// The text of the listing pane (an editor that draws only the lines in view).
+function listingPane(p) {
+  return p.evaluate(() => window.daxoPlayground.listingText());
+}
+
 function utf8OrNull(bytes) {
   try {
     return new TextDecoder("utf-8", { fatal: true }).decode(bytes);
@@ -89,9 +94,12 @@ test("every golden listing and example, byte for byte", async (t) => {
       assert.equal(name, c.name.replace(/\.dxo$/, ".out"));
       assert.ok(Buffer.compare(bytes, expected) === 0, `downloaded listing differs (${bytes.length} bytes, expected ${expected.length})`);
       const text = utf8OrNull(expected);
-      const pane = await page.$eval("#listing", (e) => e.textContent);
+      const pane = await listingPane(page);
       if (text !== null) assert.ok(pane === text, "the listing pane differs from the listing");
       else assert.match(await page.$eval("#listing-note", (e) => e.textContent), /not valid UTF-8/);
+      // And the pane draws it: its second line is the banner.
+      const drawn = await page.$$eval("#listing .cm-line", (ls) => ls.slice(0, 2).map((l) => l.textContent));
+      assert.equal(drawn[1], "DAXO COMPILATION: " + c.name);
     });
   }
 });
@@ -278,7 +286,7 @@ test("a share link carries the edited program, as UTF-8", async () => {
   await page.click(".cm-content");
   await page.keyboard.press("End");
   await page.keyboard.type(";\nread \u00e9");
-  await page.waitForFunction(() => document.querySelector("#listing").textContent.includes("read"));
+  await page.waitForFunction(() => window.daxoPlayground.listingText().includes("read"));
   await page.click("#share");
   const hash = await page.evaluate(() => location.hash);
   const m = /^#file=bytes\.dxo&src=([A-Za-z0-9_-]*)$/.exec(hash);
@@ -287,9 +295,9 @@ test("a share link carries the edited program, as UTF-8", async () => {
   assert.deepEqual(Buffer.from(m[1], "base64url"), Buffer.from(text, "utf8"));
   assert.ok(text.endsWith("\ufffd;\nread \u00e9"));
   // The link opens the same program with the same listing.
-  const listing = await page.$eval("#listing", (e) => e.textContent);
+  const listing = await listingPane(page);
   await openProgram(page, pageUrl(html) + hash);
-  assert.equal(await page.$eval("#listing", (e) => e.textContent), listing);
+  assert.equal(await listingPane(page), listing);
   assert.equal(await page.$eval("#file-name", (e) => e.value), "bytes.dxo");
 });
 
@@ -318,7 +326,7 @@ test("the examples menu loads each example", async () => {
   await page.select("#examples", "loops.dxo");
   await next;
   const want = fs.readFileSync(path.join(root, "examples", "loops.out"), "utf8");
-  assert.equal(await page.$eval("#listing", (e) => e.textContent), want);
+  assert.equal(await listingPane(page), want);
 });
 
 // ---- offline, no requests ----
@@ -336,7 +344,7 @@ test("opened from file:// with the network off, it works and requests nothing", 
   await openProgram(offline, pageUrl(html));
   await waitForPicture(offline);
   const sample = fs.readFileSync(path.join(root, "examples", "sample.out"), "utf8");
-  assert.equal(await offline.$eval("#listing", (e) => e.textContent), sample);
+  assert.equal(await listingPane(offline), sample);
   assert.equal(await offline.$$eval("#picture g.node", (g) => g.length), 10);
   violations.push(...(await offline.evaluate(() => window.__violations)));
   await offline.close();
