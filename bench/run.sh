@@ -3,9 +3,10 @@
 #
 #   bench/run.sh [--quick]
 #
-# Builds daxo in Release into build-bench/ (when needed), generates 1, 10 and
-# 100 MiB programs with bench/gen.py (only 1 MiB with --quick) in a temporary
-# folder, and for each size prints the median source throughput, the peak
+# Runs scripts/setup.sh (with time and valgrind), builds daxo in Release into
+# build-bench/ (when needed), generates 1, 10 and 100 MiB programs with
+# bench/gen.py (only 1 MiB with --quick) in a temporary folder, and for each
+# size prints the median source throughput, the peak
 # resident memory, its ratio to the source size and to the syntax tree's own
 # bytes, and the tree's node count. Where valgrind is installed, it also
 # counts instructions per source byte on the 1 MiB program with callgrind.
@@ -47,6 +48,12 @@ if [ "$quick" -eq 1 ]; then sizes=(1); else sizes=(1 10 100); fi
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
+# ----- what is needed ---------------------------------------------------------
+# What the build needs, /usr/bin/time for the peak memory and valgrind for the
+# instruction count. Without them the figures they give are left out.
+bash "$root/scripts/setup.sh" time valgrind ||
+  echo "Note: scripts/setup.sh could not install everything; figures that need what is missing are left out."
+
 # ----- the binary -------------------------------------------------------------
 if [ -n "${DAXO:-}" ]; then
   daxo=$DAXO
@@ -76,12 +83,6 @@ fi
 
 # ----- tools ------------------------------------------------------------------
 timer=/usr/bin/time
-if [ ! -x "$timer" ] && [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
-  echo "Installing Debian's time package for peak memory figures"
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq time >/dev/null 2>&1 ||
-    { apt-get update -qq >/dev/null 2>&1 &&
-      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq time >/dev/null 2>&1; } || true
-fi
 if [ ! -x "$timer" ]; then
   echo "Note: /usr/bin/time is missing (Debian package 'time'); no peak memory figures."
   timer=

@@ -12,21 +12,21 @@
 #include "tree/tree.h"
 
 struct FrontEndInput {
-    FILE* file;             // the source, read to its end; or null, and then
-    const char* bytes;      // the source held in memory (any bytes)
+    FILE* file;         // the source, read to its end; or null, and then
+    const char* bytes;  // the source held in memory (any bytes)
     std::size_t length;
-    const char* name;       // as the banner shows it
+    const char* name;  // as the banner shows it
 };
 
 struct FrontEndOptions {
-    FILE* listingStream;    // where the listing goes; null for no listing at all
-    bool record;            // keep the records of record.h
+    FILE* listingStream;  // where the listing goes; null for no listing at all
+    bool record;          // keep the records of record.h
 };
 
 struct FrontEndResult {
-    SyntaxNode* program;    // the tree (null only when memory ran out); lives until the next run
-    bool readFailed;        // the source could not be read to its end; the listing stops there
-    bool listingFailed;     // the listing could not be written in full
+    SyntaxNode* program;  // the tree (null only when memory ran out); lives until the next run
+    bool readFailed;      // the source could not be read to its end; the listing stops there
+    bool listingFailed;   // the listing could not be written in full
 };
 
 FrontEndResult runFrontEnd(const FrontEndInput& input, const FrontEndOptions& options);

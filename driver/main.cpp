@@ -1,33 +1,32 @@
 // daxo: the command line. Opens the one source file named, parses it with the
 // listing on standard output, prints the syntax tree and ends.
-#include <sys/stat.h>
-
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
-#include <string>
 
-#include "driver/globals.h"
-#include "parser/parser.h"
-#include "scanner/output.h"
-#include "tree/tree.h"
+#include "driver/frontend.h"
+#include "driver/stack.h"
 
 namespace {
 
 constexpr int EXIT_OK = 0;
-constexpr int EXIT_FAILURE_STATUS = 1;  // usage, an unopenable file, a failed listing
-const char DEFAULT_EXTENSION[] = ".dxo";
+constexpr int EXIT_FAILURE_STATUS = 1;  // usage, an unopenable file, a failed read or listing
 
 struct FileCloser {
     void operator()(FILE* f) const { std::fclose(f); }
 };
-using File = std::unique_ptr<FILE, FileCloser>;
+struct NameFreer {
+    void operator()(char* p) const { std::free(p); }
+};
 
-// Opens name for reading; a directory opens but cannot be read, so it counts as not found.
-File openSource(const std::string& name) {
-    File f(std::fopen(name.c_str(), "r"));
-    struct stat st;
-    if (f && fstat(fileno(f.get()), &st) == 0 && S_ISDIR(st.st_mode)) f.reset();
-    return f;
+struct Run {
+    FrontEndInput input;
+    FrontEndResult result;
+};
+
+void runListing(void* p) {
+    auto* run = static_cast<Run*>(p);
+    run->result = runFrontEnd(run->input, {stdout, false});
 }
 
 }  // namespace
@@ -37,30 +36,28 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: %s <filename>\n", argc > 0 && argv[0] != nullptr ? argv[0] : "daxo");
         return EXIT_FAILURE_STATUS;
     }
-    std::string name = argv[1];
-    // A "." anywhere in the path, not only in its last component, keeps the name as given.
-    if (name.find('.') == std::string::npos) name += DEFAULT_EXTENSION;
-    File file = openSource(name);
-    if (!file) {
-        std::fprintf(stderr, "File %s not found\n", name.c_str());
+    std::unique_ptr<char, NameFreer> name(completeFileName(argv[1]));
+    if (name == nullptr) {
+        std::fputs("Out of memory\n", stderr);
         return EXIT_FAILURE_STATUS;
     }
-    source = file.get();
-    listing = stdout;
-
-    writeLiteral("\nDAXO COMPILATION: ");
-    writeText(name.c_str());
-    writeChar('\n');
-    SyntaxNode* program = parse();
-    if (TraceParse) {
-        writeLiteral("\nSyntax tree:\n");
-        printTree(program);
+    std::unique_ptr<FILE, FileCloser> file(openSourceFile(name.get()));
+    if (file == nullptr) {
+        std::fprintf(stderr, "File %s not found\n", name.get());
+        return EXIT_FAILURE_STATUS;
     }
-    flushListing();
-    // Errors in the source never change the status; a listing that did not get out does.
-    if (std::fflush(listing) != 0 || std::ferror(listing)) {
+    Run run{{file.get(), nullptr, 0, name.get()}, {}};
+    if (!runWithNestingStack(runListing, &run)) return EXIT_FAILURE_STATUS;
+    // Errors in the source never change the status; a source that could not
+    // be read whole, or a listing that did not get out, does.
+    int status = EXIT_OK;
+    if (run.result.readFailed) {
+        std::fprintf(stderr, "Error reading %s\n", name.get());
+        status = EXIT_FAILURE_STATUS;
+    }
+    if (run.result.listingFailed) {
         std::fputs("Error writing listing\n", stderr);
-        return EXIT_FAILURE_STATUS;
+        status = EXIT_FAILURE_STATUS;
     }
-    return EXIT_OK;
+    return status;
 }

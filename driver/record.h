@@ -23,9 +23,9 @@ struct SourcePosition {
 
 struct TokenRecord {
     TokenType kind;
-    SourcePosition start;            // the token's first character (for TK_EOF, the end of input)
-    SourcePosition end;              // just past its last character, where scanning went on
-    char text[MAX_TOKEN_TEXT + 1];   // as displayed: tokenString up to its first zero byte
+    SourcePosition start;           // the token's first character (for TK_EOF, the end of input)
+    SourcePosition end;             // just past its last character, where scanning went on
+    char text[MAX_TOKEN_TEXT + 1];  // as displayed: tokenString up to its first zero byte
 };
 
 struct NodeRecord {
@@ -46,11 +46,11 @@ static_assert(TOKEN_KIND_COUNT <= 64, "a token set holds every kind");
 
 struct ErrorRecord {
     ErrorKind kind;
-    const char* message;            // static text, without the listing's punctuation
-    SourcePosition at;              // of the token found
+    const char* message;  // static text, without the listing's punctuation
+    SourcePosition at;    // of the token found
     TokenType found;
     char foundText[MAX_TOKEN_TEXT + 1];
-    TokenSet expected;              // empty when nothing in particular was expected
+    TokenSet expected;  // empty when nothing in particular was expected
 };
 
 // Everything kept since the last startRecording. The arrays stay valid until
@@ -75,5 +75,5 @@ const Recording& recording();
 
 // Called by the scanner, the tree and the parser while recordingOn is set.
 void recordToken(TokenType kind, const char* text, SourcePosition start, SourcePosition end);
-void recordNode(const SyntaxNode* node);  // at the latest token
+void recordNode(const SyntaxNode* node);                                   // at the latest token
 void recordError(ErrorKind kind, const char* message, TokenSet expected);  // at the latest token

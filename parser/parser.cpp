@@ -13,13 +13,20 @@
 #include <cstdint>
 
 #include "driver/globals.h"
-#include "scanner/output.h"
+#include "driver/listing.h"
+#include "driver/record.h"
 #include "scanner/scanner.h"
 
 namespace {
 
 constexpr int MAX_NESTING = 1000;   // parenthesised factors plus open if, repeat and do statements
 const char MATCH_PAD[] = "      ";  // follows a report from match, before whatever comes next
+
+// What can start a statement and a factor, for the records of an error.
+constexpr TokenSet STATEMENT_START =
+    tokenBit(TK_IF) | tokenBit(TK_REPEAT) | tokenBit(TK_READ) | tokenBit(TK_WRITE) | tokenBit(TK_DO) | tokenBit(TK_ID);
+constexpr TokenSet FACTOR_START = tokenBit(TK_TRUE) | tokenBit(TK_FALSE) | tokenBit(TK_ID) | tokenBit(TK_INTLIT) |
+                                  tokenBit(TK_STRLIT) | tokenBit(TK_FLOATLIT) | tokenBit(TK_LPAREN);
 
 TokenType token;      // the lookahead; its text is in tokenString
 int depth = 0;        // nesting levels open now
@@ -35,21 +42,18 @@ SyntaxNode* repeat_stmt();
 SyntaxNode* assign_stmt();
 SyntaxNode* read_stmt();
 SyntaxNode* write_stmt();
-// The rules that every expression passes through are inlined where they are called.
-#define INLINE_RULE [[gnu::always_inline]] inline
-
 SyntaxNode* exp();
-INLINE_RULE SyntaxNode* simple_exp();
-INLINE_RULE SyntaxNode* term();
-INLINE_RULE SyntaxNode* factor();
+SyntaxNode* simple_exp();
+SyntaxNode* term();
+SyntaxNode* factor();
 
 // The one place the lookahead advances. After the halt the lookahead stays
 // TK_EOF, which is never a token a rule expects or consumes: only the two
 // rules that skip whatever token they meet can stand on it, and they go
 // through skipToken, which reads nothing once halted.
-INLINE_RULE void advance() { token = getToken(); }
+void advance() { token = getToken(); }
 
-INLINE_RULE void skipToken() {
+void skipToken() {
     if (!halted) advance();
 }
 
@@ -60,19 +64,20 @@ void syntaxError(const char* message) {
     writeText(message);  // no newline: the token display that follows ends the line
 }
 
-// The one place an unexpected token is reported.
-void unexpectedToken(bool pad) {
+// The one place an unexpected token is reported; `expected` is what would have fitted.
+void unexpectedToken(bool pad, TokenSet expected) {
     if (halted) return;
     syntaxError("unexpected token -> ");
     printToken(token, tokenString);
     if (pad) writeLiteral(MATCH_PAD);
+    if (recordingOn) recordError(ERROR_SYNTAX, "unexpected token", expected);
 }
 
-INLINE_RULE void match(TokenType expected) {
+void match(TokenType expected) {
     if (token == expected) {
         advance();
     } else {
-        unexpectedToken(true);  // not consumed: the next rule sees it again
+        unexpectedToken(true, tokenBit(expected));  // not consumed: the next rule sees it again
     }
 }
 
@@ -80,6 +85,7 @@ INLINE_RULE void match(TokenType expected) {
 bool enterLevel() {
     if (depth >= MAX_NESTING) {
         syntaxError("Nesting too deep\n");
+        if (recordingOn) recordError(ERROR_SYNTAX, "Nesting too deep", 0);
         halted = true;
         token = TK_EOF;
         return false;
@@ -118,6 +124,13 @@ int integerValue(const char* text) {
     return static_cast<int>(v);
 }
 
+// A leaf named after the current token, or null.
+SyntaxNode* namedLeaf(ExpKind kind) {
+    SyntaxNode* t = newExpNode(kind);
+    if (t != nullptr) t->attribute.name = copyString(tokenString);
+    return t;
+}
+
 // declaration: type-keyword identifier { "," identifier }
 SyntaxNode* delc() {
     SyntaxNode* d = newDelcNode(declType(token));
@@ -126,14 +139,15 @@ SyntaxNode* delc() {
     return d;
 }
 
-// The names of one declaration, chained through children[0]. The token after
-// the keyword or "," names the variable whatever it is, then must be an identifier.
+// The names of one declaration, chained through children[0], in a loop so
+// that any number of names takes no stack. The token after the keyword or
+// "," names the variable whatever it is, then must be an identifier.
 SyntaxNode* varlist() {
     SyntaxNode* first = nullptr;
     SyntaxNode* last = nullptr;
     do {
         advance();  // the keyword, then each ","
-        SyntaxNode* n = newNamedExpNode(EXP_ID, tokenString);
+        SyntaxNode* n = namedLeaf(EXP_ID);
         if (n != nullptr) {
             if (last != nullptr) {
                 last->children[0] = n;
@@ -165,6 +179,7 @@ SyntaxNode* stmt_sequence() {
     return first;
 }
 
+// statement: if-stmt | repeat-stmt | read-stmt | write-stmt | do-while | assign-stmt
 SyntaxNode* statement() {
     switch (token) {
     case TK_IF: return if_stmt();
@@ -174,24 +189,23 @@ SyntaxNode* statement() {
     case TK_DO: return while_stmt();
     case TK_ID: return assign_stmt();
     default:
-        unexpectedToken(false);
+        unexpectedToken(false, STATEMENT_START);
         skipToken();  // the offending token
         return nullptr;
     }
 }
+
+// The statement rules make their node first; where no node could be made,
+// the sub-rules that would fill it are not called, and the matches still are.
 
 // do-while: "do" statement-sequence "while" exp
 SyntaxNode* while_stmt() {
     if (!enterLevel()) return nullptr;
     SyntaxNode* t = newStmtNode(STMT_WHILE);
     match(TK_DO);
-    SyntaxNode* body = stmt_sequence();
+    if (t != nullptr) t->children[0] = stmt_sequence();
     match(TK_WHILE);
-    SyntaxNode* condition = exp();
-    if (t != nullptr) {
-        t->children[0] = body;
-        t->children[1] = condition;
-    }
+    if (t != nullptr) t->children[1] = exp();
     leaveLevel();
     return t;
 }
@@ -201,20 +215,14 @@ SyntaxNode* if_stmt() {
     if (!enterLevel()) return nullptr;
     SyntaxNode* t = newStmtNode(STMT_IF);
     match(TK_IF);
-    SyntaxNode* condition = exp();
+    if (t != nullptr) t->children[0] = exp();
     match(TK_THEN);
-    SyntaxNode* thenPart = stmt_sequence();
-    SyntaxNode* elsePart = nullptr;
+    if (t != nullptr) t->children[1] = stmt_sequence();
     if (token == TK_ELSE) {
         match(TK_ELSE);
-        elsePart = stmt_sequence();
+        if (t != nullptr) t->children[2] = stmt_sequence();
     }
     match(TK_END);
-    if (t != nullptr) {
-        t->children[0] = condition;
-        t->children[1] = thenPart;
-        t->children[2] = elsePart;
-    }
     leaveLevel();
     return t;
 }
@@ -224,13 +232,9 @@ SyntaxNode* repeat_stmt() {
     if (!enterLevel()) return nullptr;
     SyntaxNode* t = newStmtNode(STMT_REPEAT);
     match(TK_REPEAT);
-    SyntaxNode* body = stmt_sequence();
+    if (t != nullptr) t->children[0] = stmt_sequence();
     match(TK_UNTIL);
-    SyntaxNode* condition = exp();
-    if (t != nullptr) {
-        t->children[0] = body;
-        t->children[1] = condition;
-    }
+    if (t != nullptr) t->children[1] = exp();
     leaveLevel();
     return t;
 }
@@ -238,11 +242,10 @@ SyntaxNode* repeat_stmt() {
 // assignment: identifier ":=" exp
 SyntaxNode* assign_stmt() {
     SyntaxNode* t = newStmtNode(STMT_ASSIGN);
-    if (t != nullptr && token == TK_ID) t->attribute.name = copyTokenText(tokenString);
+    if (t != nullptr && token == TK_ID) t->attribute.name = copyString(tokenString);
     match(TK_ID);
     match(TK_ASSIGN);
-    SyntaxNode* value = exp();
-    if (t != nullptr) t->children[0] = value;
+    if (t != nullptr) t->children[0] = exp();
     return t;
 }
 
@@ -250,7 +253,7 @@ SyntaxNode* assign_stmt() {
 SyntaxNode* read_stmt() {
     SyntaxNode* t = newStmtNode(STMT_READ);
     match(TK_READ);
-    if (t != nullptr && token == TK_ID) t->attribute.name = copyTokenText(tokenString);
+    if (t != nullptr && token == TK_ID) t->attribute.name = copyString(tokenString);
     match(TK_ID);
     return t;
 }
@@ -259,80 +262,93 @@ SyntaxNode* read_stmt() {
 SyntaxNode* write_stmt() {
     SyntaxNode* t = newStmtNode(STMT_WRITE);
     match(TK_WRITE);
-    SyntaxNode* value = exp();
-    if (t != nullptr) t->children[0] = value;
+    if (t != nullptr) t->children[0] = exp();
     return t;
 }
 
-// The operator in the lookahead over left, its right operand parsed by
-// Operand (a template argument, so the rule is inlined, not called through a
-// pointer). Without memory for the node the operator is still consumed and
-// the operand parsed, and left stays the result: the operand never takes the
-// place of the missing operator.
-template <SyntaxNode* (*Operand)()>
-INLINE_RULE SyntaxNode* binary(SyntaxNode* left) {
+// A node for the operator in the lookahead, over left; null without memory.
+// The callers then still consume the operator and parse the right operand
+// (so the loops end), and keep left as the result: the right operand never
+// takes the place of the missing operator.
+SyntaxNode* newOpNode(SyntaxNode* left) {
     SyntaxNode* p = newExpNode(EXP_OP);
     if (p != nullptr) {
         p->children[0] = left;
         p->attribute.op = token;
     }
-    match(token);
-    SyntaxNode* right = Operand();
-    if (p == nullptr) return left;
-    p->children[1] = right;
     return p;
 }
 
 // exp: simple_exp [ comparison simple_exp ]; a second comparison is left to the caller.
 SyntaxNode* exp() {
     SyntaxNode* t = simple_exp();
-    if (isComparison(token)) t = binary<simple_exp>(t);
+    if (isComparison(token)) {
+        SyntaxNode* p = newOpNode(t);
+        match(token);
+        SyntaxNode* right = simple_exp();
+        if (p != nullptr) {
+            p->children[1] = right;
+            t = p;
+        }
+    }
     return t;
 }
 
 // simple_exp: term { ("+" | "-") term }, left-associative.
-// Inlined, with term and factor, into exp: a leaf then costs one call, not four.
-INLINE_RULE SyntaxNode* simple_exp() {
+SyntaxNode* simple_exp() {
     SyntaxNode* t = term();
-    while (token == TK_PLUS || token == TK_MINUS) t = binary<term>(t);
+    while (token == TK_PLUS || token == TK_MINUS) {
+        SyntaxNode* p = newOpNode(t);
+        match(token);
+        SyntaxNode* right = term();
+        if (p != nullptr) {
+            p->children[1] = right;
+            t = p;
+        }
+    }
     return t;
 }
 
-// term: factor { ("*" | "/") factor }, left-associative
-INLINE_RULE SyntaxNode* term() {
+// term: factor { ("*" | "/") factor }, left-associative.
+SyntaxNode* term() {
     SyntaxNode* t = factor();
-    while (token == TK_STAR || token == TK_SLASH) t = binary<factor>(t);
+    while (token == TK_STAR || token == TK_SLASH) {
+        SyntaxNode* p = newOpNode(t);
+        match(token);
+        SyntaxNode* right = factor();
+        if (p != nullptr) {
+            p->children[1] = right;
+            t = p;
+        }
+    }
     return t;
 }
 
 // factor: "true" | "false" | identifier | integer | string | float | "(" exp ")"
-INLINE_RULE SyntaxNode* factor() {
+SyntaxNode* factor() {
     SyntaxNode* t = nullptr;
-    // The two commonest factors are tested before the switch, whose jump costs more.
-    if (token == TK_ID) {
-        t = newNamedExpNode(EXP_ID, tokenString);
-        advance();
-        return t;
-    }
-    if (token == TK_INTLIT) {
-        t = newExpNode(EXP_INT);
-        if (t != nullptr) t->attribute.value = integerValue(tokenString);
-        advance();
-        return t;
-    }
     switch (token) {
     case TK_TRUE:
     case TK_FALSE:
-        t = newNamedExpNode(EXP_BOOL, tokenString);
+        t = namedLeaf(EXP_BOOL);
         advance();
+        break;
+    case TK_ID:
+        t = namedLeaf(EXP_ID);
+        match(TK_ID);
+        break;
+    case TK_INTLIT:
+        t = newExpNode(EXP_INT);
+        if (t != nullptr) t->attribute.value = integerValue(tokenString);
+        match(TK_INTLIT);
         break;
     case TK_STRLIT:
-        t = newNamedExpNode(EXP_STRING, tokenString);  // quotes included
-        advance();
+        t = namedLeaf(EXP_STRING);  // quotes included
+        match(TK_STRLIT);
         break;
     case TK_FLOATLIT:
-        t = newNamedExpNode(EXP_FLOAT, tokenString);  // kept as written
-        advance();
+        t = namedLeaf(EXP_FLOAT);  // kept as written
+        match(TK_FLOATLIT);
         break;
     case TK_LPAREN:
         if (!enterLevel()) return nullptr;
@@ -342,7 +358,7 @@ INLINE_RULE SyntaxNode* factor() {
         leaveLevel();
         break;
     default:
-        unexpectedToken(false);
+        unexpectedToken(false, FACTOR_START);
         skipToken();  // the offending token
         break;
     }
@@ -377,7 +393,10 @@ SyntaxNode* parse() {
     }
     // Only a stray "end", "else", "until" or "while" stops the sequence early;
     // the rest of the file is then neither read nor traced.
-    if (token != TK_EOF) syntaxError("Code ends before file\n");
+    if (token != TK_EOF) {
+        syntaxError("Code ends before file\n");
+        if (recordingOn) recordError(ERROR_SYNTAX, "Code ends before file", tokenBit(TK_EOF));
+    }
     SyntaxNode* p = newProgNode();
     if (p != nullptr) p->children[0] = head;
     return p;

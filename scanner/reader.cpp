@@ -1,66 +1,89 @@
-// The source reader. The source is read in large blocks, then cut into lines
-// of at most PIECE_LIMIT bytes: each such piece is numbered, counted in
-// lineno and echoed as a line of its own, exactly as a fixed line buffer
-// would deliver it.
+// The source reader. The source is read in large blocks and cut into pieces
+// of at most PIECE_LIMIT bytes, each up to and including a newline: a piece
+// is what a fixed line buffer of LINE_BUFFER_SIZE bytes holds, and is
+// numbered, counted in lineno and echoed as a line of its own. A zero byte is
+// an ordinary byte of a piece, and only the true end of input gives
+// END_OF_INPUT (a byte 0xFF is the character 255).
 #include "scanner/reader.h"
 
-#include <cstddef>
+#include <cerrno>
+#include <charconv>
 #include <cstring>
 
 #include "driver/globals.h"
-#include "scanner/output.h"
+#include "driver/listing.h"
 
 int lineno = 0;
 
-namespace reader_state {
-char lineBuf[LINE_BUFFER_SIZE + LINE_BUFFER_SLACK];
-int linepos = 0;
-int bufsize = 0;
-int EOF_flag = 0;
-char linePrefix[SHORT_TEXT_BLOCK];
-std::size_t linePrefixLength = 0;
-std::size_t linePrefixPad = 0;
-int linePrefixLine = 0;
-}  // namespace reader_state
-
-using namespace reader_state;
-
 namespace {
 
-// A line longer than this, its newline counted, is delivered in several pieces.
+constexpr int LINE_BUFFER_SIZE = 256;
+// A longer line, its newline counted, is delivered in several pieces.
 constexpr int PIECE_LIMIT = LINE_BUFFER_SIZE - 2;
-constexpr int LINE_NUMBER_WIDTH = 4;
+constexpr int LINE_NUMBER_WIDTH = 4;  // of the echo's "%4d: "
 constexpr std::size_t BLOCK_SIZE = 1 << 16;
 
-// Bytes past the end of the block and of lineBuf that the copies in whole
-// chunks may read or write; their content is never delivered.
-constexpr std::size_t CHUNK = 16;
-static_assert(LINE_BUFFER_SLACK >= CHUNK, "a piece is copied in whole chunks");
+char lineBuf[LINE_BUFFER_SIZE];  // the current piece
+int linepos = 0;                 // next byte of lineBuf to deliver
+int bufsize = 0;                 // bytes in lineBuf
+int EOF_flag = 0;                // set once a new piece could not be read; stays set
 
-char block[BLOCK_SIZE + CHUNK];  // bytes read from `source` and not yet cut into pieces
-std::size_t blockPos = 0;        // first byte of block not yet in a piece
-std::size_t blockLen = 0;        // bytes in block
+long long pieceOffset = 0;  // offset in the source of lineBuf[0]
 
-// Copies n bytes as whole chunks, the last one running on past n: a piece is
-// a few dozen bytes, where a general copy spends most of its time choosing
-// how to copy.
-char* putChunks(char* out, const char* from, std::size_t n) {
-    for (std::size_t i = 0; i < n; i += CHUNK) std::memcpy(out + i, from + i, CHUNK);
-    return out + n;
-}
+char blockBuf[BLOCK_SIZE];          // bytes read from `source` and not yet cut into pieces
+const char* block = blockBuf;       // the block being cut: blockBuf, or the bytes of setSourceBytes
+std::size_t blockPos = 0;           // first byte of block not yet in a piece
+std::size_t blockLen = 0;           // bytes in block
+long long blockOffset = 0;          // offset in the source of block[0]
+const char* memoryBytes = nullptr;  // the source, when it is held in memory
+std::size_t memoryLength = 0;
+bool inputEnded = false;  // nothing more will be read: the end of input is final
+bool readFailed = false;  // a read error ended the input
 
+// Reads the next block; false when input has ended. A read interrupted by a
+// signal is tried again; any other failure ends the input where it struck.
 bool refillBlock() {
+    blockOffset += static_cast<long long>(blockLen);
     blockPos = 0;
-    blockLen = source != nullptr ? std::fread(block, 1, BLOCK_SIZE, source) : 0;
-    return blockLen != 0;
+    blockLen = 0;
+    if (inputEnded) return false;
+    if (memoryBytes != nullptr) {
+        block = memoryBytes;
+        blockLen = memoryLength;
+        inputEnded = true;
+        return blockLen != 0;
+    }
+    if (source == nullptr) {
+        inputEnded = true;
+        return false;
+    }
+    for (;;) {
+        std::size_t n = std::fread(blockBuf, 1, BLOCK_SIZE, source);
+        if (std::ferror(source)) {
+            if (errno == EINTR) {
+                std::clearerr(source);
+                if (n == 0) continue;
+            } else {
+                inputEnded = true;  // the bytes read before the failure still count
+                readFailed = true;
+            }
+        } else if (n == 0) {
+            inputEnded = true;
+        }
+        blockLen = n;
+        return n != 0;
+    }
 }
 
-// Cuts the next piece into lineBuf: up to and including a newline, at most
-// PIECE_LIMIT bytes. Returns its length, 0 at end of input.
+// Cuts the next piece into lineBuf; returns its length, 0 at end of input.
 int readPiece() {
+    pieceOffset = blockOffset + static_cast<long long>(blockPos);
     int n = 0;
     while (n < PIECE_LIMIT) {
-        if (blockPos == blockLen && !refillBlock()) break;
+        if (blockPos == blockLen) {
+            if (!refillBlock()) break;
+            if (n == 0) pieceOffset = blockOffset;
+        }
         std::size_t room = static_cast<std::size_t>(PIECE_LIMIT - n);
         std::size_t avail = blockLen - blockPos;
         if (avail > room) avail = room;
@@ -68,7 +91,7 @@ int readPiece() {
         const void* newline = std::memchr(start, '\n', avail);
         std::size_t take =
             newline != nullptr ? static_cast<std::size_t>(static_cast<const char*>(newline) - start) + 1 : avail;
-        putChunks(lineBuf + n, start, take);  // both buffers have a chunk to spare
+        std::memcpy(lineBuf + n, start, take);
         n += static_cast<int>(take);
         blockPos += take;
         if (newline != nullptr) break;
@@ -76,63 +99,75 @@ int readPiece() {
     return n;
 }
 
-// Sets linePrefix to lineno's "%4d: ". Lines are numbered one after
-// another, so the text is counted up in place rather than formatted.
-void updateLinePrefix() {
-    if (linePrefixLength != 0 && lineno > 0 && lineno - 1 == linePrefixLine) {
-        linePrefixLength = countUp(linePrefix, linePrefixLength - 2, linePrefixLength);
-        if (linePrefixPad > 0 && linePrefix[linePrefixPad - 1] != ' ') --linePrefixPad;
-    } else {
-        char number[MAX_NUMBER_TEXT];
-        int n = formatNumber(lineno, number);
-        linePrefixPad = n < LINE_NUMBER_WIDTH ? static_cast<std::size_t>(LINE_NUMBER_WIDTH - n) : 0;
-        std::memset(linePrefix, ' ', linePrefixPad);
-        std::memcpy(linePrefix + linePrefixPad, number, static_cast<std::size_t>(n));
-        linePrefixLength = linePrefixPad + static_cast<std::size_t>(n) + 2;
-        linePrefix[linePrefixLength - 2] = ':';
-        linePrefix[linePrefixLength - 1] = ' ';
-    }
-    linePrefixLine = lineno;
+// Writes "%4d: " with lineno, then the piece exactly as read; its own newline ends the echo.
+void echoPiece() {
+    char prefix[LINE_NUMBER_WIDTH + 16] = "    ";
+    char* digits = prefix + LINE_NUMBER_WIDTH;
+    char* end = std::to_chars(digits, prefix + sizeof prefix - 2, lineno).ptr;
+    // Right-aligned in four columns: the blanks before a shorter number are the prefix's own.
+    std::size_t width = static_cast<std::size_t>(end - digits);
+    const char* first = width < LINE_NUMBER_WIDTH ? end - LINE_NUMBER_WIDTH : digits;
+    *end++ = ':';
+    *end++ = ' ';
+    writeBytes(first, static_cast<std::size_t>(end - first));
+    writeBytes(lineBuf, static_cast<std::size_t>(bufsize));
 }
 
-// Echoes the piece of n bytes in lineBuf with its number.
-void echoPiece(std::size_t n) {
-    constexpr std::size_t CHUNKED = LINE_ROOM - SHORT_TEXT_BLOCK - CHUNK;  // what fits the room of a line
-    if (n > CHUNKED) {
-        writeBlock(linePrefix, linePrefixLength);
-        writeBytes(lineBuf, n);
-        return;
-    }
-    char* out = reserveLine();
-    out = putBlock(out, linePrefix, linePrefixLength);
-    commitLine(putChunks(out, lineBuf, n));  // no newline added: the piece has its own
-}
-
-}  // namespace
-
-int reader_state::nextPiece() {
-    // Every request past the last piece counts one more line, also after the
-    // end of input: that is the number the trace shows for tokens found there.
+// A new piece is needed. Every such request counts one more line, also after
+// the end of input: that is the number the trace shows for tokens found there.
+int nextPiece() {
     lineno = static_cast<int>(static_cast<unsigned>(lineno) + 1u);
-    updateLinePrefix();
-    int n = readPiece();
+    int n = EOF_flag ? 0 : readPiece();
     if (n == 0) {
         EOF_flag = 1;
         return END_OF_INPUT;
     }
-    if (EchoSource) echoPiece(static_cast<std::size_t>(n));
     bufsize = n;
     linepos = 0;
+    if (EchoSource) echoPiece();
     return static_cast<unsigned char>(lineBuf[linepos++]);
 }
+
+}  // namespace
+
+int getNextChar() {
+    if (linepos < bufsize) return static_cast<unsigned char>(lineBuf[linepos++]);
+    return nextPiece();
+}
+
+void ungetNextChar() {
+    if (!EOF_flag) linepos--;
+}
+
+SourcePosition lastCharPosition() {
+    if (EOF_flag) return nextCharPosition();
+    return {lineno, linepos, pieceOffset + linepos - 1};
+}
+
+SourcePosition nextCharPosition() {
+    if (EOF_flag) return {lineno, 1, blockOffset + static_cast<long long>(blockPos)};
+    return {lineno, linepos + 1, pieceOffset + linepos};
+}
+
+void setSourceBytes(const char* bytes, std::size_t length) {
+    memoryBytes = bytes != nullptr ? bytes : "";
+    memoryLength = bytes != nullptr ? length : 0;
+}
+
+bool sourceReadFailed() { return readFailed; }
 
 void resetReader() {
     lineno = 0;
     linepos = 0;
     bufsize = 0;
     EOF_flag = 0;
+    pieceOffset = 0;
+    block = blockBuf;
     blockPos = 0;
     blockLen = 0;
-    linePrefixLength = 0;
-    linePrefixLine = 0;
+    blockOffset = 0;
+    memoryBytes = nullptr;
+    memoryLength = 0;
+    inputEnded = false;
+    readFailed = false;
 }

@@ -2,6 +2,8 @@
 // source into tokens one call at a time, tracing each in the listing.
 #pragma once
 
+#include <cstddef>
+
 // Token kinds. The numbers are fixed: tables and tests index by them.
 enum TokenType : int {
     TK_EOF = 0,
@@ -79,6 +81,12 @@ TokenType getToken();
 // 1 for the characters the language knows (letters, digits, white space and
 // > < = , ; ' { } + - * / ( )), else 0. c is taken as a signed char.
 int isLegalChar(int c);
+
+// After resetScanner, reads the source from these bytes instead of the
+// `source` stream; they must stay in place for the whole run.
+void setSourceBytes(const char* bytes, std::size_t length);
+// True when a read of the source failed, which ended the input there.
+bool sourceReadFailed();
 
 // Puts the reader and recognizer back in their starting state, as in a fresh
 // process (used by tests and the fuzz target between inputs).

@@ -1,11 +1,10 @@
 // Token display: the one routine that turns a token into listing text, used by
 // the token trace, the parser's error reports and the tree printer's "Op: ".
-#include <cstddef>
-#include <cstring>
 #include <iterator>
+#include <string_view>
 
+#include "driver/listing.h"
 #include "scanner/display.h"
-#include "scanner/output.h"
 #include "scanner/scanner.h"
 
 // The spellings, typos included, are part of the listing.
@@ -17,25 +16,33 @@ const char* const errorMsg[SCAN_ERROR_COUNT] = {
     "String can not contain RETURN",
     "Illegal character",
 };
+static_assert(std::size(errorMsg) == SCAN_ERROR_COUNT, "one message per scanner error");
 
 namespace {
 
-// How each kind is shown: a fixed line, or a prefix followed by the token's
-// text and a newline. Each text fits one short block, written with one copy.
+// How each kind is shown, without the newline that ends every display: a
+// fixed text, or a prefix followed by the token's text.
 struct TokenDisplay {
-    char text[SHORT_TEXT_BLOCK];
-    unsigned char length;
+    ShortText text;
     bool withText;
 };
 
-// clang-format off
-#define DISPLAY(s, withText) {s, sizeof(s) - 1, withText}
-// clang-format on
-#define RESERVED DISPLAY("reserved word: ", true)
+// A display text as a short text block.
+template <std::size_t N>
+constexpr TokenDisplay display(const char (&s)[N], bool withText) {
+    static_assert(N <= SHORT_TEXT, "a display fits its block");
+    TokenDisplay d{};
+    for (std::size_t i = 0; i + 1 < N; ++i) d.text.bytes[i] = s[i];
+    d.text.length = static_cast<unsigned char>(N - 1);
+    d.withText = withText;
+    return d;
+}
 
-const TokenDisplay tokenDisplays[] = {
-    DISPLAY("EOF\n", false),         // TK_EOF
-    DISPLAY("ERROR ", true),         // TK_ERROR: the message comes before the text
+constexpr TokenDisplay RESERVED = display("reserved word: ", true);
+
+constexpr TokenDisplay tokenDisplays[] = {
+    display("EOF", false),           // TK_EOF
+    display("ERROR ", true),         // TK_ERROR: the message comes between this and the text
     RESERVED,                        // TK_IF
     RESERVED,                        // TK_THEN
     RESERVED,                        // TK_ELSE
@@ -44,8 +51,8 @@ const TokenDisplay tokenDisplays[] = {
     RESERVED,                        // TK_UNTIL
     RESERVED,                        // TK_READ
     RESERVED,                        // TK_WRITE
-    DISPLAY("BOOL, name= ", true),   // TK_TRUE
-    DISPLAY("BOOL, name= ", true),   // TK_FALSE
+    display("BOOL, name= ", true),   // TK_TRUE
+    display("BOOL, name= ", true),   // TK_FALSE
     RESERVED,                        // TK_OR
     RESERVED,                        // TK_AND
     RESERVED,                        // TK_NOT
@@ -56,87 +63,59 @@ const TokenDisplay tokenDisplays[] = {
     RESERVED,                        // TK_WHILE
     RESERVED,                        // TK_FLOAT
     RESERVED,                        // TK_DOUBLE
-    DISPLAY("ID, name= ", true),     // TK_ID
-    DISPLAY("INT, val= ", true),     // TK_INTLIT
-    DISPLAY("STR,name= ", true),     // TK_STRLIT: no blank after the comma, as listings have always shown it
-    DISPLAY("FLOAT, name= ", true),  // TK_FLOATLIT
-    DISPLAY(":=\n", false),          // TK_ASSIGN
-    DISPLAY("=\n", false),           // TK_EQ
-    DISPLAY("<\n", false),           // TK_LT
-    DISPLAY(">\n", false),           // TK_GT
-    DISPLAY("<=\n", false),          // TK_LE
-    DISPLAY(">=\n", false),          // TK_GE
-    DISPLAY("+\n", false),           // TK_PLUS
-    DISPLAY("-\n", false),           // TK_MINUS
-    DISPLAY("*\n", false),           // TK_STAR
-    DISPLAY("/\n", false),           // TK_SLASH
-    DISPLAY("(\n", false),           // TK_LPAREN
-    DISPLAY(")\n", false),           // TK_RPAREN
-    DISPLAY(";\n", false),           // TK_SEMI
-    DISPLAY(",\n", false),           // TK_COMMA
-    DISPLAY("'\n", false),           // TK_QUOTE
+    display("ID, name= ", true),     // TK_ID
+    display("INT, val= ", true),     // TK_INTLIT
+    display("STR,name= ", true),     // TK_STRLIT: no blank after the comma, as listings have always shown it
+    display("FLOAT, name= ", true),  // TK_FLOATLIT
+    display(":=", false),            // TK_ASSIGN
+    display("=", false),             // TK_EQ
+    display("<", false),             // TK_LT
+    display(">", false),             // TK_GT
+    display("<=", false),            // TK_LE
+    display(">=", false),            // TK_GE
+    display("+", false),             // TK_PLUS
+    display("-", false),             // TK_MINUS
+    display("*", false),             // TK_STAR
+    display("/", false),             // TK_SLASH
+    display("(", false),             // TK_LPAREN
+    display(")", false),             // TK_RPAREN
+    display(";", false),             // TK_SEMI
+    display(",", false),             // TK_COMMA
+    display("'", false),             // TK_QUOTE
 };
-#undef RESERVED
-#undef DISPLAY
 static_assert(std::size(tokenDisplays) == TOKEN_KIND_COUNT, "one display per token kind");
-static_assert(std::size(errorMsg) == SCAN_ERROR_COUNT, "one message per scanner error");
 
 }  // namespace
-
-void printToken(int token, const char* text) {
-    if (token < 0 || token >= TOKEN_KIND_COUNT) {
-        writeLiteral("Unknown token: ");
-        writeNumber(token);
-        writeChar('\n');
-        return;
-    }
-    const TokenDisplay& d = tokenDisplays[token];
-    writeBlock(d.text, d.length);
-    if (!d.withText) return;
-    if (token == TK_ERROR) {
-        // The message is the one errorCode holds now, at display time.
-        bool known = errorCode >= 0 && errorCode < SCAN_ERROR_COUNT;
-        writeText(errorMsg[known ? errorCode : ERR_UNKNOWN]);
-        writeLiteral(" :");
-    }
-    writeText(text);
-    writeChar('\n');
-}
 
 namespace {
 
-// putTokenDisplay, inline in the trace: it runs for every token.
-[[gnu::always_inline]] inline char* putDisplay(char* out, int token, const char* text, std::size_t length) {
-    if (static_cast<unsigned>(token) >= static_cast<unsigned>(TOKEN_KIND_COUNT)) return nullptr;
-    const TokenDisplay& d = tokenDisplays[token];
-    out = putBlock(out, d.text, d.length);
-    if (d.withText) {
-        if (token == TK_ERROR) return nullptr;  // its message comes between the display and the text
-        // length stops at the first zero byte, where printToken's display of a text ends too.
-        // Most texts fit one store.
-        std::memcpy(out, text, SHORT_TEXT_BLOCK);
-        if (length >= SHORT_TEXT_BLOCK) std::memcpy(out, text, TOKEN_TEXT_BLOCK);
-        out += length;
-        *out++ = '\n';
+// The displays that are not a fixed text and the token's text: an error
+// token, whose message comes before its text, and a kind out of range.
+void printOddToken(const ShortText& prefix, int token, std::string_view text) {
+    writeBytes(prefix.bytes, prefix.length);
+    if (token == TK_ERROR) {
+        // The message is the one errorCode holds now, at display time.
+        bool known = errorCode >= 0 && errorCode < SCAN_ERROR_COUNT;
+        writeLiteral("ERROR ");
+        writeText(errorMsg[known ? errorCode : ERR_UNKNOWN]);
+        writeLiteral(" :");
+        writeLine("", text, "");
+    } else {
+        writeLiteral("Unknown token: ");
+        writeNumber(token);
+        writeChar('\n');
     }
-    return out;
 }
 
 }  // namespace
 
-char* putTokenDisplay(char* out, int token, const char* text, std::size_t length) {
-    return putDisplay(out, token, text, length);
-}
-
-void writeTokenLine(const char (&prefix)[SHORT_TEXT_BLOCK], std::size_t prefixLength, TokenType token, const char* text,
-                    std::size_t length) {
-    static_assert(SHORT_TEXT_BLOCK + DISPLAY_ROOM <= LINE_ROOM, "a trace line fits");
-    char* out = putBlock(reserveLine(), prefix, prefixLength);
-    char* end = putDisplay(out, token, text, length);
-    if (end == nullptr) {
-        commitLine(out);
-        printToken(token, text);
+void printTokenAfter(const ShortText& prefix, int token, std::string_view text) {
+    if (token < 0 || token >= TOKEN_KIND_COUNT || token == TK_ERROR) {
+        printOddToken(prefix, token, text);
         return;
     }
-    commitLine(end);
+    const TokenDisplay& d = tokenDisplays[token];
+    writeShortLine(prefix, d.text, d.withText ? text : std::string_view());
 }
+
+void printToken(int token, const char* text) { printTokenAfter(ShortText{}, token, text); }

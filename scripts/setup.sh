@@ -1,15 +1,52 @@
 #!/usr/bin/env bash
 # Installs what building and testing daxo needs and this machine lacks
-# (Debian packages). Safe to run again: it installs only what is missing.
+# (Debian packages), and checks that CMake is as recent as the presets need.
+# Safe to run again: it installs only what is missing, and prints nothing
+# when nothing is. apt-get's output goes to a log, shown when it fails.
+#   setup.sh [EXTRA...]   (extras: see the case below)
 set -eu
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 need=()
 have() { command -v "$1" >/dev/null 2>&1; }
-have cmake || need+=(cmake)
+
+# The oldest CMake the presets accept: cmakeMinimumRequired in CMakePresets.json.
+cmake_needed() {
+  tr -d ' \t\r\n' <"$root/CMakePresets.json" |
+    sed -n 's/.*"cmakeMinimumRequired":{"major":\([0-9]*\),"minor":\([0-9]*\),"patch":\([0-9]*\)}.*/\1 \2 \3/p'
+}
+
+# Stops, naming both versions, when the cmake on the PATH is older than that.
+check_cmake() {
+  local want major minor patch version have_major have_minor have_patch
+  want=$(cmake_needed)
+  [ -n "$want" ] || { echo "setup.sh: cannot read cmakeMinimumRequired in CMakePresets.json" >&2; exit 1; }
+  read -r major minor patch <<<"$want"
+  local needed=$major.$minor
+  [ "$patch" -eq 0 ] || needed=$needed.$patch
+  needed="CMake $needed or later is needed (CMakePresets.json), but $(command -v cmake)"
+  version=$(cmake --version 2>/dev/null |
+    sed -n '1s/^cmake version \([0-9][0-9]*\)\.\([0-9][0-9]*\)\(\.\([0-9][0-9]*\)\)\{0,1\}.*/\1 \2 \4/p')
+  if [ -z "$version" ]; then
+    echo "setup.sh: $needed does not say which version it is" >&2
+    exit 1
+  fi
+  read -r have_major have_minor have_patch <<<"$version"
+  if [ "$have_major" -lt "$major" ] ||
+    { [ "$have_major" -eq "$major" ] && { [ "$have_minor" -lt "$minor" ] ||
+      { [ "$have_minor" -eq "$minor" ] && [ "${have_patch:-0}" -lt "$patch" ]; }; }; }; then
+    echo "setup.sh: $needed is version $have_major.$have_minor${have_patch:+.$have_patch};" \
+      "install a newer CMake (Debian 12 has 3.25) and run this again" >&2
+    exit 1
+  fi
+}
+
+if have cmake; then check_cmake; else need+=(cmake); fi
 have g++ || need+=(g++)
 have make || need+=(make)
 have python3 || need+=(python3)  # generates the large test inputs
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -f /usr/include/gmock/gmock.h ] || need+=(libgmock-dev)
+have strace || need+=(strace)  # injects read errors in tests/faults.sh
 for extra in "$@"; do
   case $extra in
     clang)
@@ -24,12 +61,28 @@ for extra in "$@"; do
     clang-tidy) have clang-tidy || need+=(clang-tidy) ;;
     cppcheck) have cppcheck || need+=(cppcheck) ;;
     gcovr) have gcovr || need+=(gcovr) ;;
+    benchmark) [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev) ;;  # the microbenchmarks
     *) echo "setup.sh: unknown extra '$extra'" >&2; exit 2 ;;
   esac
 done
 if [ ${#need[@]} -gt 0 ]; then
-  echo "installing: ${need[*]}"
-  if [ "$(id -u)" -eq 0 ]; then sudo=; else sudo=sudo; fi
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${need[@]}"
+  if [ "$(id -u)" -eq 0 ]; then
+    sudo=()
+  elif have sudo; then
+    sudo=(sudo)
+  else
+    echo "setup.sh: installing ${need[*]} needs root or sudo" >&2
+    exit 1
+  fi
+  log=$(mktemp "${TMPDIR:-/tmp}/daxo-setup.XXXXXX")
+  echo "setup.sh: installing ${need[*]}"
+  # sudo drops the environment, so the front-end setting goes through env.
+  if ! { "${sudo[@]}" apt-get update -qq &&
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}"; } >"$log" 2>&1; then
+    echo "setup.sh: apt-get failed; the last lines of its output (all of it in $log):" >&2
+    tail -n 20 "$log" >&2
+    exit 1
+  fi
+  rm -f -- "$log"
+  [[ " ${need[*]} " != *" cmake "* ]] || check_cmake
 fi

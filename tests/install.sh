@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs a build into a scratch prefix and checks what lands there: the
 # program, which must list examples/sample.dxo as the build's own listing
-# does, and the manual page, which man must format without a warning.
+# does, and the manual page, which man must format without a warning and
+# whose quoted literals must come out at 80 columns exactly as written.
 #   install.sh PROJECT_SOURCE_DIR BUILD_DIR
 # CMAKE names the cmake to use (ctest passes its own); default: cmake on PATH.
 set -u
@@ -62,6 +63,30 @@ if command -v man >/dev/null 2>&1; then
   fi
 else
   echo "man not found: manual page check skipped"
+fi
+
+# Every quoted literal ("Syntax tree:", "ERROR message :text", ...) at 80
+# columns as man shows it, against the same page set unjustified on lines
+# too long to break: a blank stretched by justification, a break or a
+# hyphen inside a literal, shows as a difference. A newline inside a literal
+# is shown as \n.
+literals() { awk 'BEGIN { RS = "\"" } NR % 2 == 0 { gsub(/\n/, "\\n"); print "\"" $0 "\"" }'; }
+if command -v man >/dev/null 2>&1 && command -v groff >/dev/null 2>&1; then
+  literals <"$tmp/man.out" >"$tmp/man80.lit"
+  { printf '.na\n'; cat "$page"; } | groff -man -Tutf8 -P-cbou -rLL=20000n 2>&1 | literals >"$tmp/written.lit"
+  if [ ! -s "$tmp/written.lit" ]; then
+    echo "no quoted literal found in the manual page"
+    fail=1
+  elif grep -F '\n' "$tmp/written.lit"; then
+    echo "the literals above hold a line break even on 20000-column lines"
+    fail=1
+  elif ! cmp -s "$tmp/written.lit" "$tmp/man80.lit"; then
+    printf '%s\n' "quoted literals in the manual page at 80 columns differ from the source's (\\n: a line break):"
+    diff -u --label "as written" --label "at 80 columns" "$tmp/written.lit" "$tmp/man80.lit"
+    fail=1
+  fi
+else
+  echo "man or groff not found: check of the manual page's literals skipped"
 fi
 
 [ "$fail" -eq 0 ]

@@ -18,7 +18,8 @@ gen() { python3 - "$@"; }
 run() {
   local name=$1 src=$2 stack=${3:-}
   if [ -n "$stack" ]; then
-    (ulimit -s "$stack"; timeout "$limit" "$daxo" "$src" >"$tmp/out" 2>"$tmp/err")
+    # The soft limit alone: daxo raises it to what the nesting limit needs, which in a sanitizer build is more.
+    (ulimit -S -s "$stack"; timeout "$limit" "$daxo" "$src" >"$tmp/out" 2>"$tmp/err")
   else
     timeout "$limit" "$daxo" "$src" >"$tmp/out" 2>"$tmp/err"
   fi

@@ -22,7 +22,7 @@ enum ExpKind : int { EXP_OP = 0, EXP_INT = 1, EXP_ID = 2, EXP_BOOL = 3, EXP_STRI
 constexpr int MAX_CHILDREN = 3;
 
 // One node of the tree. The attribute sits before the 32-bit fields so the
-// record has no padding.
+// record has no padding: a large program has millions of nodes.
 struct SyntaxNode {
     SyntaxNode* children[MAX_CHILDREN];  // null when absent
     SyntaxNode* sibling;                 // next declaration or statement of a chain
@@ -45,17 +45,12 @@ SyntaxNode* newExpNode(ExpKind kind);
 
 // A new copy of text; null for a null text, or after the out-of-memory message.
 char* copyString(const char* text);
-// copyString for a text in a buffer like tokenString: it reads only the
-// buffer's bytes and so finds the end without a call. A text with no
-// terminator there is copied cut to MAX_TOKEN_TEXT characters.
-char* copyTokenText(const char (&text)[MAX_TOKEN_TEXT + 1]);
-// newExpNode(kind) named with copyTokenText(text), in one step: the same two
-// allocations in that order, and the same result when either fails (null, or
-// a node without a name).
-SyntaxNode* newNamedExpNode(ExpKind kind, const char (&text)[MAX_TOKEN_TEXT + 1]);
-
 // Writes node, its chain of siblings and everything below them as an outline.
 void printTree(const SyntaxNode* node);
+
+// Writes "Out of memory error at line N": what the constructors, copyString
+// and the printer write when memory runs out.
+void reportOutOfMemory();
 
 // For tests and the fuzz target. Nodes and texts are never released in a run;
 // resetTree releases all of them and puts the printer and the allocation

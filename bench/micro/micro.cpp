@@ -14,16 +14,16 @@
 #include <vector>
 
 #include "driver/globals.h"
+#include "driver/listing.h"
 #include "parser/parser.h"
-#include "scanner/output.h"
 #include "scanner/scanner.h"
 #include "tree/tree.h"
 
 namespace {
 
-std::string programText;        // the benchmarked program
+std::string programText;         // the benchmarked program
 const char* programOrigin = "";  // where it came from, for the context line
-FILE* memorySource = nullptr;   // fmemopen over programText
+FILE* memorySource = nullptr;    // fmemopen over programText
 
 bool readAll(FILE* f, std::string& out) {
     char buf[1 << 16];
@@ -101,8 +101,7 @@ void scanWhole(benchmark::State& state) {
         tokens += n;
         benchmark::DoNotOptimize(n);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(programText.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(programText.size()));
     state.counters["tokens"] = benchmark::Counter(
         state.iterations() != 0 ? static_cast<double>(tokens / static_cast<long>(state.iterations())) : 0.0);
     state.counters["tokens/s"] = benchmark::Counter(static_cast<double>(tokens), benchmark::Counter::kIsRate);
@@ -182,8 +181,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "daxo_micro: cannot open the in-memory source or /dev/null\n");
         return 1;
     }
-    benchmark::AddCustomContext("program", std::string(programOrigin) + ", " +
-                                               std::to_string(programText.size()) + " bytes");
+    benchmark::AddCustomContext("program",
+                                std::string(programOrigin) + ", " + std::to_string(programText.size()) + " bytes");
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     resetTree();

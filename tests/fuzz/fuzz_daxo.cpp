@@ -1,15 +1,13 @@
-// Runs the whole front end (scanner, parser, tree printer) on one input as a
-// source file, with the listing going to a sink. Every module starts from
-// the state of a fresh process. Built as a libFuzzer target, and as a plain
-// program that runs the files it is given (the corpus regression test).
+// Runs the whole front end (scanner, parser, tree printer) on one input held
+// in memory, with the listing going to a sink and the records kept. Every
+// module starts from the state of a fresh process. Built as a libFuzzer
+// target, and as a plain program that runs the files it is given (the corpus
+// regression test).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
-#include "driver/globals.h"
-#include "parser/parser.h"
-#include "scanner/output.h"
-#include "tree/tree.h"
+#include "driver/frontend.h"
 
 namespace {
 FILE* sink() {
@@ -19,20 +17,8 @@ FILE* sink() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // fmemopen reads the bytes in place; it refuses an empty buffer.
-    FILE* in = size != 0 ? fmemopen(const_cast<uint8_t*>(data), size, "r") : std::fopen("/dev/null", "r");
-    if (in == nullptr) return 0;
-    source = in;
-    listing = sink();
-    resetListing();
-    resetScanner();
-    resetTree();
-    SyntaxNode* program = parse();
-    printTree(program);
-    flushListing();
-    std::fclose(in);
-    source = nullptr;
-    resetTree();
+    FrontEndInput input{nullptr, reinterpret_cast<const char*>(data), size, "fuzz.dxo"};
+    runFrontEnd(input, {sink(), true});
     return 0;
 }
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "driver/globals.h"
-#include "scanner/output.h"
+#include "driver/listing.h"
 #include "scanner/scanner.h"
 #include "tree/tree.h"
 

@@ -6,8 +6,8 @@
 
 #include "capture.h"
 #include "driver/globals.h"
+#include "driver/listing.h"
 #include "parser/parser.h"
-#include "scanner/output.h"
 
 namespace {
 
@@ -42,9 +42,18 @@ TEST(ParserOutOfMemory, RulesGoOnWithoutTheNode) {
         {"write a + b * c", 4, "Out of memory error at line 1\n--\n  Program\n    Write\n      Id: a\n"},
         // the comparison: its right operand is not attached to the left one
         {"write a < b", 4, "Out of memory error at line 1\n--\n  Program\n    Write\n      Id: a\n"},
-        // a statement node: its sub-rules still consume their tokens
+        // a statement node: the sub-rules that would fill it are not called, its
+        // matches still are, so "a" is left for them to report and the sequence goes on there
         {"if a then read b end; write 1", 1,
-         "Out of memory error at line 1\n--\n  Program\n    Write\n      Const: Integer: 1\n"},
+         "Out of memory error at line 1\n"
+         "\n>>> Syntax error at line 1: unexpected token -> ID, name= a\n      "
+         "\n>>> Syntax error at line 1: unexpected token -> ID, name= a\n      "
+         "\n>>> Syntax error at line 1: unexpected token -> ID, name= a\n      "
+         "\n>>> Syntax error at line 1: unexpected token -> reserved word: then\n      "
+         "\n>>> Syntax error at line 1: unexpected token -> reserved word: then\n"
+         "\n>>> Syntax error at line 1: unexpected token -> reserved word: read\n      "
+         "\n>>> Syntax error at line 1: Code ends before file\n"
+         "--\n  Program\n    Assign to: a\n    Read: b\n"},
         {"write 7", 2, "Out of memory error at line 2\n--\n  Program\n    Write\n"},
     };
     for (const Case& c : cases) {

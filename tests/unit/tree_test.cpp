@@ -10,7 +10,7 @@
 
 #include "capture.h"
 #include "driver/globals.h"
-#include "scanner/output.h"
+#include "driver/listing.h"
 #include "tree/tree.h"
 
 namespace {
@@ -58,18 +58,25 @@ TEST(Constructors, StartingFields) {
         EXPECT_EQ(t->attribute.name, nullptr);
         for (SyntaxNode* c : t->children) EXPECT_EQ(c, nullptr);
     }
-    EXPECT_EQ(sizeof(SyntaxNode), 56u);
 }
 
-TEST(Constructors, ManyAcrossBlocks) {
+// Nodes and texts from many blocks, interleaved, with texts of every length
+// and some large enough for a block of their own: each keeps its own fields
+// and bytes.
+TEST(Allocation, ManyAcrossBlocks) {
     resetTree();
-    const int count = 2000;  // several blocks of nodes
+    captureListing();
+    const int count = 3000;
     std::vector<SyntaxNode*> nodes;
+    std::vector<std::string> texts;
     for (int i = 0; i < count; ++i) {
         lineno = i;
         SyntaxNode* t = i % 2 == 0 ? newExpNode(EXP_FLOAT) : newStmtNode(STMT_WRITE);
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(t) % alignof(SyntaxNode), 0u);
+        std::size_t length = i % 500 == 7 ? 5000 : static_cast<std::size_t>(i % (MAX_TOKEN_TEXT + 1));
+        texts.push_back(std::string(length, static_cast<char>('a' + i % 26)));
+        t->attribute.name = copyString(texts.back().c_str());
         t->sibling = t;  // written over the whole record: each must be its own
         t->children[2] = t;
         nodes.push_back(t);
@@ -84,9 +91,10 @@ TEST(Constructors, ManyAcrossBlocks) {
         EXPECT_EQ(t->sibling, t);
         EXPECT_EQ(t->children[2], t);
         EXPECT_EQ(t->children[0], nullptr);
-        EXPECT_EQ(t->attribute.name, nullptr);
+        EXPECT_EQ(std::string(t->attribute.name), texts[static_cast<std::size_t>(i)]);
     }
-    EXPECT_EQ(allocationCount(), count);
+    EXPECT_EQ(allocationCount(), 2 * count);
+    EXPECT_EQ(takeListing(), "");
 }
 
 TEST(CopyString, Copies) {
@@ -106,145 +114,6 @@ TEST(CopyString, Copies) {
     EXPECT_EQ(takeListing(), "");
 }
 
-// A token text buffer holding text, with stale bytes after its terminator as
-// a longer earlier token leaves them.
-void fillTokenBuffer(char (&buffer)[MAX_TOKEN_TEXT + 1], const std::string& text) {
-    std::memset(buffer, 'z', sizeof buffer);
-    std::memcpy(buffer, text.c_str(), text.size() + 1);
-}
-
-TEST(CopyTokenText, EveryLength) {
-    resetTree();
-    captureListing();
-    char buffer[MAX_TOKEN_TEXT + 1];
-    for (int length = 0; length <= MAX_TOKEN_TEXT; ++length) {
-        SCOPED_TRACE(length);
-        std::string text;
-        for (int i = 0; i < length; ++i) text += static_cast<char>('a' + i % 26);
-        fillTokenBuffer(buffer, text);
-        long before = allocationCount();
-        char* copy = copyTokenText(buffer);
-        ASSERT_NE(copy, nullptr);
-        EXPECT_EQ(allocationCount(), before + 1);
-        buffer[0] = 'X';
-        EXPECT_EQ(std::string(copy), text);
-    }
-    std::memset(buffer, 'u', sizeof buffer);  // no terminator at all
-    EXPECT_EQ(std::string(copyTokenText(buffer)), std::string(MAX_TOKEN_TEXT, 'u'));
-    const std::string mixed[] = {std::string("\x80\xff\x01", 3), "'a b'", "1.5e"};  // bytes of every kind
-    for (const std::string& text : mixed) {
-        fillTokenBuffer(buffer, text);
-        EXPECT_EQ(std::string(copyTokenText(buffer)), text);
-    }
-    EXPECT_EQ(takeListing(), "");
-}
-
-TEST(CopyTokenText, AcrossBlocksTheEarlierCopiesStay) {
-    resetTree();
-    captureListing();
-    char buffer[MAX_TOKEN_TEXT + 1];
-    std::vector<char*> copies;
-    std::vector<std::string> texts;
-    for (int i = 0; i < 3000; ++i) {  // several blocks' worth, with lengths that do not divide them
-        texts.push_back(std::to_string(i) + std::string(static_cast<std::size_t>(i % MAX_TOKEN_TEXT), 'k'));
-        texts.back().resize(std::min<std::size_t>(texts.back().size(), MAX_TOKEN_TEXT));
-        fillTokenBuffer(buffer, texts.back());
-        copies.push_back(i % 3 == 0 ? copyString(buffer) : copyTokenText(buffer));
-    }
-    for (std::size_t i = 0; i < copies.size(); ++i) EXPECT_EQ(std::string(copies[i]), texts[i]) << i;
-    EXPECT_EQ(allocationCount(), 3000);
-    EXPECT_EQ(takeListing(), "");
-}
-
-TEST(CopyTokenText, FailingAllocationInTurn) {
-    char buffer[MAX_TOKEN_TEXT + 1];
-    fillTokenBuffer(buffer, "name");
-    for (long k = 1; k <= 3; ++k) {
-        SCOPED_TRACE(k);
-        resetTree();
-        lineno = 5;
-        failAllocationAt(k);
-        captureListing();
-        for (long i = 1; i <= 3; ++i) {
-            char* copy = copyTokenText(buffer);
-            if (i == k) {
-                EXPECT_EQ(copy, nullptr);
-            } else {
-                ASSERT_NE(copy, nullptr);
-                EXPECT_STREQ(copy, "name");
-            }
-        }
-        EXPECT_EQ(takeListing(), "Out of memory error at line 5\n");
-        EXPECT_EQ(allocationCount(), 3);
-    }
-}
-
-TEST(NamedExpNode, NodeAndNameAcrossBlocks) {
-    resetTree();
-    captureListing();
-    char buffer[MAX_TOKEN_TEXT + 1];
-    std::vector<SyntaxNode*> nodes;
-    std::vector<std::string> texts;
-    for (int i = 0; i < 3000; ++i) {  // several blocks, names of every length between the nodes
-        texts.push_back(
-            std::string(static_cast<std::size_t>(i % (MAX_TOKEN_TEXT + 1)), static_cast<char>('a' + i % 26)));
-        fillTokenBuffer(buffer, texts.back());
-        lineno = i;
-        SyntaxNode* t = newNamedExpNode(i % 2 == 0 ? EXP_ID : EXP_FLOAT, buffer);
-        ASSERT_NE(t, nullptr);
-        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(t) % alignof(SyntaxNode), 0u);
-        t->sibling = t;
-        t->children[2] = t;
-        nodes.push_back(t);
-    }
-    EXPECT_EQ(allocationCount(), 2 * 3000);
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        SCOPED_TRACE(i);
-        const SyntaxNode* t = nodes[i];
-        EXPECT_EQ(t->nodeKind, NODE_EXP);
-        EXPECT_EQ(t->kind, i % 2 == 0 ? EXP_ID : EXP_FLOAT);
-        EXPECT_EQ(t->line, static_cast<int>(i));
-        EXPECT_EQ(t->valueType, 0);
-        EXPECT_EQ(t->sibling, t);
-        EXPECT_EQ(t->children[0], nullptr);
-        EXPECT_EQ(t->children[2], t);
-        EXPECT_EQ(std::string(t->attribute.name), texts[i]);
-    }
-    EXPECT_EQ(takeListing(), "");
-}
-
-// The node is the first of its two allocations, the name the second.
-TEST(NamedExpNode, EitherAllocationFailing) {
-    char buffer[MAX_TOKEN_TEXT + 1];
-    fillTokenBuffer(buffer, "leaf");
-    for (long k = 1; k <= 4; ++k) {
-        SCOPED_TRACE(k);
-        resetTree();
-        lineno = 9;
-        failAllocationAt(k);
-        captureListing();
-        SyntaxNode* first = newNamedExpNode(EXP_STRING, buffer);
-        SyntaxNode* second = newNamedExpNode(EXP_STRING, buffer);
-        EXPECT_EQ(takeListing(), "Out of memory error at line 9\n");
-        EXPECT_EQ(allocationCount(), k % 2 == 1 ? 3 : 4);  // no name is copied for a missing node
-        SyntaxNode* made[] = {first, second};
-        for (long i = 0; i < 2; ++i) {
-            SyntaxNode* t = made[i];
-            if (k == 2 * i + 1) {
-                EXPECT_EQ(t, nullptr);
-                continue;
-            }
-            ASSERT_NE(t, nullptr);
-            EXPECT_EQ(t->kind, EXP_STRING);
-            if (k == 2 * i + 2) {
-                EXPECT_EQ(t->attribute.name, nullptr);
-            } else {
-                EXPECT_STREQ(t->attribute.name, "leaf");
-            }
-        }
-    }
-}
-
 TEST(Allocation, EachConstructorReportsFailure) {
     struct Maker {
         const char* name;
@@ -256,7 +125,6 @@ TEST(Allocation, EachConstructorReportsFailure) {
         {"stmt", [] { return newStmtNode(STMT_IF) == nullptr; }},
         {"exp", [] { return newExpNode(EXP_OP) == nullptr; }},
         {"copy", [] { return copyString("x") == nullptr; }},
-        {"token", [] { return copyTokenText(tokenString) == nullptr; }},
     };
     for (const Maker& m : makers) {
         SCOPED_TRACE(m.name);
@@ -519,6 +387,38 @@ ssize_t countWrite(void* cookie, const char* buf, size_t size) {
 void printDeepChain(void* arg) {
     SyntaxNode* root = static_cast<SyntaxNode*>(arg);
     printTree(root);
+}
+
+// The printer's own stack grows as it needs; when it cannot, the printer
+// says so and stops, the lines printed so far being those of a full print.
+TEST(PrintTree, StackThatCannotGrow) {
+    resetTree();
+    lineno = 4;
+    SyntaxNode* sum = id("a");
+    for (int i = 0; i < 400; ++i) sum = op(TK_PLUS, sum, id("b"));  // keeps 400 right operands pending
+    SyntaxNode* prog = newProgNode();
+    prog->children[0] = newStmtNode(STMT_WRITE);
+    prog->children[0]->children[0] = sum;
+    // The stack is kept from one print to the next: each print below fails
+    // at a growth one further on than the one before.
+    std::vector<std::string> cut;
+    for (long growth = 1; growth <= 3; ++growth) {
+        failAllocationAt(allocationCount() + growth);
+        cut.push_back(printed(prog));
+    }
+    failAllocationAt(0);
+    const std::string full = printed(prog);
+    const std::string report = "Out of memory error at line 4\n";
+    ASSERT_EQ(full.find(report), std::string::npos);
+    std::size_t before = 0;
+    for (const std::string& out : cut) {
+        ASSERT_GE(out.size(), report.size());
+        std::size_t kept = out.size() - report.size();
+        EXPECT_EQ(out.substr(kept), report);
+        EXPECT_EQ(out.substr(0, kept), full.substr(0, kept));
+        EXPECT_GT(kept, before);  // each got further than the one before
+        before = kept;
+    }
 }
 
 TEST(PrintTree, DeepChainOnASmallStack) {

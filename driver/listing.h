@@ -1,0 +1,42 @@
+// The listing writer. Every module writes the listing through these
+// functions, so the text keeps its time order in one buffer, which goes to
+// `listing` in large blocks when it fills and on flushListing(). With no
+// `listing` stream the text is dropped.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+void writeBytes(const char* bytes, std::size_t length);  // zero bytes included
+void writeText(const char* text);                        // up to its terminating zero byte
+void writeChar(char c);
+void writeSpaces(int count);  // nothing for a count below 1
+void writeNumber(int n);      // as "%d"
+
+// A string literal, whose length the compiler knows.
+template <std::size_t N>
+inline void writeLiteral(const char (&s)[N]) {
+    writeBytes(s, N - 1);
+}
+
+// Writes a, b and c and then a newline, with one test for room: the line of
+// a token in the trace, and of a node in the tree.
+void writeLine(std::string_view a, std::string_view b, std::string_view c);
+
+// Fast path: each line of the token trace is built in place in the buffer
+// (worth about 6 instructions per source byte). Its fixed parts, the line
+// number and the token's display, are short texts kept in blocks of
+// SHORT_TEXT bytes and copied a whole block at a time.
+constexpr std::size_t SHORT_TEXT = 16;
+struct ShortText {
+    char bytes[SHORT_TEXT];  // the text, then whatever fills the block
+    unsigned char length;
+};
+
+// Writes a, b and c and then a newline: as writeLine, for two short texts.
+void writeShortLine(const ShortText& a, const ShortText& b, std::string_view c);
+
+// Hands everything buffered to `listing`; call before reading the stream or exiting.
+void flushListing();
+// Forgets anything buffered and not yet flushed, for a new run.
+void resetListing();

@@ -1,0 +1,203 @@
+// The front end as one call: runs over bytes in memory and over a file give
+// the same listing, runs can follow each other in one process, and the
+// records place every token, node and error where the listing shows it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/frontend.h"
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Outcome {
+    std::string listing;
+    FrontEndResult result;
+};
+
+Outcome runOnBytes(const std::string& source, bool record, bool withListing = true) {
+    char* text = nullptr;
+    std::size_t size = 0;
+    FILE* out = withListing ? open_memstream(&text, &size) : nullptr;
+    Outcome r;
+    r.result = runFrontEnd({nullptr, source.data(), source.size(), "t.dxo"}, {out, record});
+    if (out != nullptr) {
+        std::fclose(out);
+        r.listing.assign(text, size);
+        std::free(text);
+    }
+    return r;
+}
+
+TEST(FrontEnd, MemoryFileAndRepeatedRunsListAlike) {
+    const std::string source = readFile(DAXO_SOURCE_DIR "/examples/sample.dxo");
+    const std::string expected = readFile(DAXO_SOURCE_DIR "/examples/sample.out");
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        // The banner names the file as given to the run.
+        Outcome r = runOnBytes(source, round == 1);
+        std::string listed = r.listing;
+        listed.replace(listed.find("t.dxo"), 5, "sample.dxo");
+        EXPECT_EQ(listed, expected);
+        EXPECT_FALSE(r.result.readFailed);
+        EXPECT_FALSE(r.result.listingFailed);
+        ASSERT_NE(r.result.program, nullptr);
+    }
+    FILE* in = std::fopen(DAXO_SOURCE_DIR "/examples/sample.dxo", "r");
+    ASSERT_NE(in, nullptr);
+    char* text = nullptr;
+    std::size_t size = 0;
+    FILE* out = open_memstream(&text, &size);
+    runFrontEnd({in, nullptr, 0, "sample.dxo"}, {out, false});
+    std::fclose(out);
+    std::fclose(in);
+    EXPECT_EQ(std::string(text, size), expected);
+    std::free(text);
+}
+
+TEST(FrontEnd, EmptyAndZeroByteSourcesInMemory) {
+    Outcome empty = runOnBytes("", false);
+    EXPECT_EQ(empty.listing,
+              "\nDAXO COMPILATION: t.dxo\n\t1: EOF\n\n>>> Syntax error at line 1: unexpected token -> EOF\n\t2: EOF\n"
+              "\nSyntax tree:\n  Program\n");
+    Outcome zero = runOnBytes(std::string("write 'a\0b'\n", 12), false);
+    EXPECT_NE(zero.listing.find("STR,name= 'a\n"), std::string::npos);  // the display ends at the zero byte
+    EXPECT_NE(zero.listing.find(std::string("   1: write 'a\0b'\n", 18)), std::string::npos);
+}
+
+struct Place {
+    TokenType kind;
+    const char* text;
+    int line, column;
+    long long offset;
+    int endLine, endColumn;
+    long long endOffset;
+};
+
+TEST(Records, TokensWhereTheListingShowsThem) {
+    // The comment spans lines; the long line is two listing lines, cut after
+    // 254 bytes, where the name ends.
+    const std::string longName(250, 'n');
+    const std::string source = "x := 12;\n  { a\n b } write 'it';\n  " + longName + "yy := 1\n";
+    runOnBytes(source, true);
+    const Recording& rec = recording();
+    EXPECT_TRUE(rec.complete);
+    const long long size = static_cast<long long>(source.size());
+    const Place expected[] = {
+        {TK_ID, "x", 1, 1, 0, 1, 2, 1},
+        {TK_ASSIGN, ":=", 1, 3, 2, 1, 5, 4},
+        {TK_INTLIT, "12", 1, 6, 5, 1, 8, 7},
+        {TK_SEMI, ";", 1, 8, 7, 1, 9, 8},
+        {TK_WRITE, "write", 3, 6, 20, 3, 11, 25},
+        {TK_STRLIT, "'it'", 3, 12, 26, 3, 16, 30},
+        {TK_SEMI, ";", 3, 16, 30, 3, 17, 31},
+        {TK_ID, "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn", 4, 3, 34, 5, 1, 286},
+        {TK_ASSIGN, ":=", 5, 2, 287, 5, 4, 289},
+        {TK_INTLIT, "1", 5, 5, 290, 5, 6, 291},
+        {TK_EOF, "", 6, 1, size, 6, 1, size},
+    };
+    ASSERT_EQ(rec.tokenCount, std::size(expected));
+    for (std::size_t i = 0; i < rec.tokenCount; ++i) {
+        SCOPED_TRACE(i);
+        const TokenRecord& t = rec.tokens[i];
+        const Place& e = expected[i];
+        EXPECT_EQ(t.kind, e.kind);
+        EXPECT_STREQ(t.text, e.text);
+        EXPECT_EQ(t.start.line, e.line);
+        EXPECT_EQ(t.start.column, e.column);
+        EXPECT_EQ(t.start.offset, e.offset);
+        EXPECT_EQ(t.end.line, e.endLine);
+        EXPECT_EQ(t.end.column, e.endColumn);
+        EXPECT_EQ(t.end.offset, e.endOffset);
+    }
+    // A run without a listing keeps the same records.
+    std::vector<TokenRecord> first(rec.tokens, rec.tokens + rec.tokenCount);
+    runOnBytes(source, true, false);
+    const Recording& again = recording();
+    ASSERT_EQ(again.tokenCount, first.size());
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(again.tokens[i].start.offset, first[i].start.offset);
+}
+
+TEST(Records, NodesAtTheTokenCurrentWhenMade) {
+    Outcome r = runOnBytes("read x;\nwrite a + 10", true);
+    const Recording& rec = recording();
+    // read (at "read"), write (at "write"), a (at "a"), + (at "+"), 10 (at "10"), the program (at EOF)
+    const long long offsets[] = {0, 8, 14, 16, 18, 20};
+    ASSERT_EQ(rec.nodeCount, std::size(offsets));
+    for (std::size_t i = 0; i < rec.nodeCount; ++i) EXPECT_EQ(rec.nodes[i].at.offset, offsets[i]) << i;
+    EXPECT_EQ(rec.nodes[rec.nodeCount - 1].node, r.result.program);
+    EXPECT_EQ(rec.nodes[3].node->kind, EXP_OP);
+}
+
+TEST(Records, ErrorsWithWhatWasExpected) {
+    constexpr TokenSet statementStart = tokenBit(TK_IF) | tokenBit(TK_REPEAT) | tokenBit(TK_READ) | tokenBit(TK_WRITE) |
+                                        tokenBit(TK_DO) | tokenBit(TK_ID);
+    constexpr TokenSet factorStart = tokenBit(TK_TRUE) | tokenBit(TK_FALSE) | tokenBit(TK_ID) | tokenBit(TK_INTLIT) |
+                                     tokenBit(TK_STRLIT) | tokenBit(TK_FLOATLIT) | tokenBit(TK_LPAREN);
+    struct Expected {
+        ErrorKind kind;
+        const char* message;
+        TokenType found;
+        long long offset;
+        TokenSet expected;
+    };
+    struct Case {
+        std::string source;
+        std::vector<Expected> errors;
+    };
+    const Case cases[] = {
+        {"read x write x", {{ERROR_SYNTAX, "unexpected token", TK_WRITE, 7, tokenBit(TK_SEMI)}}},
+        {"write -1",
+         {{ERROR_SYNTAX, "unexpected token", TK_MINUS, 6, factorStart},
+          {ERROR_SYNTAX, "unexpected token", TK_INTLIT, 7, tokenBit(TK_SEMI)},
+          {ERROR_SYNTAX, "unexpected token", TK_INTLIT, 7, statementStart}}},
+        {"write 1 end\nwrite 2", {{ERROR_SYNTAX, "Code ends before file", TK_END, 8, tokenBit(TK_EOF)}}},
+        {"write 1.5 . 2",
+         {{ERROR_LEXICAL, "Illegal character", TK_ERROR, 10, 0},
+          {ERROR_SYNTAX, "unexpected token", TK_ERROR, 10, tokenBit(TK_SEMI)},
+          {ERROR_SYNTAX, "unexpected token", TK_ERROR, 10, statementStart},
+          {ERROR_SYNTAX, "unexpected token", TK_INTLIT, 12, tokenBit(TK_SEMI)},
+          {ERROR_SYNTAX, "unexpected token", TK_INTLIT, 12, statementStart}}},
+        {"write " + std::string(1001, '(') + "x", {{ERROR_SYNTAX, "Nesting too deep", TK_LPAREN, 1006, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source.substr(0, 40));
+        runOnBytes(c.source, true);
+        const Recording& rec = recording();
+        ASSERT_EQ(rec.errorCount, c.errors.size());
+        for (std::size_t i = 0; i < rec.errorCount; ++i) {
+            SCOPED_TRACE(i);
+            const ErrorRecord& e = rec.errors[i];
+            EXPECT_EQ(e.kind, c.errors[i].kind);
+            EXPECT_STREQ(e.message, c.errors[i].message);
+            EXPECT_EQ(e.found, c.errors[i].found);
+            EXPECT_EQ(e.at.offset, c.errors[i].offset);
+            EXPECT_EQ(e.expected, c.errors[i].expected);
+        }
+    }
+}
+
+TEST(CompleteFileName, AppendsTheExtensionOnlyWithoutADot) {
+    const char* cases[][2] = {{"prog", "prog.dxo"}, {"prog.txt", "prog.txt"},
+                              {"prog.", "prog."},   {"../work/prog", "../work/prog"},
+                              {"", ".dxo"},         {"a/b", "a/b.dxo"}};
+    for (const auto& c : cases) {
+        char* name = completeFileName(c[0]);
+        ASSERT_NE(name, nullptr);
+        EXPECT_STREQ(name, c[1]);
+        std::free(name);
+    }
+}
+
+}  // namespace
