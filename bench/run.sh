@@ -10,6 +10,8 @@
 # resident memory, its ratio to the source size and to the syntax tree's own
 # bytes, and the tree's node count. Where valgrind is installed, it also
 # counts instructions per source byte on the 1 MiB program with callgrind.
+# Then it times daxo-dump writing the tree as JSON and as DOT of the 10 MiB
+# program (1 MiB with --quick), beside daxo's listing of the same program.
 #
 # Figures are printed, never judged. The run fails (exit 1) only when a
 # listing is not what a valid program gives: a syntax error report, an error
@@ -19,6 +21,7 @@
 # Environment:
 #   NODE_SIZE     bytes counted per tree node (default 56)
 #   DAXO          use this binary instead of building one
+#   DAXO_DUMP     the same for daxo-dump (default: beside daxo, dump/daxo-dump)
 #   BENCH_BUILD   build folder (default build-bench, under the repository)
 #   RUNS_SMALL    timed runs for 1 and 10 MiB (default 5)
 #   RUNS_LARGE    timed runs for 100 MiB (default 3)
@@ -75,6 +78,12 @@ else
     exit 1
   fi
   daxo=$build/daxo
+  # daxo-dump is built only where its libraries are installed.
+  if [ -z "${DAXO_DUMP:-}" ] && grep -q '^daxo-dump:' <(cmake --build "$build" --target help 2>/dev/null | sed 's/^\.\.\. //'); then
+    cmake --build "$build" --target daxo-dump -j "$(nproc 2>/dev/null || echo 2)" >"$tmp/build-dump.log" 2>&1 ||
+      { cat "$tmp/build-dump.log" >&2; echo "run.sh: building daxo-dump failed" >&2; exit 1; }
+  fi
+  : "${DAXO_DUMP:=$build/dump/daxo-dump}"
 fi
 if [ ! -x "$daxo" ]; then
   echo "run.sh: no daxo binary at $daxo" >&2
@@ -228,3 +237,54 @@ else
   echo
   echo "valgrind not installed: no instruction count."
 fi
+
+# ----- daxo-dump --------------------------------------------------------------
+dump=${DAXO_DUMP:-$(dirname "$daxo")/dump/daxo-dump}
+if [ "$quick" -eq 1 ]; then dump_mib=1; else dump_mib=10; fi
+prog=$tmp/prog$dump_mib.dxo
+echo
+if [ ! -x "$dump" ]; then
+  echo "daxo-dump not found at $dump: no figures for it (DAXO_DUMP names it)"
+  exit 0
+fi
+src_bytes=$(wc -c <"$prog" | tr -d ' ')
+# Prints "median_ms peak_kb" of RUNS_SMALL runs of the command given, output to /dev/null.
+measure() {
+  local times=() peak=0 kb t0 t1 i
+  for ((i = 0; i < runs_small; i++)); do
+    t0=$(now_ns)
+    if [ -n "$timer" ]; then
+      "$timer" -v -o "$tmp/time.txt" "$@" >/dev/null
+      kb=$(sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): *//p' "$tmp/time.txt")
+      if [ -n "$kb" ] && [ "$kb" -gt "$peak" ]; then peak=$kb; fi
+    else
+      "$@" >/dev/null
+    fi
+    t1=$(now_ns)
+    times+=($((t1 - t0)))
+  done
+  echo "$(echo "${times[*]}" | median) $peak"
+}
+echo "daxo-dump on the $dump_mib MiB program ($dump), beside daxo's listing of it:"
+printf '%-24s %10s %9s %10s\n' "run" "median ms" "MiB/s" "peak MiB"
+printf '%-24s %10s %9s %10s\n' "------------------------" "---------" "-------" "--------"
+for what in "daxo" "daxo-dump --tree=json" "daxo-dump --tree=dot"; do
+  case $what in
+    daxo) cmd=("$daxo" "$prog") ;;
+    *) cmd=("$dump" "${what#daxo-dump }" "$prog") ;;
+  esac
+  # The program is valid, so every run must end with status 0.
+  set +e
+  "${cmd[@]}" >/dev/null
+  status=$?
+  set -e
+  if [ "$status" -ne 0 ]; then
+    echo "FAIL: $what exit status $status" >&2
+    exit 1
+  fi
+  read -r ns kb < <(measure "${cmd[@]}")
+  mibs=$(awk -v b="$src_bytes" -v ns="$ns" 'BEGIN { printf "%.1f", (b / 1048576) / (ns / 1e9) }')
+  ms=$(awk -v ns="$ns" 'BEGIN { printf "%.1f", ns / 1e6 }')
+  if [ "$kb" -gt 0 ]; then peak=$(awk -v k="$kb" 'BEGIN { printf "%.1f", k / 1024 }'); else peak=n/a; fi
+  printf '%-24s %10s %9s %10s\n' "$what" "$ms" "$mibs" "$peak"
+done

@@ -47,6 +47,13 @@ have python3 || need+=(python3)  # generates the large test inputs
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -f /usr/include/gmock/gmock.h ] || need+=(libgmock-dev)
 have strace || need+=(strace)  # injects read errors in tests/faults.sh
+# daxo-dump: the JSON writer, the command-line parser, Graphviz's library for
+# SVG, and the dot program its tests render with.
+[ -f /usr/include/rapidjson/writer.h ] || need+=(rapidjson-dev)
+[ -f /usr/include/CLI/CLI.hpp ] || need+=(libcli11-dev)
+[ -f /usr/include/graphviz/gvc.h ] || need+=(libgraphviz-dev)
+have pkg-config || need+=(pkg-config)  # finds Graphviz's library
+have dot || need+=(graphviz)
 for extra in "$@"; do
   case $extra in
     clang)

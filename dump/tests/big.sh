@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# A declaration of 100,000 names and a sum of 100,000 terms, written in every
+# format by daxo-dump on a 256 KiB stack, where a writer that recursed once
+# per name or operator would crash. Checks the status and the size of each
+# output (lines, edges, array members), and that the JSON is valid.
+#   big.sh DAXO_DUMP DUMP_VALIDATE PROJECT_ROOT
+set -u
+[ $# -eq 3 ] || { echo "usage: $0 DAXO_DUMP DUMP_VALIDATE PROJECT_ROOT" >&2; exit 2; }
+dump=$1 validate=$2 root=$3
+n=100000
+work=$(mktemp -d)
+trap 'rm -rf -- "$work"' EXIT
+cd "$work" || exit 2
+python3 - "$n" <<'PY'
+import sys
+n = int(sys.argv[1])
+with open("names.dxo", "w") as f:
+    f.write("int " + ", ".join("a%d" % i for i in range(n)) + ";\nread a0\n")
+with open("sum.dxo", "w") as f:
+    f.write("x := " + " + ".join("a" for _ in range(n)) + "\n")
+PY
+fail=0
+check() {  # what, expected, actual
+  if [ "$2" != "$3" ]; then echo "FAIL: $1: $3, expected $2"; fail=1; fi
+}
+for prog in names sum; do
+  for view in tree.json:--tree=json tree.sexp:--tree=sexp tree.dot:--tree=dot tokens.json:--tokens=json \
+              tokens.txt:--tokens=text errors.json:--errors=json errors.txt:--errors=text; do
+    format=${view%%:*} option=${view#*:}
+    (ulimit -s 256 && exec "$dump" "$option" -o "$prog.$format" "$prog.dxo") 2>"$prog.$format.err"
+    check "$prog $option: exit status" 0 "$?"
+    [ -s "$prog.$format.err" ] && { echo "$prog $option: standard error:"; head -c 500 "$prog.$format.err"; fail=1; }
+  done
+  # The tree only parsed: the schema validator takes minutes on a tree this deep.
+  "$validate" - "$prog.tree.json" || fail=1
+  for doc in tokens errors; do
+    "$validate" "$root/dump/schema/$doc.schema.json" "$prog.$doc.json" || fail=1
+  done
+  check "$prog errors text" 0 "$(wc -c <"$prog.errors.txt")"
+  (ulimit -s 256 && exec "$dump" --tree=svg -o "$prog.svg" "$prog.dxo") 2>"$prog.svg.err"
+  check "$prog --tree=svg: exit status" 2 "$?"
+  grep -q -e 'more than the' -e 'libgraphviz-dev' "$prog.svg.err" || { echo "FAIL: $prog --tree=svg: no refusal"; fail=1; }
+done
+# names: program, declaration, n names, read; tokens: int, n names, n - 1 commas, ";",
+# read, a0, EOF. sum: program, assign, n - 1 ops, n ids; tokens: x, :=, n terms,
+# n - 1 "+", EOF.
+check "names: sexp lines" $((n + 3)) "$(wc -l <names.tree.sexp)"
+check "names: DOT edges" $((n + 2)) "$(grep -c -- ' -> ' names.tree.dot)"
+check "names: tokens" $((2 * n + 4)) "$(wc -l <names.tokens.txt)"
+# The long line is read in pieces, so the last name is on a later listing line.
+check "names: last name" 1 "$(grep -c "(id \[[0-9]*:[0-9]*\] \"a$((n - 1))\")" names.tree.sexp)"
+check "sum: sexp lines" $((2 * n + 1)) "$(wc -l <sum.tree.sexp)"
+check "sum: DOT edges" $((2 * n)) "$(grep -c -- ' -> ' sum.tree.dot)"
+check "sum: tokens" $((2 * n + 2)) "$(wc -l <sum.tokens.txt)"
+check "sum: op nodes in JSON" $((n - 1)) "$(grep -o '"op":"+"' sum.tree.json | wc -l)"
+[ "$fail" -eq 0 ] && echo "both programs written in every format on a 256 KiB stack"
+[ "$fail" -eq 0 ]

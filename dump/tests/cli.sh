@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The command line of daxo-dump: each row gives the exit status, a file for
+# standard input (or -), text that standard error must hold (or -), text that
+# standard output must hold (or -), and the arguments. Runs in a scratch
+# folder holding sample.dxo, mistakes.dxo, a folder d.dir and a tree too
+# large for SVG (big.dxo).
+#   cli.sh DAXO_DUMP PROJECT_ROOT SVG(ON|OFF)
+set -u
+[ $# -eq 3 ] || { echo "usage: $0 DAXO_DUMP PROJECT_ROOT SVG" >&2; exit 2; }
+dump=$1 root=$2 svg=$3
+work=$(mktemp -d)
+trap 'rm -rf -- "$work"' EXIT
+cp "$root/examples/sample.dxo" "$root/examples/mistakes.dxo" "$work/"
+mkdir "$work/d.dir"
+{ printf 'int a0'; for ((i = 1; i < 2500; i++)); do printf ', a%d' "$i"; done; printf ';\nread a0\n'; } >"$work/big.dxo"
+cd "$work" || exit 2
+
+if [ "$svg" = ON ]; then
+  svg_rows=(
+    "0|-|-|<svg|--tree=svg sample.dxo"
+    "2|-|more than the 2000|-|--tree=svg big.dxo"
+  )
+else
+  svg_rows=("2|-|libgraphviz-dev|-|--tree=svg sample.dxo")
+fi
+rows=(
+  # status | stdin | stderr holds | stdout holds | arguments
+  "0|-|-|Usage: daxo-dump|--help"
+  "0|-|-|daxo-dump 1.0|--version"
+  "0|-|-|\"version\":1|sample.dxo"
+  "0|-|-|\"file\":\"sample.dxo\"|sample"
+  "0|-|-|(program|--tree=sexp sample.dxo"
+  "0|-|-|ordering=out|--tree dot sample.dxo"
+  "0|-|-|INT|--tokens=text sample.dxo"
+  "0|-|-|\"tokens\"|--tokens=json sample.dxo"
+  "0|-|-|\"errors\":[]|--errors=json sample.dxo"
+  "1|-|-|mistakes.dxo:|--errors=text mistakes.dxo"
+  "1|-|-|\"kind\":\"syntax\"|--errors=json mistakes.dxo"
+  "1|-|-|(program|--tree=sexp mistakes.dxo"
+  "0|sample.dxo|-|\"file\":\"<stdin>\"|-"
+  "1|mistakes.dxo|-|<stdin>:|--errors=text -"
+  "0|-|-|-|-o out.json sample.dxo"
+  "2|-|FILE is required|-|"
+  "2|-|-|-|sample.dxo mistakes.dxo"
+  "2|-|-|-|--bogus sample.dxo"
+  "2|-|xml not in|-|--tree=xml sample.dxo"
+  "2|-|-|-|--tokens=sexp sample.dxo"
+  "2|-|excludes|-|--tree=dot --tokens=text sample.dxo"
+  "2|-|cannot open missing.dxo|-|missing"
+  "2|-|cannot open d.dir|-|d.dir"
+  "2|-|cannot write|-|-o no/such/folder/out.json sample.dxo"
+  "2|-|error writing|-|-o /dev/full sample.dxo"
+  "2|-|error writing standard output|-|--tokens=text sample.dxo >/dev/full"
+  "${svg_rows[@]}"
+)
+fail=0
+for row in "${rows[@]}"; do
+  IFS='|' read -r status input errtext outtext args <<<"$row"
+  # A trailing ">/dev/full" sends standard output there.
+  target=$work/stdout
+  case $args in *' >/dev/full') target=/dev/full; args=${args% >/dev/full} ;; esac
+  read -r -a argv <<<"$args"
+  [ "$input" = - ] && input=/dev/null
+  "$dump" "${argv[@]}" <"$input" >"$target" 2>"$work/stderr"
+  got=$?
+  [ "$target" = /dev/full ] && : >"$work/stdout"
+  problems=()
+  [ "$got" -eq "$status" ] || problems+=("exit status $got, expected $status")
+  [ "$errtext" = - ] || grep -qF -- "$errtext" "$work/stderr" || problems+=("standard error lacks '$errtext'")
+  [ "$outtext" = - ] || grep -qF -- "$outtext" "$work/stdout" || problems+=("standard output lacks '$outtext'")
+  # A usage or file error says so on standard error, and only then.
+  if [ "$status" -eq 2 ] && [ ! -s "$work/stderr" ]; then problems+=("no message on standard error"); fi
+  if [ "$status" -ne 2 ] && [ -s "$work/stderr" ]; then problems+=("unexpected standard error"); fi
+  if [ ${#problems[@]} -gt 0 ]; then
+    fail=1
+    echo "FAIL: daxo-dump $args: ${problems[*]}"
+    head -c 600 "$work/stderr"
+  fi
+done
+# -o wrote the same document as standard output does.
+"$dump" sample.dxo >"$work/direct.json"
+cmp -s out.json "$work/direct.json" || { echo "FAIL: -o out.json differs from standard output"; fail=1; }
+[ "$fail" -eq 0 ] && echo "${#rows[@]} rows passed"
+[ "$fail" -eq 0 ]

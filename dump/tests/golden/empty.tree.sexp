@@ -1,0 +1,2 @@
+(program [2:1]
+  body: (MISSING))

@@ -1,0 +1,3 @@
+(program [2:9]
+  body: (write [2:1]
+    value: (integer [2:7] 1)))

@@ -1,0 +1,5 @@
+(program [4:1]
+  body: (declaration [2:1] type: int
+    names: (id [2:5] ";"))
+  body: (write [3:1]
+    value: (integer [3:7] 1)))

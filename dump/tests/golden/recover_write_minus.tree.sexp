@@ -1,0 +1,3 @@
+(program [3:1]
+  body: (write [2:1]
+    value: (MISSING)))

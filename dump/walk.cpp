@@ -1,0 +1,244 @@
+// The tree walk, the names of kinds and roles, and UTF-8 repair.
+#include "dump/walk.h"
+
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+enum SlotLink : int {
+    LINK_CHILD,  // one node
+    LINK_CHAIN,  // statements linked by sibling
+    LINK_NAMES,  // declared names linked by children[0]
+};
+
+struct Slot {
+    Role role;
+    int child;
+    SlotLink link;
+    bool optional;
+};
+
+struct Shape {
+    const Slot* slots;
+    int count;
+};
+
+// The parts of each kind of node, in child order, as the parser builds them.
+const Slot PROGRAM_SLOTS[] = {{ROLE_BODY, 0, LINK_CHAIN, false}};
+const Slot DECLARATION_SLOTS[] = {{ROLE_NAMES, 0, LINK_NAMES, false}};
+const Slot LOOP_SLOTS[] = {{ROLE_BODY, 0, LINK_CHAIN, false}, {ROLE_CONDITION, 1, LINK_CHILD, false}};
+const Slot IF_SLOTS[] = {
+    {ROLE_CONDITION, 0, LINK_CHILD, false}, {ROLE_THEN, 1, LINK_CHAIN, false}, {ROLE_ELSE, 2, LINK_CHAIN, true}};
+const Slot VALUE_SLOTS[] = {{ROLE_VALUE, 0, LINK_CHILD, false}};
+const Slot OP_SLOTS[] = {{ROLE_LEFT, 0, LINK_CHILD, false}, {ROLE_RIGHT, 1, LINK_CHILD, false}};
+
+template <std::size_t N>
+Shape shape(const Slot (&slots)[N]) {
+    return {slots, static_cast<int>(N)};
+}
+
+Shape shapeOf(const SyntaxNode* n) {
+    switch (n->nodeKind) {
+    case NODE_PROG: return shape(PROGRAM_SLOTS);
+    case NODE_DELC: return shape(DECLARATION_SLOTS);
+    case NODE_STMT:
+        switch (n->kind) {
+        case STMT_WHILE:
+        case STMT_REPEAT: return shape(LOOP_SLOTS);
+        case STMT_IF: return shape(IF_SLOTS);
+        case STMT_ASSIGN:
+        case STMT_WRITE: return shape(VALUE_SLOTS);
+        default: return {nullptr, 0};
+        }
+    case NODE_EXP: return n->kind == EXP_OP ? shape(OP_SLOTS) : Shape{nullptr, 0};
+    default: return {nullptr, 0};
+    }
+}
+
+const SyntaxNode* nextInChain(const SyntaxNode* n, SlotLink link) {
+    return link == LINK_NAMES ? n->children[0] : n->sibling;
+}
+
+WalkEvent event(WalkEventKind kind, Role role, const SyntaxNode* node, std::size_t depth) {
+    return {kind, role, false, false, node, depth};
+}
+
+const char* const ROLE_NAMES_TABLE[] = {"root", "body", "names", "condition", "then", "else", "value", "left", "right"};
+static_assert(std::size(ROLE_NAMES_TABLE) == ROLE_RIGHT + 1, "a name per role");
+
+struct TokenName {
+    const char* kind;
+    const char* fixed;
+};
+
+const TokenName TOKEN_NAMES[] = {
+    {"EOF", nullptr},      {"ERROR", nullptr},   {"IF", "if"},         {"THEN", "then"},    {"ELSE", "else"},
+    {"END", "end"},        {"REPEAT", "repeat"}, {"UNTIL", "until"},   {"READ", "read"},    {"WRITE", "write"},
+    {"TRUE", "true"},      {"FALSE", "false"},   {"OR", "or"},         {"AND", "and"},      {"NOT", "not"},
+    {"INT", "int"},        {"BOOL", "bool"},     {"STRING", "string"}, {"DO", "do"},        {"WHILE", "while"},
+    {"FLOAT", "float"},    {"DOUBLE", "double"}, {"ID", nullptr},      {"INTLIT", nullptr}, {"STRLIT", nullptr},
+    {"FLOATLIT", nullptr}, {"ASSIGN", ":="},     {"EQ", "="},          {"LT", "<"},         {"GT", ">"},
+    {"LE", "<="},          {"GE", ">="},         {"PLUS", "+"},        {"MINUS", "-"},      {"STAR", "*"},
+    {"SLASH", "/"},        {"LPAREN", "("},      {"RPAREN", ")"},      {"SEMI", ";"},       {"COMMA", ","},
+    {"QUOTE", "'"},
+};
+static_assert(std::size(TOKEN_NAMES) == TOKEN_KIND_COUNT, "a name per token kind");
+
+const char* const TYPE_NAMES[] = {"int", "bool", "string", "float", "double"};
+const char* const STMT_NAMES[] = {"while", "if", "repeat", "assign", "read", "write"};
+const char* const EXP_NAMES[] = {"op", "integer", "id", "bool", "string", "float"};
+
+template <std::size_t N>
+const char* pick(const char* const (&names)[N], int i) {
+    return i >= 0 && static_cast<std::size_t>(i) < N ? names[i] : "unknown";
+}
+
+const char REPLACEMENT[] = "\xEF\xBF\xBD";  // U+FFFD
+
+// The well-formed UTF-8 sequences, after the Unicode standard's table of
+// them: by lead byte, the length and the range of the second byte, which
+// rules out overlong forms, surrogates and anything past U+10FFFF. Further
+// bytes are continuation bytes.
+struct Utf8Form {
+    unsigned char leadLow, leadHigh;
+    unsigned char length;
+    unsigned char secondLow, secondHigh;
+};
+const Utf8Form UTF8_FORMS[] = {
+    {0xC2, 0xDF, 2, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0xA0, 0xBF}, {0xE1, 0xEC, 3, 0x80, 0xBF}, {0xED, 0xED, 3, 0x80, 0x9F},
+    {0xEE, 0xEF, 3, 0x80, 0xBF}, {0xF0, 0xF0, 4, 0x90, 0xBF}, {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
+};
+constexpr unsigned char UTF8_FIRST_LEAD = 0x80;  // bytes below are ASCII, one byte each
+constexpr unsigned char CONTINUATION_LOW = 0x80;
+constexpr unsigned char CONTINUATION_HIGH = 0xBF;
+
+}  // namespace
+
+std::size_t utf8SequenceLength(const unsigned char* p, std::size_t n) {
+    if (p[0] < UTF8_FIRST_LEAD) return 1;
+    for (const Utf8Form& form : UTF8_FORMS) {
+        if (p[0] < form.leadLow || p[0] > form.leadHigh) continue;
+        if (n < form.length || p[1] < form.secondLow || p[1] > form.secondHigh) return 0;
+        for (std::size_t i = 2; i < form.length; ++i) {
+            if (p[i] < CONTINUATION_LOW || p[i] > CONTINUATION_HIGH) return 0;
+        }
+        return form.length;
+    }
+    return 0;
+}
+
+const char* roleName(Role role) { return pick(ROLE_NAMES_TABLE, role); }
+
+void startWalk(TreeWalk& walk, const SyntaxNode* root) {
+    walk.stack.clear();
+    walk.root = root;
+    walk.started = false;
+}
+
+bool nextEvent(TreeWalk& walk, WalkEvent& e) {
+    if (!walk.started) {
+        walk.started = true;
+        if (walk.root == nullptr) return false;
+        walk.stack.push_back({walk.root, 0, nullptr, false, ROLE_ROOT, false});
+        e = event(WALK_ENTER, ROLE_ROOT, walk.root, 0);
+        return true;
+    }
+    if (walk.stack.empty()) return false;
+    TreeWalk::Frame& f = walk.stack.back();
+    std::size_t depth = walk.stack.size();
+    Shape s = shapeOf(f.node);
+    if (f.slot >= s.count || s.slots == nullptr) {
+        e = event(WALK_LEAVE, f.role, f.node, depth - 1);
+        e.inChain = f.member;
+        walk.stack.pop_back();
+        return true;
+    }
+    const Slot& slot = s.slots[f.slot];
+    const SyntaxNode* link = f.node->children[slot.child];
+    if (slot.link == LINK_CHILD) {
+        ++f.slot;
+        if (link == nullptr) {
+            e = event(WALK_MISSING, slot.role, nullptr, depth);
+            return true;
+        }
+        walk.stack.push_back({link, 0, nullptr, false, slot.role, false});
+        e = event(WALK_ENTER, slot.role, link, depth);
+        return true;
+    }
+    if (!f.inChain) {
+        if (link == nullptr) {
+            ++f.slot;
+            e = event(WALK_MISSING, slot.role, nullptr, depth);
+            e.optional = slot.optional;
+            return true;
+        }
+        f.inChain = true;
+        f.cursor = link;
+        e = event(WALK_BEGIN_CHAIN, slot.role, nullptr, depth);
+        return true;
+    }
+    if (f.cursor == nullptr) {
+        f.inChain = false;
+        ++f.slot;
+        e = event(WALK_END_CHAIN, slot.role, nullptr, depth);
+        return true;
+    }
+    const SyntaxNode* member = f.cursor;
+    f.cursor = nextInChain(member, slot.link);
+    walk.stack.push_back({member, 0, nullptr, false, slot.role, true});
+    e = event(WALK_ENTER, slot.role, member, depth);
+    e.inChain = true;
+    return true;
+}
+
+const char* nodeName(const SyntaxNode* n) {
+    switch (n->nodeKind) {
+    case NODE_PROG: return "program";
+    case NODE_DELC: return "declaration";
+    case NODE_STMT: return pick(STMT_NAMES, n->kind);
+    case NODE_EXP: return pick(EXP_NAMES, n->kind);
+    default: return "unknown";
+    }
+}
+
+const char* typeName(int type) { return pick(TYPE_NAMES, type); }
+
+const char* tokenKindName(int kind) {
+    return kind >= 0 && kind < TOKEN_KIND_COUNT ? TOKEN_NAMES[kind].kind : "UNKNOWN";
+}
+
+const char* tokenFixedText(int kind) {
+    return kind >= 0 && kind < TOKEN_KIND_COUNT ? TOKEN_NAMES[kind].fixed : nullptr;
+}
+
+PositionIndex indexPositions(const Recording& rec) {
+    PositionIndex index;
+    index.reserve(rec.nodeCount);
+    for (std::size_t i = 0; i < rec.nodeCount; ++i) index.emplace(rec.nodes[i].node, rec.nodes[i].at);
+    return index;
+}
+
+const SourcePosition* positionOf(const PositionIndex& index, const SyntaxNode* node) {
+    auto it = index.find(node);
+    return it == index.end() ? nullptr : &it->second;
+}
+
+std::string validUtf8(const char* text, std::size_t length) {
+    std::string out;
+    out.reserve(length);
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    for (std::size_t i = 0; i < length;) {
+        std::size_t n = utf8SequenceLength(p + i, length - i);
+        if (n == 0) {
+            out += REPLACEMENT;
+            ++i;
+        } else {
+            out.append(text + i, n);
+            i += n;
+        }
+    }
+    return out;
+}
+
+std::string validUtf8(const char* text) { return validUtf8(text, std::strlen(text)); }

@@ -1,0 +1,85 @@
+// What the writers share: the walk over a tree as a stream of events, with
+// the role each child plays in its parent; the names of node kinds, token
+// kinds and roles; the node positions from the recording; and text made safe
+// for formats that want valid UTF-8. Internal to dump/.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "driver/record.h"
+#include "tree/tree.h"
+
+enum Role : int {
+    ROLE_ROOT = 0,  // the program node itself
+    ROLE_BODY,      // program chain, loop bodies
+    ROLE_NAMES,     // the names of a declaration
+    ROLE_CONDITION,
+    ROLE_THEN,
+    ROLE_ELSE,
+    ROLE_VALUE,  // of an assignment or a write
+    ROLE_LEFT,
+    ROLE_RIGHT,
+};
+
+const char* roleName(Role role);
+
+enum WalkEventKind : int {
+    WALK_ENTER,        // a node; its parts follow, then its WALK_LEAVE
+    WALK_LEAVE,        // the end of the node entered last and not yet left
+    WALK_BEGIN_CHAIN,  // a chain (statements or names) in `role`; its nodes follow
+    WALK_END_CHAIN,
+    WALK_MISSING,  // a part left null; `optional` for the else part an if may lack
+};
+
+struct WalkEvent {
+    WalkEventKind kind;
+    Role role;               // the part's role in its parent (ROLE_ROOT for the root)
+    bool inChain;            // WALK_ENTER of a chain member
+    bool optional;           // WALK_MISSING of a part the grammar lets go
+    const SyntaxNode* node;  // WALK_ENTER, WALK_LEAVE
+    std::size_t depth;       // nodes open above this event
+};
+
+// The walk keeps its own stack, so a tree of any depth is walked in constant
+// call depth.
+struct TreeWalk {
+    struct Frame {
+        const SyntaxNode* node;
+        int slot;                  // next part of node to walk
+        const SyntaxNode* cursor;  // next member of the chain being walked
+        bool inChain;              // walking the chain of that part now
+        Role role;                 // node's own role in its parent
+        bool member;               // node is a member of a chain
+    };
+    std::vector<Frame> stack;
+    const SyntaxNode* root;
+    bool started;
+};
+
+void startWalk(TreeWalk& walk, const SyntaxNode* root);
+// The next event, or false after the root's WALK_LEAVE (or at once for a null root).
+bool nextEvent(TreeWalk& walk, WalkEvent& event);
+
+// "program", "declaration", "while", "if", ..., "op", "integer", "id", ...
+const char* nodeName(const SyntaxNode* node);
+// "int", "bool", ... for a declaration.
+const char* typeName(int type);
+// The enumerator without its prefix: "IF", "ID", "SEMI", ...
+const char* tokenKindName(int kind);
+// What a token of a fixed kind always reads ("if", ";", "<="); null for
+// names, literals, errors and the end of input.
+const char* tokenFixedText(int kind);
+
+// Where each recorded node was made.
+using PositionIndex = std::unordered_map<const SyntaxNode*, SourcePosition>;
+PositionIndex indexPositions(const Recording& rec);
+const SourcePosition* positionOf(const PositionIndex& index, const SyntaxNode* node);
+
+// The length of the valid UTF-8 sequence at p (n bytes left there), or 0.
+std::size_t utf8SequenceLength(const unsigned char* p, std::size_t n);
+// text with every byte that is not part of valid UTF-8 replaced by U+FFFD.
+std::string validUtf8(const char* text, std::size_t length);
+std::string validUtf8(const char* text);
