@@ -13,8 +13,8 @@ import { fileURLToPath } from "node:url";
 import { launch, pageUrl, openProgram, waitForPicture } from "./browser.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
-const html = process.env.PLAYGROUND || path.join(root, "build-web", "daxo-playground.html");
-const daxo = process.env.DAXO || path.join(root, "build", "daxo");
+const html = path.resolve(process.env.PLAYGROUND || path.join(root, "build-web", "daxo-playground.html"));
+const daxo = path.resolve(process.env.DAXO || path.join(root, "build", "daxo"));
 
 let browser;
 let close;
