@@ -404,7 +404,7 @@ function showPicture() {
     return;
   }
   note.textContent = "drawing\u2026";
-  painter.post({ job: "draw", dot: last.dot }, { requested: performance.now(), result: last });
+  painter.post({ job: "draw", dot: last.dot, boxes: last.nodeCount }, { requested: performance.now(), result: last });
 }
 
 function onDrawResult(result, job) {

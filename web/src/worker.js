@@ -13,6 +13,9 @@ const PART_ERRORS = 2;
 const PART_TREE = 3;
 const PART_DOT = 4;
 
+// Pictures of more boxes than this are laid out with a cheaper search.
+const LARGE_PICTURE = 300;
+
 let daxo = null; // the front end's module, once loaded
 let viz = null;
 
@@ -80,7 +83,10 @@ async function run(msg) {
 async function draw(msg) {
   if (viz === null) viz = await vizInstance();
   const t0 = performance.now();
-  const svg = viz.renderString(msg.dot, { format: "svg", engine: "dot" });
+  // Large trees: fewer network-simplex passes in ranking and placement, about
+  // half of dot's time at 1,000 boxes for a layout that is slightly less tight.
+  const graphAttributes = msg.boxes > LARGE_PICTURE ? { nslimit: 1, nslimit1: 1 } : {};
+  const svg = viz.renderString(msg.dot, { format: "svg", engine: "dot", graphAttributes });
   return { svg, drawMs: performance.now() - t0 };
 }
 
