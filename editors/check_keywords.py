@@ -7,10 +7,12 @@ keywords:
 
   * daxo.tmLanguage.json: the alternations "(word|word|...)" in the "match"
     patterns of the repository entry "keywords";
-  * vim/syntax/daxo.vim: every word of every "syn[tax] keyword" line.
+  * vim/syntax/daxo.vim: every word of every "syn[tax] keyword" line;
+  * ../web/src/daxo-language.js (the playground's editor): the quoted words
+    of the array "KEYWORDS = [...]".
 
-Prints the differences and exits 1 on any mismatch, 0 when both grammars
-agree with the list.
+Prints the differences and exits 1 on any mismatch, 0 when every grammar
+agrees with the list.
 
     python3 editors/check_keywords.py < words.txt
 """
@@ -23,6 +25,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 TEXTMATE = os.path.join(HERE, "daxo.tmLanguage.json")
 VIM = os.path.join(HERE, "vim", "syntax", "daxo.vim")
+WEB = os.path.join(HERE, os.pardir, "web", "src", "daxo-language.js")
 
 # "(if|then|...)" or "(?:if|then|...)": a group holding only words and bars.
 ALTERNATION = re.compile(r"\((?:\?:)?([A-Za-z]+(?:\|[A-Za-z]+)*)\)")
@@ -79,11 +82,30 @@ def vim_words(path):
     return words
 
 
+def web_words(path):
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    arrays = re.findall(r"\bKEYWORDS\s*=\s*\[([^\]]*)\]", text)
+    if len(arrays) != 1:
+        raise ValueError("expected one KEYWORDS = [...] array, found %d" % len(arrays))
+    body = re.sub(r"//[^\n]*", "", arrays[0])
+    words = re.findall(r"[\"']([^\"']*)[\"']", body)
+    leftover = re.sub(r"[\"'][^\"']*[\"']|[\s,]", "", body)
+    if leftover:
+        raise ValueError("KEYWORDS holds more than quoted words: " + leftover[:40])
+    if not words:
+        raise ValueError("KEYWORDS is empty")
+    if re.search(r"toLowerCase|toUpperCase|/[a-z]*i[a-z]*\.test", text):
+        raise ValueError("the web grammar folds case")
+    return set(words)
+
+
 def main():
     expected = {line.strip() for line in sys.stdin if line.strip()}
     ok = True
     for label, path, reader in (("TextMate", TEXTMATE, textmate_words),
-                                ("Vim", VIM, vim_words)):
+                                ("Vim", VIM, vim_words),
+                                ("Web", WEB, web_words)):
         try:
             found = reader(path)
         except (OSError, ValueError) as err:

@@ -69,6 +69,11 @@ for extra in "$@"; do
     cppcheck) have cppcheck || need+=(cppcheck) ;;
     gcovr) have gcovr || need+=(gcovr) ;;
     benchmark) [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev) ;;  # the microbenchmarks
+    web)  # the playground: Emscripten, node and npm for the bundle, Chromium for its tests
+      have em++ || need+=(emscripten)
+      have node || need+=(nodejs)
+      have npm || need+=(npm)
+      have chromium || [ -n "${CHROME:-}" ] || need+=(chromium) ;;
     *) echo "setup.sh: unknown extra '$extra'" >&2; exit 2 ;;
   esac
 done

@@ -67,7 +67,7 @@ lint() {
 }
 
 # groff and man-db, for the manual page check of the install test.
-step "packages" packages groff man
+step "packages" packages groff man web
 step "normal build" workflow default
 step "sanitizer build" workflow asan
 conformance=$root/../shared/conformance/run.sh
@@ -76,6 +76,7 @@ if [ -f "$conformance" ]; then
   step "conformance (sanitizer build)" bash "$conformance" build-asan/daxo
 fi
 step "MemorySanitizer build" bash scripts/msan.sh
+step "playground (headless Chromium)" bash web/test.sh build/daxo
 step "formatting and static analysis" lint
 if [ "$fuzz_seconds" -gt 0 ]; then
   step "fuzzing" bash scripts/fuzz.sh "$fuzz_seconds"

@@ -1,0 +1,71 @@
+// Bundles the playground into one HTML file: the worker (front end and
+// Graphviz) becomes a string inside the page's script, the examples a JSON
+// module, and script and style go inline into the page.
+//   node web/bundle.mjs DAXO_WASM_JS EXAMPLES_DIR OUTDIR
+import * as esbuild from "esbuild";
+import fs from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const [wasmJs, examplesDir, outDir] = process.argv.slice(2);
+if (!outDir) {
+  console.error("usage: node web/bundle.mjs DAXO_WASM_JS EXAMPLES_DIR OUTDIR");
+  process.exit(2);
+}
+
+const examples = fs
+  .readdirSync(examplesDir)
+  .filter((f) => f.endsWith(".dxo"))
+  .sort()
+  .map((name) => ({ name, base64: fs.readFileSync(path.join(examplesDir, name)).toString("base64") }));
+
+const common = {
+  bundle: true,
+  write: false,
+  minify: true,
+  target: ["chrome100", "firefox100", "safari15"],
+  legalComments: "eof",
+  logLevel: "warning",
+  nodePaths: [path.join(here, "node_modules")],
+};
+
+const worker = await esbuild.build({
+  ...common,
+  entryPoints: [path.join(here, "src", "worker.js")],
+  format: "iife",
+  alias: { "daxo-wasm": path.resolve(wasmJs) },
+});
+const workerSource = worker.outputFiles[0].text;
+
+// Virtual modules: the worker's source and the examples.
+const virtual = {
+  name: "virtual",
+  setup(build) {
+    build.onResolve({ filter: /^daxo-(worker-source|examples)$/ }, (args) => ({ path: args.path, namespace: "virtual" }));
+    build.onLoad({ filter: /.*/, namespace: "virtual" }, (args) => ({
+      contents: JSON.stringify(args.path === "daxo-worker-source" ? workerSource : examples),
+      loader: "json",
+    }));
+  },
+};
+
+const page = await esbuild.build({
+  ...common,
+  entryPoints: [path.join(here, "src", "main.js")],
+  format: "iife",
+  plugins: [virtual],
+});
+let script = page.outputFiles[0].text;
+const style = fs.readFileSync(path.join(here, "src", "style.css"), "utf8");
+
+// Inside an inline <script>, "</script" would end it and "<!--" could start
+// an HTML comment state; inside a string, "<\/" and "\x3C!--" mean the same.
+script = script.replace(/<\/(script)/gi, "<\\/$1").replace(/<!--/g, "\\x3C!--");
+if (/<\/script/i.test(script) || /<\/style/i.test(style)) throw new Error("an inline part would end its element early");
+
+const template = fs.readFileSync(path.join(here, "src", "index.html"), "utf8");
+const html = template.replace("/*STYLE*/", () => style).replace("/*SCRIPT*/", () => script);
+const outFile = path.join(outDir, "daxo-playground.html");
+fs.writeFileSync(outFile, html);
+console.log(`${outFile}: ${html.length} bytes (worker ${workerSource.length}, examples ${examples.length})`);

@@ -1,0 +1,89 @@
+// Headless Chromium for the playground's tests, benchmark and screenshot:
+// Debian's chromium (or $CHROME) driven by puppeteer-core, which brings no
+// browser of its own; a fresh profile each time, and nothing that phones home.
+import puppeteer from "puppeteer-core";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { pathToFileURL } from "node:url";
+
+function findChromium() {
+  if (process.env.CHROME) return process.env.CHROME;
+  for (const name of ["chromium", "chromium-browser", "google-chrome", "chrome"]) {
+    for (const dir of (process.env.PATH || "").split(path.delimiter)) {
+      const p = path.join(dir, name);
+      try {
+        fs.accessSync(p, fs.constants.X_OK);
+        return p;
+      } catch {
+        // not here
+      }
+    }
+  }
+  throw new Error("no Chromium found: install Debian's chromium or set CHROME");
+}
+
+export async function launch() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "daxo-chromium-"));
+  const args = [
+    "--headless",
+    "--disable-gpu",
+    "--disable-quic",
+    "--no-first-run",
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--disable-sync",
+    `--user-data-dir=${profile}`,
+  ];
+  // Chromium's sandbox refuses to run as root.
+  if (typeof process.getuid === "function" && process.getuid() === 0) args.push("--no-sandbox");
+  const browser = await puppeteer.launch({
+    executablePath: findChromium(),
+    headless: true,
+    args,
+    defaultViewport: { width: 1600, height: 900 },
+    userDataDir: profile,
+  });
+  const close = async () => {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return { browser, close };
+}
+
+// The file:// URL of the page with a program in the fragment.
+export function pageUrl(htmlPath, name, bytes) {
+  const base = pathToFileURL(path.resolve(htmlPath)).href;
+  if (name === undefined) return base;
+  return base + "#file=" + encodeURIComponent(name) + "&src=" + Buffer.from(bytes).toString("base64url");
+}
+
+// Waits for the page's next listing (and, with picture, the next picture).
+export function nextListing(page) {
+  return page.evaluate(
+    () => new Promise((resolve) => window.addEventListener("daxo-listing", (e) => resolve(e.detail), { once: true })),
+  );
+}
+
+const watched = new WeakSet();
+
+// Opens url in page and resolves once its first listing is shown; the page's
+// events are kept in window.__daxoEvents.
+export async function openProgram(page, url) {
+  await page.goto("about:blank");
+  if (!watched.has(page)) {
+    watched.add(page);
+    await page.evaluateOnNewDocument(() => {
+      window.__daxoEvents = [];
+      for (const kind of ["daxo-listing", "daxo-picture"]) {
+        window.addEventListener(kind, (e) => window.__daxoEvents.push({ kind, ...e.detail }));
+      }
+    });
+  }
+  await page.goto(url);
+  await page.waitForFunction(() => window.__daxoEvents.some((e) => e.kind === "daxo-listing"), { timeout: 30000 });
+}
+
+export async function waitForPicture(page, timeout = 60000) {
+  await page.waitForFunction(() => window.__daxoEvents.some((e) => e.kind === "daxo-picture"), { timeout });
+}

@@ -1,0 +1,357 @@
+// The playground in headless Chromium: the listing byte for byte for every
+// golden listing and example, the picture's boxes and roles, errors in the
+// editor, the links between tree and source, the share link, opening a file,
+// and no request of any kind.
+//   node --test web/tests/playground.test.mjs   (PLAYGROUND=path/to/daxo-playground.html, DAXO=path/to/daxo)
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { launch, pageUrl, openProgram, waitForPicture } from "./browser.mjs";
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
+const html = path.resolve(process.env.PLAYGROUND || path.join(root, "build-web", "daxo-playground.html"));
+const daxo = path.resolve(process.env.DAXO || path.join(root, "build", "daxo"));
+
+let browser;
+let close;
+let page;
+let cdp;
+
+before(async () => {
+  assert.ok(fs.existsSync(html), `no page at ${html} (bash web/build.sh)`);
+  ({ browser, close } = await launch());
+  page = await browser.newPage();
+  page.on("pageerror", (e) => {
+    throw new Error("error in the page: " + e.message);
+  });
+  cdp = await browser.target().createCDPSession();
+});
+
+after(async () => {
+  if (close) await close();
+});
+
+// Clicks the button and returns the bytes of the file it downloads.
+async function downloadFrom(selector) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "daxo-download-"));
+  await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: dir, eventsEnabled: true });
+  let name = null;
+  const done = new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error("no download from " + selector)), 20000);
+    const onBegin = (e) => (name = e.suggestedFilename);
+    const onProgress = (e) => {
+      if (e.state === "completed" || e.state === "canceled") {
+        clearTimeout(timer);
+        cdp.off("Browser.downloadWillBegin", onBegin);
+        cdp.off("Browser.downloadProgress", onProgress);
+        e.state === "completed" ? resolve() : reject(new Error("download canceled"));
+      }
+    };
+    cdp.on("Browser.downloadWillBegin", onBegin);
+    cdp.on("Browser.downloadProgress", onProgress);
+  });
+  await page.click(selector);
+  await done;
+  const bytes = fs.readFileSync(path.join(dir, name));
+  fs.rmSync(dir, { recursive: true, force: true });
+  return { name, bytes };
+}
+
+// The text of the listing pane (an editor that draws only the lines in view).
+function listingPane(p) {
+  return p.evaluate(() => window.daxoPlayground.listingText());
+}
+
+function utf8OrNull(bytes) {
+  try {
+    return new TextDecoder("utf-8", { fatal: true }).decode(bytes);
+  } catch {
+    return null;
+  }
+}
+
+// ---- the listing, byte for byte ----
+
+const cases = [];
+for (const dir of ["tests/listings", "examples"]) {
+  for (const f of fs.readdirSync(path.join(root, dir)).sort()) {
+    if (f.endsWith(".dxo")) cases.push({ dir, name: f });
+  }
+}
+
+test("every golden listing and example, byte for byte", async (t) => {
+  assert.ok(cases.length > 0, "no programs found");
+  for (const c of cases) {
+    await t.test(`${c.dir}/${c.name}`, async () => {
+      const source = fs.readFileSync(path.join(root, c.dir, c.name));
+      const expected = fs.readFileSync(path.join(root, c.dir, c.name.replace(/\.dxo$/, ".out")));
+      await openProgram(page, pageUrl(html, c.name, source));
+      const { name, bytes } = await downloadFrom("#download-listing");
+      assert.equal(name, c.name.replace(/\.dxo$/, ".out"));
+      assert.ok(Buffer.compare(bytes, expected) === 0, `downloaded listing differs (${bytes.length} bytes, expected ${expected.length})`);
+      const text = utf8OrNull(expected);
+      const pane = await listingPane(page);
+      if (text !== null) assert.ok(pane === text, "the listing pane differs from the listing");
+      else assert.match(await page.$eval("#listing-note", (e) => e.textContent), /not valid UTF-8/);
+      // And the pane draws it: its second line is the banner.
+      const drawn = await page.$$eval("#listing .cm-line", (ls) => ls.slice(0, 2).map((l) => l.textContent));
+      assert.equal(drawn[1], "DAXO COMPILATION: " + c.name);
+    });
+  }
+});
+
+// Bytes no golden file holds, against daxo itself: the name completed, a CR
+// line end, a lone 0xFF after a name, a zero byte in a comment, no newline.
+const byteCases = [
+  { name: "prog", bytes: Buffer.from("read x\r\nwrite x\r\n") },
+  { name: "odd.txt", bytes: Buffer.from([0x78, 0xff, 0x3a, 0x3d, 0x31, 0x0a, 0x7b, 0x00, 0x7d, 0x0d, 0x77]) },
+  { name: "utf8.dxo", bytes: Buffer.from("write '\u00e9t\u00e9 \u{1F600}';\nx := 'a\u00e9") },
+  { name: "empty.dxo", bytes: Buffer.alloc(0) },
+];
+
+test("bytes run exactly as daxo runs them", { skip: !fs.existsSync(daxo) && `no daxo at ${daxo}` }, async (t) => {
+  for (const c of byteCases) {
+    await t.test(c.name, async () => {
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), "daxo-bytes-"));
+      const file = c.name.includes(".") ? c.name : c.name + ".dxo";
+      fs.writeFileSync(path.join(dir, file), c.bytes);
+      const expected = execFileSync(daxo, [c.name], { cwd: dir });
+      fs.rmSync(dir, { recursive: true, force: true });
+      await openProgram(page, pageUrl(html, c.name, c.bytes));
+      const { bytes } = await downloadFrom("#download-listing");
+      assert.ok(Buffer.compare(bytes, expected) === 0, `listing differs:\n${bytes}\n---\n${expected}`);
+    });
+  }
+});
+
+// ---- the picture ----
+
+// Each program's boxes (kind and attribute, pre-order) and the roles on the
+// edges into them.
+const pictures = [
+  {
+    source: "int x;\nread x;\nif 0 < x then write x end\n",
+    boxes: ["program", "declaration int", "id x", "read x", "if", "op <", "integer 0", "id x", "write", "id x"],
+    roles: ["body", "names", "body", "body", "condition", "left", "right", "then", "value"],
+  },
+  {
+    source: "repeat x := x + 1 until x > 9",
+    boxes: ["program", "repeat", "assign x", "op +", "id x", "integer 1", "op >", "id x", "integer 9"],
+    roles: ["body", "body", "value", "left", "right", "condition", "left", "right"],
+  },
+  {
+    source: "if true then write 1 else write 'a' end; do read y while y",
+    boxes: ["program", "if", "bool true", "write", "integer 1", "write", "string 'a'", "while", "read y", "id y"],
+    roles: ["body", "condition", "then", "value", "else", "value", "body", "body", "condition"],
+  },
+  {
+    // write with no expression: its value is a missing part, drawn as such.
+    source: "write ;",
+    boxes: ["program", "write", "missing"],
+    roles: ["body", "value"],
+  },
+];
+
+test("the picture has one box per node and the roles on its edges", async (t) => {
+  for (const p of pictures) {
+    await t.test(JSON.stringify(p.source), async () => {
+      await openProgram(page, pageUrl(html, "tree.dxo", Buffer.from(p.source)));
+      await waitForPicture(page);
+      // Boxes in the order of their DOT names (n0, n1, ...), which is pre-order;
+      // edges in the order of the box they lead to.
+      const drawn = await page.$$eval("#picture g.node", (gs) =>
+        gs
+          .map((g) => [Number(g.querySelector("title").textContent.slice(1)), g.querySelector("text").textContent])
+          .sort((a, b) => a[0] - b[0])
+          .map((x) => x[1]),
+      );
+      const edges = await page.$$eval("#picture g.edge", (gs) =>
+        gs
+          .map((g) => [Number(/n(\d+)$/.exec(g.querySelector("title").textContent)[1]), g.querySelector("text")?.textContent])
+          .sort((a, b) => a[0] - b[0])
+          .map((x) => x[1]),
+      );
+      assert.deepEqual(drawn, p.boxes);
+      assert.deepEqual(edges, p.roles);
+      // The outline lists the same boxes.
+      const outline = await page.$$eval("#outline .outline-row", (rows) => rows.length);
+      assert.equal(outline, p.boxes.length);
+    });
+  }
+});
+
+test("the picture downloads as SVG", async () => {
+  await openProgram(page, pageUrl(html, "loops.dxo", fs.readFileSync(path.join(root, "examples", "loops.dxo"))));
+  await waitForPicture(page);
+  const { name, bytes } = await downloadFrom("#download-svg");
+  assert.equal(name, "loops.svg");
+  const svg = bytes.toString("utf8");
+  assert.match(svg, /<svg[\s>]/);
+  assert.equal((svg.match(/class="node"/g) || []).length, await page.$$eval("#picture g.node", (g) => g.length));
+});
+
+// ---- errors ----
+
+const errorCases = [
+  // A missing ";": reported at "write", which is underlined at column 8.
+  { source: "read x write x\n", line: 1, column: 8, text: "write", expected: '";"' },
+  { source: "int x;\nx := (1 + 2;\n", line: 2, column: 12, text: ";", expected: '")"' },
+];
+
+test("an error is underlined at its column and lists what was expected", async (t) => {
+  for (const c of errorCases) {
+    await t.test(JSON.stringify(c.source), async () => {
+      await openProgram(page, pageUrl(html, "err.dxo", Buffer.from(c.source)));
+      await page.waitForSelector(".cm-lintRange-error");
+      const marks = await page.$$eval(".cm-lintRange-error", (els) =>
+        els.map((el) => {
+          const line = el.closest(".cm-line");
+          const r = document.createRange();
+          r.setStart(line, 0);
+          r.setEndBefore(el);
+          const lines = [...document.querySelectorAll(".cm-content .cm-line")];
+          return { text: el.textContent, column: r.toString().length + 1, line: lines.indexOf(line) + 1 };
+        }),
+      );
+      assert.deepEqual(marks[0], { text: c.text, column: c.column, line: c.line });
+      const first = await page.$eval("#errors li", (li) => li.textContent);
+      assert.ok(first.startsWith(`${c.line}:${c.column} `), first);
+      assert.ok(first.includes("expected " + c.expected), first);
+      // Hovering the underline shows the message.
+      const mark = await page.$(".cm-lintRange-error");
+      await mark.hover();
+      await page.waitForSelector(".cm-tooltip-lint", { timeout: 5000 });
+      const tip = await page.$eval(".cm-tooltip-lint", (e) => e.textContent);
+      assert.ok(tip.includes("expected " + c.expected), tip);
+    });
+  }
+});
+
+// ---- tree and source, both ways ----
+
+function selectedText() {
+  return page.evaluate(() => {
+    const { view } = window.daxoPlayground;
+    const s = view.state.selection.main;
+    return view.state.sliceDoc(s.from, s.to);
+  });
+}
+
+test("clicking a node selects its token's source; the cursor marks token and node", async () => {
+  const source = "int x;\nread x;\nif 0 < x then write x end\n";
+  await openProgram(page, pageUrl(html, "link.dxo", Buffer.from(source)));
+  await waitForPicture(page);
+  for (const [label, token] of [["if", "if"], ["op <", "<"], ["integer 0", "0"], ["read x", "read"]]) {
+    const boxes = await page.$$("#picture g.node");
+    let clicked = false;
+    for (const g of boxes) {
+      const text = await g.$eval("text", (t) => t.textContent);
+      if (text !== label) continue;
+      await g.click();
+      clicked = true;
+      break;
+    }
+    assert.ok(clicked, "no box " + label);
+    assert.equal(await selectedText(), token, "clicking " + label);
+  }
+  // The cursor on the "<" of line 3: its token row and the node made there.
+  await page.click("#tabs button[data-tab=tokens]");
+  await page.evaluate(() => {
+    const { view } = window.daxoPlayground;
+    const pos = view.state.doc.line(3).from + 5;
+    view.dispatch({ selection: { anchor: pos } });
+  });
+  const row = await page.$eval("#tokens tr.current", (tr) => [...tr.cells].map((c) => c.textContent));
+  assert.deepEqual(row.slice(1), ["3:6", "LT", "<"]);
+  await page.click("#tabs button[data-tab=tree]");
+  await page.waitForFunction(() => document.querySelector("#outline .outline-row.current"));
+  const current = await page.$$eval("#outline .outline-row.current", (rows) => rows.map((r) => r.textContent));
+  assert.deepEqual(current, ["condition op < 3:6"]);
+  // Hovering an error in the list marks its source.
+  await openProgram(page, pageUrl(html, "e.dxo", Buffer.from("read 5\n")));
+  await page.hover("#errors li");
+  assert.equal(await page.$eval(".cm-daxo-pointed", (e) => e.textContent), "5");
+});
+
+// ---- links, editing, files ----
+
+test("a share link carries the edited program, as UTF-8", async () => {
+  await openProgram(page, pageUrl(html, "bytes.dxo", Buffer.from([0x77, 0x72, 0x69, 0x74, 0x65, 0x20, 0x31, 0xff])));
+  const before = await page.evaluate(() => Array.from(window.daxoPlayground.program.bytes));
+  assert.deepEqual(before.slice(-1), [0xff]);
+  await page.click(".cm-content");
+  await page.keyboard.press("End");
+  await page.keyboard.type(";\nread \u00e9");
+  await page.waitForFunction(() => window.daxoPlayground.listingText().includes("read"));
+  await page.click("#share");
+  const hash = await page.evaluate(() => location.hash);
+  const m = /^#file=bytes\.dxo&src=([A-Za-z0-9_-]*)$/.exec(hash);
+  assert.ok(m, hash);
+  const text = await page.evaluate(() => window.daxoPlayground.view.state.doc.toString());
+  assert.deepEqual(Buffer.from(m[1], "base64url"), Buffer.from(text, "utf8"));
+  assert.ok(text.endsWith("\ufffd;\nread \u00e9"));
+  // The link opens the same program with the same listing.
+  const listing = await listingPane(page);
+  await openProgram(page, pageUrl(html) + hash);
+  assert.equal(await listingPane(page), listing);
+  assert.equal(await page.$eval("#file-name", (e) => e.value), "bytes.dxo");
+});
+
+test("a file opened from disk runs on its bytes", async () => {
+  const file = path.join(root, "tests", "listings", "scan_illegal.dxo");
+  await openProgram(page, pageUrl(html));
+  const input = await page.$("#open-file");
+  const next = page.evaluate(
+    () => new Promise((resolve) => window.addEventListener("daxo-listing", () => resolve(), { once: true })),
+  );
+  await input.uploadFile(file);
+  await next;
+  const { bytes } = await downloadFrom("#download-listing");
+  assert.ok(Buffer.compare(bytes, fs.readFileSync(file.replace(/\.dxo$/, ".out"))) === 0);
+  assert.equal(await page.$eval("#file-name", (e) => e.value), "scan_illegal.dxo");
+});
+
+test("the examples menu loads each example", async () => {
+  await openProgram(page, pageUrl(html));
+  const names = await page.$$eval("#examples option", (os) => os.map((o) => o.value).filter(Boolean));
+  const expected = fs.readdirSync(path.join(root, "examples")).filter((f) => f.endsWith(".dxo")).sort();
+  assert.deepEqual(names, expected);
+  const next = page.evaluate(
+    () => new Promise((resolve) => window.addEventListener("daxo-listing", () => resolve(), { once: true })),
+  );
+  await page.select("#examples", "loops.dxo");
+  await next;
+  const want = fs.readFileSync(path.join(root, "examples", "loops.out"), "utf8");
+  assert.equal(await listingPane(page), want);
+});
+
+// ---- offline, no requests ----
+
+test("opened from file:// with the network off, it works and requests nothing", async () => {
+  const offline = await browser.newPage();
+  await offline.setOfflineMode(true);
+  const requests = [];
+  const violations = [];
+  offline.on("request", (r) => requests.push(r.url()));
+  await offline.evaluateOnNewDocument(() => {
+    window.__violations = [];
+    document.addEventListener("securitypolicyviolation", (e) => window.__violations.push(e.blockedURI));
+  });
+  await openProgram(offline, pageUrl(html));
+  await waitForPicture(offline);
+  const sample = fs.readFileSync(path.join(root, "examples", "sample.out"), "utf8");
+  assert.equal(await listingPane(offline), sample);
+  assert.equal(await offline.$$eval("#picture g.node", (g) => g.length), 10);
+  violations.push(...(await offline.evaluate(() => window.__violations)));
+  await offline.close();
+  const page0 = pageUrl(html);
+  // Only the page itself and in-memory URLs (the workers' blob: scripts, data: wasm).
+  const outside = requests.filter((u) => !(u === page0 || u.startsWith("blob:") || u.startsWith("data:")));
+  assert.deepEqual(outside, []);
+  assert.ok(requests.includes(page0));
+  assert.deepEqual(violations, []);
+});
