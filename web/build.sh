@@ -28,10 +28,7 @@ mkdir -p "$out/include"
 ln -sfn "$rapidjson" "$out/include/rapidjson"
 
 echo "== front end to WebAssembly"
-# Emscripten's compiler is Clang: a constant it finds unused, where GCC says
-# nothing, is shown as a warning rather than failing the page's build.
 emcmake cmake -S "$root" -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release -DDAXO_TESTS=OFF -DDAXO_PGO=OFF \
-  -DCMAKE_CXX_FLAGS="-Wno-error=unused-const-variable" \
   -DDAXO_STATIC_RUNTIME=OFF -DDAXO_WASM=ON -DRAPIDJSON_INCLUDE_DIR="$out/include" >"$out/wasm-configure.log" 2>&1 ||
   { cat "$out/wasm-configure.log"; exit 1; }
 cmake --build "$out/wasm" --target daxo_wasm -j "$jobs"

@@ -268,9 +268,19 @@ test("clicking a node selects its token's source; the cursor marks token and nod
   const row = await page.$eval("#tokens tr.current", (tr) => [...tr.cells].map((c) => c.textContent));
   assert.deepEqual(row.slice(1), ["3:6", "LT", "<"]);
   await page.click("#tabs button[data-tab=tree]");
-  await page.waitForFunction(() => document.querySelector("#outline .outline-row.current"));
-  const current = await page.$$eval("#outline .outline-row.current", (rows) => rows.map((r) => r.textContent));
-  assert.deepEqual(current, ["condition op < 3:6"]);
+  // The outline is drawn again when its tab shows, so the mark is read once it
+  // has settled on what is expected, or after 5 s as it stands then.
+  const want = ["condition op < 3:6"];
+  const current = await page.evaluate(async (expected) => {
+    let seen = [];
+    for (let i = 0; i < 100; i++) {
+      seen = [...document.querySelectorAll("#outline .outline-row.current")].map((r) => r.textContent);
+      if (seen.join("\n") === expected.join("\n")) break;
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    return seen;
+  }, want);
+  assert.deepEqual(current, want);
   // Hovering an error in the list marks its source.
   await openProgram(page, pageUrl(html, "e.dxo", Buffer.from("read 5\n")));
   await page.hover("#errors li");
