@@ -38,7 +38,13 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 else
   : >"$log"
 fi
-cmake --build "$build" --target daxo -j "$jobs" >>"$log" 2>&1 || fail "building"
+# daxo-dump too, when the libraries it needs were found (README: "after the quick start's build").
+targets=(daxo)
+if grep -q '^RAPIDJSON_INCLUDE_DIR:PATH=/' "$build/CMakeCache.txt" 2>/dev/null &&
+   grep -q '^CLI11_INCLUDE_DIR:PATH=/' "$build/CMakeCache.txt" 2>/dev/null; then
+  targets+=(daxo-dump)
+fi
+cmake --build "$build" --target "${targets[@]}" -j "$jobs" >>"$log" 2>&1 || fail "building"
 
 if [ $# -eq 0 ]; then
   cd "$root"
