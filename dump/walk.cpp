@@ -1,7 +1,9 @@
 // The tree walk, the names of kinds and roles, and UTF-8 repair.
 #include "dump/walk.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -215,13 +217,18 @@ const char* tokenFixedText(int kind) {
 PositionIndex indexPositions(const Recording& rec) {
     PositionIndex index;
     index.reserve(rec.nodeCount);
-    for (std::size_t i = 0; i < rec.nodeCount; ++i) index.emplace(rec.nodes[i].node, rec.nodes[i].at);
+    for (std::size_t i = 0; i < rec.nodeCount; ++i) index.push_back(&rec.nodes[i]);
+    std::sort(index.begin(), index.end(), [](const NodeRecord* a, const NodeRecord* b) {
+        return std::less<const SyntaxNode*>()(a->node, b->node);
+    });
     return index;
 }
 
 const SourcePosition* positionOf(const PositionIndex& index, const SyntaxNode* node) {
-    auto it = index.find(node);
-    return it == index.end() ? nullptr : &it->second;
+    auto it = std::lower_bound(index.begin(), index.end(), node, [](const NodeRecord* r, const SyntaxNode* n) {
+        return std::less<const SyntaxNode*>()(r->node, n);
+    });
+    return it != index.end() && (*it)->node == node ? &(*it)->at : nullptr;
 }
 
 std::string validUtf8(const char* text, std::size_t length) {
