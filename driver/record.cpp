@@ -23,6 +23,45 @@ Records<NodeRecord> nodes;
 Records<ErrorRecord> errors;
 bool complete = true;
 TokenRecord latest{};  // the latest token, also when its record was dropped
+char latestText[MAX_TOKEN_TEXT + 1];
+
+// The tokens' texts, one after another in blocks that are never moved, so
+// that a record points at its text; a text takes its length and a terminator
+// rather than a buffer of the longest.
+constexpr std::size_t TEXT_BLOCK_SIZE = 1 << 16;
+struct TextBlock {
+    TextBlock* next;
+    std::size_t used;
+    char bytes[TEXT_BLOCK_SIZE];
+};
+TextBlock* texts = nullptr;  // the newest block first
+
+// A lasting copy of text, n characters; "" when memory ran out.
+const char* keepText(const char* text, std::size_t n) {
+    if (texts == nullptr || TEXT_BLOCK_SIZE - texts->used < n + 1) {
+        auto* b = static_cast<TextBlock*>(std::malloc(sizeof(TextBlock)));
+        if (b == nullptr) {
+            complete = false;
+            return "";
+        }
+        b->next = texts;
+        b->used = 0;
+        texts = b;
+    }
+    char* kept = texts->bytes + texts->used;
+    std::memcpy(kept, text, n);
+    kept[n] = '\0';
+    texts->used += n + 1;
+    return kept;
+}
+
+void releaseTexts() {
+    while (texts != nullptr) {
+        TextBlock* next = texts->next;
+        std::free(texts);
+        texts = next;
+    }
+}
 Recording view{};
 
 template <typename T>
@@ -46,12 +85,11 @@ void release(Records<T>& r) {
     r = Records<T>{};
 }
 
-// The text as displayed: up to its first zero byte, at most MAX_TOKEN_TEXT characters.
-void copyText(char (&to)[MAX_TOKEN_TEXT + 1], const char* from) {
+// The length of the text as displayed: up to its first zero byte, at most MAX_TOKEN_TEXT characters.
+std::size_t shownLength(const char* text) {
     std::size_t n = 0;
-    while (n < MAX_TOKEN_TEXT && from[n] != '\0') ++n;
-    std::memcpy(to, from, n);
-    to[n] = '\0';
+    while (n < MAX_TOKEN_TEXT && text[n] != '\0') ++n;
+    return n;
 }
 
 }  // namespace
@@ -65,8 +103,11 @@ void stopRecording() {
     release(tokens);
     release(nodes);
     release(errors);
+    releaseTexts();
     complete = true;
     latest = TokenRecord{};
+    latestText[0] = '\0';
+    latest.text = latestText;
     recordingOn = false;
 }
 
@@ -76,11 +117,17 @@ const Recording& recording() {
 }
 
 void recordToken(TokenType kind, const char* text, SourcePosition start, SourcePosition end) {
+    std::size_t n = shownLength(text);
+    // The latest token's text is kept apart too, for the errors found at it.
+    std::memcpy(latestText, text, n);
+    latestText[n] = '\0';
     latest.kind = kind;
     latest.start = start;
     latest.end = end;
-    copyText(latest.text, text);
-    append(tokens, latest);
+    latest.text = latestText;
+    TokenRecord kept = latest;
+    kept.text = keepText(text, n);
+    append(tokens, kept);
 }
 
 void recordNode(const SyntaxNode* node) { append(nodes, NodeRecord{node, latest.start}); }
@@ -91,7 +138,7 @@ void recordError(ErrorKind kind, const char* message, TokenSet expected) {
     e.message = message;
     e.at = latest.start;
     e.found = latest.kind;
-    std::memcpy(e.foundText, latest.text, sizeof e.foundText);
+    std::memcpy(e.foundText, latestText, sizeof e.foundText);
     e.expected = expected;
     append(errors, e);
 }

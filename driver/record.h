@@ -23,9 +23,9 @@ struct SourcePosition {
 
 struct TokenRecord {
     TokenType kind;
-    SourcePosition start;           // the token's first character (for TK_EOF, the end of input)
-    SourcePosition end;             // just past its last character, where scanning went on
-    char text[MAX_TOKEN_TEXT + 1];  // as displayed: tokenString up to its first zero byte
+    SourcePosition start;  // the token's first character (for TK_EOF, the end of input)
+    SourcePosition end;    // just past its last character, where scanning went on
+    const char* text;      // as displayed: tokenString up to its first zero byte
 };
 
 struct NodeRecord {
