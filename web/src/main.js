@@ -17,7 +17,7 @@ import { syntaxHighlighting, defaultHighlightStyle } from "@codemirror/language"
 import { setDiagnostics, lintGutter } from "@codemirror/lint";
 import { daxoLanguage } from "./daxo-language.js";
 import { parseFragment, makeFragment, decodeForEditor, byteOfCharTable } from "./bytes.js";
-import { ROLES } from "./tree.js";
+import { ROLES, tokenText } from "./tree.js";
 import WORKER_SOURCE from "daxo-worker-source";
 import EXAMPLES from "daxo-examples";
 
@@ -448,7 +448,7 @@ function showTokens() {
     const tr = document.createElement("tr");
     tr.dataset.token = i;
     if (i === currentToken) tr.className = "current";
-    for (const cell of [String(i), `${t.line[i]}:${t.column[i]}`, t.kind[i], t.text[i]]) {
+    for (const cell of [String(i), `${t.line[i]}:${t.column[i]}`, t.kindNames[t.kind[i]], tokenText(t, i)]) {
       const td = document.createElement("td");
       td.textContent = cell;
       tr.append(td);

@@ -4,7 +4,7 @@
 // from one script, one per job, so a slow picture never holds up a listing.
 import createDaxo from "daxo-wasm";
 import { instance as vizInstance } from "@viz-js/viz";
-import { treeBoxes, tokenColumns, buffersOf } from "./tree.js";
+import { treeBoxes, tokenColumns, kindNamesOf, buffersOf } from "./tree.js";
 
 // Numbers of the parts, as web/entry.cpp names them.
 const PART_LISTING = 0;
@@ -12,15 +12,21 @@ const PART_TOKENS = 1;
 const PART_ERRORS = 2;
 const PART_TREE = 3;
 const PART_DOT = 4;
+const PART_KIND_NAMES = 5;
 
 // Pictures of more boxes than this are laid out with a cheaper search.
 const LARGE_PICTURE = 300;
 
 let daxo = null; // the front end's module, once loaded
+let kindNames = null; // the token kinds' names, by number
 let viz = null;
 
 async function frontEnd() {
-  if (daxo === null) daxo = await createDaxo();
+  if (daxo === null) {
+    daxo = await createDaxo();
+    daxo._daxo_make_kind_names();
+    kindNames = kindNamesOf(partJson(daxo, PART_KIND_NAMES));
+  }
   return daxo;
 }
 
@@ -69,7 +75,7 @@ async function run(msg) {
     status,
     listing: partBytes(m, PART_LISTING),
     listingOk: m._daxo_part_ok(PART_LISTING) === 1,
-    tokens: tokenColumns(partJson(m, PART_TOKENS)),
+    tokens: tokenColumns(partBytes(m, PART_TOKENS), kindNames),
     errors: errors.slice(0, msg.maxErrors),
     errorCount: errors.length,
     file: tree ? tree.file : null,
