@@ -17,7 +17,7 @@ namespace {
 // What a run can hand back; the page asks for each by this number.
 enum Part : int {
     PART_LISTING = 0,
-    PART_TOKENS = 1,  // binary: see writeTokenTable
+    PART_TOKENS = 1,  // binary: see makeTokenTable
     PART_ERRORS = 2,  // JSON
     PART_TREE = 3,    // JSON
     PART_DOT = 4,
@@ -53,37 +53,50 @@ bool capturePart(int part, Writer write) {
     return ok;
 }
 
-bool writeInt32(FILE* out, long long value) {
-    // Offsets past 2 GiB cannot occur: the source itself lives in the module's memory.
-    auto v = static_cast<std::int32_t>(value);
-    return std::fwrite(&v, sizeof v, 1, out) == 1;
-}
-
 // The tokens as the page reads them without parsing: 32-bit integers (the
 // count, then a column of that many for each of kind, start line, start
 // column, start offset, end offset, and the end of each token's text in the
 // bytes that follow), then the texts' bytes. A few bytes a token against the
 // JSON's hundred or so: making it, crossing to the page and reading it cost
-// a fraction of a frame at a thousand lines.
-bool writeTokenTable(FILE* out) {
+// a fraction of a frame at a thousand lines. Built in one block, not written
+// through a stream, which would cost a call for every number.
+bool makeTokenTable() {
+    releasePart(PART_TOKENS);
     const Recording& rec = recording();
     std::size_t n = rec.tokenCount;
-    bool ok = writeInt32(out, static_cast<long long>(n));
-    for (std::size_t i = 0; i < n; ++i) ok = writeInt32(out, rec.tokens[i].kind) && ok;
-    for (std::size_t i = 0; i < n; ++i) ok = writeInt32(out, rec.tokens[i].start.line) && ok;
-    for (std::size_t i = 0; i < n; ++i) ok = writeInt32(out, rec.tokens[i].start.column) && ok;
-    for (std::size_t i = 0; i < n; ++i) ok = writeInt32(out, rec.tokens[i].start.offset) && ok;
-    for (std::size_t i = 0; i < n; ++i) ok = writeInt32(out, rec.tokens[i].end.offset) && ok;
-    long long textEnd = 0;
+    std::size_t textBytes = 0;
+    for (std::size_t i = 0; i < n; ++i) textBytes += std::strlen(rec.tokens[i].text);
+    constexpr std::size_t COLUMNS = 6;
+    std::size_t intBytes = (1 + COLUMNS * n) * sizeof(std::int32_t);
+    auto* block = static_cast<char*>(std::malloc(intBytes + textBytes));
+    if (block == nullptr) return false;
+    auto* ints = reinterpret_cast<std::int32_t*>(block);
+    // Offsets past 2 GiB cannot occur: the source itself lives in the module's memory.
+    ints[0] = static_cast<std::int32_t>(n);
+    std::int32_t* kind = ints + 1;
+    std::int32_t* line = kind + n;
+    std::int32_t* column = line + n;
+    std::int32_t* start = column + n;
+    std::int32_t* end = start + n;
+    std::int32_t* textEnd = end + n;
+    char* text = block + intBytes;
+    std::size_t at = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        textEnd += static_cast<long long>(std::strlen(rec.tokens[i].text));
-        ok = writeInt32(out, textEnd) && ok;
+        const TokenRecord& t = rec.tokens[i];
+        kind[i] = t.kind;
+        line[i] = t.start.line;
+        column[i] = t.start.column;
+        start[i] = static_cast<std::int32_t>(t.start.offset);
+        end[i] = static_cast<std::int32_t>(t.end.offset);
+        std::size_t length = std::strlen(t.text);
+        std::memcpy(text + at, t.text, length);
+        at += length;
+        textEnd[i] = static_cast<std::int32_t>(at);
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        std::size_t length = std::strlen(rec.tokens[i].text);
-        ok = std::fwrite(rec.tokens[i].text, 1, length, out) == length && ok;
-    }
-    return ok;
+    partBytes[PART_TOKENS] = block;
+    partLength[PART_TOKENS] = intBytes + textBytes;
+    partOk[PART_TOKENS] = true;
+    return true;
 }
 
 // The names of the token kinds, as the tokens' JSON spells them: the JSON of
@@ -129,7 +142,7 @@ __attribute__((used)) int daxo_run(const char* bytes, std::size_t length, const 
     lastNodeCount = countTreeNodes(lastProgram);
 
     bool ok = listingOk && recording().complete;
-    ok = capturePart(PART_TOKENS, writeTokenTable) && ok;
+    ok = makeTokenTable() && ok;
     ok = capturePart(PART_ERRORS, writeErrors) && ok;
     if (wantTree != 0) ok = capturePart(PART_TREE, writeTree) && ok;
     return ok ? 0 : 1;

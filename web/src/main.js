@@ -223,7 +223,7 @@ function onRunResult(result, job) {
     charOfByte: decoded.charOfByte,
     byteOfChar: byteOfCharTable(decoded.charOfByte, decoded.text.length),
   };
-  showListing(result);
+  showListing(result, job.message.id);
   showErrors();
   showDiagnostics();
   showTokens();
@@ -237,18 +237,36 @@ function onRunResult(result, job) {
   );
 }
 
-function showListing(result) {
+// The run whose listing the pane shows.
+let shownListing = -1;
+
+function showListing(result, id) {
+  let note = "";
+  const change = result.listingChange;
+  if (change && change.base === shownListing) {
+    if (change.to > change.from || change.insert !== "") {
+      listingView.dispatch({ changes: { from: change.from, to: change.to, insert: change.insert } });
+    }
+  } else {
+    note = showWholeListing(result.listing);
+  }
+  shownListing = id;
+  if (!result.listingOk) note = "(the listing could not be made in full)";
+  $("listing-note").textContent = note;
+}
+
+// Decodes the whole listing and shows it; returns the note it needs.
+function showWholeListing(listing) {
   let text;
   let note = "";
   try {
-    text = utf8Strict.decode(result.listing);
+    text = utf8Strict.decode(listing);
   } catch {
-    text = utf8Lossy.decode(result.listing);
+    text = utf8Lossy.decode(listing);
     note = "(not valid UTF-8: shown with \uFFFD, the download has the exact bytes)";
   }
-  if (!result.listingOk) note = "(the listing could not be made in full)";
   setListingText(text);
-  $("listing-note").textContent = note;
+  return note;
 }
 
 // ---- positions ----

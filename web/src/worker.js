@@ -5,6 +5,7 @@
 import createDaxo from "daxo-wasm";
 import { instance as vizInstance } from "@viz-js/viz";
 import { treeBoxes, tokenColumns, kindNamesOf, buffersOf } from "./tree.js";
+import { utf8Change } from "./bytes.js";
 
 // Numbers of the parts, as web/entry.cpp names them.
 const PART_LISTING = 0;
@@ -20,6 +21,10 @@ const LARGE_PICTURE = 300;
 let daxo = null; // the front end's module, once loaded
 let kindNames = null; // the token kinds' names, by number
 let viz = null;
+// The listing of the last run, whose text the page shows unless that result
+// was dropped: {id, bytes, length (in UTF-16 code units)}, or null when it
+// was not valid UTF-8.
+let lastListing = null;
 
 async function frontEnd() {
   if (daxo === null) {
@@ -37,6 +42,7 @@ function partBytes(m, part) {
 }
 
 const utf8 = new TextDecoder("utf-8");
+const utf8Strict = new TextDecoder("utf-8", { fatal: true });
 
 function partJson(m, part) {
   const ptr = m._daxo_part(part);
@@ -71,9 +77,11 @@ async function run(msg) {
   const tree = msg.wantTree ? partJson(m, PART_TREE) : null;
   const errorsDoc = partJson(m, PART_ERRORS);
   const errors = (errorsDoc && errorsDoc.errors) || [];
+  const listing = partBytes(m, PART_LISTING);
   return {
     status,
-    listing: partBytes(m, PART_LISTING),
+    listing,
+    listingChange: listingChange(msg.id, listing),
     listingOk: m._daxo_part_ok(PART_LISTING) === 1,
     tokens: tokenColumns(partBytes(m, PART_TOKENS), kindNames),
     errors: errors.slice(0, msg.maxErrors),
@@ -84,6 +92,26 @@ async function run(msg) {
     dot,
     runMs: performance.now() - t0,
   };
+}
+
+// The listing as a change to the last one, so that the page neither decodes
+// nor compares the whole listing on every keystroke: {base (the run whose
+// listing it changes), from, to, insert}, or null when the page must take the
+// whole listing (the first run, or a listing that is not valid UTF-8).
+function listingChange(id, bytes) {
+  let change = null;
+  if (lastListing !== null) change = utf8Change(lastListing.bytes, lastListing.length, bytes);
+  let length = change ? change.length : -1;
+  if (change === null) {
+    try {
+      length = utf8Strict.decode(bytes).length;
+    } catch {
+      length = -1;
+    }
+  }
+  const base = lastListing !== null ? lastListing.id : -1;
+  lastListing = length >= 0 ? { id, bytes: bytes.slice(), length } : null;
+  return change && { base, from: change.from, to: change.to, insert: change.insert };
 }
 
 async function draw(msg) {
