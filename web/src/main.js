@@ -450,41 +450,75 @@ function onDrawResult(result, job) {
 // ---- tokens and errors ----
 
 // The tokens table draws the rows in view only, so a long program costs no
-// more than a short one; a spacer row keeps the scroll height.
+// more than a short one; spacer rows keep the scroll height. The rows are
+// kept and only their cells' texts change, and the pane's scroll place and
+// height are kept from its events, so that drawing the table after a
+// keystroke forces no layout of the page.
+const tokensPane = { top: 0, height: 0, head: 0 };
+const tokenRows = [];
+const tokensBody = document.createElement("tbody");
+const spacerAbove = spacer();
+const spacerBelow = spacer();
+tokensBody.append(spacerAbove, spacerBelow);
+$("tokens").tBodies[0].replaceWith(tokensBody);
+
 function showTokens() {
   const pane = $("tab-tokens");
   const n = last.tokens.count;
   $("tokens-note").textContent = `${n} tokens`;
   if (pane.hidden) return;
-  const first = Math.max(0, Math.floor(pane.scrollTop / TOKEN_ROW_HEIGHT) - 5);
-  const count = Math.ceil(pane.clientHeight / TOKEN_ROW_HEIGHT) + 10;
+  const first = Math.min(n, Math.max(0, Math.floor(tokensPane.top / TOKEN_ROW_HEIGHT) - 5));
+  const count = Math.ceil(tokensPane.height / TOKEN_ROW_HEIGHT) + 10;
   const end = Math.min(n, first + count);
-  const body = document.createElement("tbody");
-  body.append(spacer(first));
-  const t = last.tokens;
-  for (let i = first; i < end; i++) {
+  while (tokenRows.length < end - first) {
     const tr = document.createElement("tr");
-    tr.dataset.token = i;
-    if (i === currentToken) tr.className = "current";
-    for (const cell of [String(i), `${t.line[i]}:${t.column[i]}`, t.kindNames[t.kind[i]], tokenText(t, i)]) {
-      const td = document.createElement("td");
-      td.textContent = cell;
-      tr.append(td);
-    }
-    body.append(tr);
+    for (let c = 0; c < 4; c++) tr.append(document.createElement("td"));
+    tokenRows.push(tr);
   }
-  body.append(spacer(n - end));
-  $("tokens").tBodies[0].replaceWith(body);
+  while (tokenRows.length > end - first) tokenRows.pop().remove();
+  const t = last.tokens;
+  tokenRows.forEach((tr, k) => {
+    const i = first + k;
+    if (!tr.isConnected) spacerBelow.before(tr);
+    tr.dataset.token = i;
+    const mark = i === currentToken ? "current" : "";
+    if (tr.className !== mark) tr.className = mark;
+    const cells = [String(i), `${t.line[i]}:${t.column[i]}`, t.kindNames[t.kind[i]], tokenText(t, i)];
+    for (let c = 0; c < 4; c++) {
+      const td = tr.cells[c];
+      if (td.textContent !== cells[c]) td.textContent = cells[c];
+    }
+  });
+  setSpacer(spacerAbove, first);
+  setSpacer(spacerBelow, n - end);
 }
 
-function spacer(rows) {
+function spacer() {
   const tr = document.createElement("tr");
   tr.className = "spacer";
-  tr.style.height = rows * TOKEN_ROW_HEIGHT + "px";
   return tr;
 }
 
-$("tab-tokens").addEventListener("scroll", () => last && showTokens(), { passive: true });
+function setSpacer(tr, rows) {
+  const height = rows * TOKEN_ROW_HEIGHT + "px";
+  if (tr.style.height !== height) tr.style.height = height;
+}
+
+$("tab-tokens").addEventListener(
+  "scroll",
+  (e) => {
+    tokensPane.top = e.target.scrollTop;
+    if (last) showTokens();
+  },
+  { passive: true },
+);
+new ResizeObserver(() => {
+  const pane = $("tab-tokens");
+  tokensPane.top = pane.scrollTop;
+  tokensPane.height = pane.clientHeight;
+  tokensPane.head = $("tokens").tHead.offsetHeight;
+  if (last) showTokens();
+}).observe($("tab-tokens"));
 $("tokens").addEventListener("mouseover", (e) => {
   const tr = e.target.closest("tr[data-token]");
   pointAt(tr && last ? tokenRange(last.tokens.start[Number(tr.dataset.token)]) : null);
@@ -500,9 +534,10 @@ function revealToken(i) {
   const pane = $("tab-tokens");
   if (pane.hidden || i < 0) return;
   const top = i * TOKEN_ROW_HEIGHT;
-  const head = $("tokens").tHead.offsetHeight;
-  if (top < pane.scrollTop || top + TOKEN_ROW_HEIGHT > pane.scrollTop + pane.clientHeight - head) {
-    pane.scrollTop = Math.max(0, top - pane.clientHeight / 2);
+  const { top: scrolled, height, head } = tokensPane;
+  if (top < scrolled || top + TOKEN_ROW_HEIGHT > scrolled + height - head) {
+    pane.scrollTop = Math.max(0, top - height / 2);
+    tokensPane.top = pane.scrollTop;
   }
   showTokens();
 }
