@@ -223,6 +223,9 @@ function onRunResult(result, job) {
     charOfByte: decoded.charOfByte,
     byteOfChar: byteOfCharTable(decoded.charOfByte, decoded.text.length),
   };
+  // The picture first: Graphviz lays it out in its own worker while this
+  // thread shows the rest.
+  showPicture();
   showListing(result, job.message.id);
   showErrors();
   showDiagnostics();
@@ -230,7 +233,6 @@ function onRunResult(result, job) {
   // The outline and picture are made only while their tab shows; showing it runs again.
   if (pictureWanted() && last.boxes) showOutline();
   const shown = performance.now();
-  showPicture();
   followCursor(view.state);
   window.dispatchEvent(
     new CustomEvent("daxo-listing", { detail: { requested: job.info.requested, shown, runMs: result.runMs, nodes: result.nodeCount } }),
@@ -326,9 +328,38 @@ function boxRange(boxes, i) {
   return boxes.at[i] >= 0 ? tokenRange(boxes.at[i]) : { from: 0, to: 0 };
 }
 
-// The outline: one entry per box, nested by role, collapsible.
+// The outline as drawn: its rows by box, and the shape they were drawn for.
+let outlineRows = [];
+let outlineShape = null;
+
+function sameShape(a, b) {
+  if (!a || a.count !== b.count) return false;
+  for (let i = 0; i < b.count; i++) {
+    if (a.depth[i] !== b.depth[i] || a.role[i] !== b.role[i] || a.missing[i] !== b.missing[i]) return false;
+    if (a.at[i] < 0 !== b.at[i] < 0) return false;
+  }
+  return true;
+}
+
+// The outline: one entry per box, nested by role, collapsible. A tree of the
+// same shape as the one drawn (as after most keystrokes) only changes the
+// texts that differ, which keeps the page's layout work small and the folds
+// as they were.
 function showOutline() {
   const boxes = last.boxes;
+  if (sameShape(outlineShape, boxes)) {
+    for (let i = 0; i < boxes.count; i++) {
+      const row = outlineRows[i];
+      const label = row.querySelector(":scope > span");
+      if (label.textContent !== boxes.label[i]) label.textContent = boxes.label[i];
+      const at = row.querySelector(":scope > small");
+      const place = ` ${boxes.line[i]}:${boxes.column[i]}`;
+      if (at && at.textContent !== place) at.textContent = place;
+    }
+    outlineShape = boxes;
+    return;
+  }
+  outlineRows = [];
   const root = document.createElement("ul");
   root.className = "outline";
   const lists = [root];
@@ -352,6 +383,7 @@ function showOutline() {
       row.append(at);
     }
     li.append(row);
+    outlineRows.push(row);
     const depth = boxes.depth[i];
     lists.length = depth + 1;
     lists[depth].append(li);
@@ -375,6 +407,7 @@ function showOutline() {
     li.prepend(toggle);
   }
   $("outline").replaceChildren(root);
+  outlineShape = boxes;
 }
 
 // One set of listeners for all rows: hover marks a box's source, a click

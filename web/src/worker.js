@@ -117,9 +117,11 @@ function listingChange(id, bytes) {
 async function draw(msg) {
   if (viz === null) viz = await vizInstance();
   const t0 = performance.now();
-  // Large trees: fewer network-simplex passes in ranking and placement, about
-  // half of dot's time at 1,000 boxes for a layout that is slightly less tight.
-  const graphAttributes = msg.boxes > LARGE_PICTURE ? { nslimit: 1, nslimit1: 1 } : {};
+  // Large trees: one network-simplex pass for the ranks, and none for the
+  // places across (nslimit 0 keeps the first placement that satisfies the
+  // spacing, which leaves parents over their first child rather than centred).
+  // Placement is most of dot's time on a tree: this halves it at 1,000 boxes.
+  const graphAttributes = msg.boxes > LARGE_PICTURE ? { nslimit: 0, nslimit1: 1 } : {};
   const svg = viz.renderString(msg.dot, { format: "svg", engine: "dot", graphAttributes });
   return { svg, drawMs: performance.now() - t0 };
 }
