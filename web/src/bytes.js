@@ -203,3 +203,19 @@ export function utf8Change(prev, prevLength, next) {
   const after = utf16Length(next, next.length - tail, next.length);
   return { from, to: prevLength - after, insert, length: from + insert.length + after };
 }
+
+// Both maps between the bytes and the editor's text of them: charOfByte as
+// decodeForEditor makes it and byteOfChar as byteOfCharTable does. Bytes
+// that are all ASCII (most programs) map one to one, without decoding.
+export function offsetMaps(bytes) {
+  const n = bytes.length;
+  let ascii = true;
+  for (let i = 0; i < n && ascii; i++) ascii = bytes[i] < 0x80;
+  if (ascii) {
+    const same = new Uint32Array(n + 1);
+    for (let i = 0; i <= n; i++) same[i] = i;
+    return { charOfByte: same, byteOfChar: same };
+  }
+  const decoded = decodeForEditor(bytes);
+  return { charOfByte: decoded.charOfByte, byteOfChar: byteOfCharTable(decoded.charOfByte, decoded.text.length) };
+}

@@ -16,7 +16,7 @@ import { defaultKeymap, history, historyKeymap } from "@codemirror/commands";
 import { syntaxHighlighting, defaultHighlightStyle } from "@codemirror/language";
 import { setDiagnostics, lintGutter } from "@codemirror/lint";
 import { daxoLanguage } from "./daxo-language.js";
-import { parseFragment, makeFragment, decodeForEditor, byteOfCharTable } from "./bytes.js";
+import { parseFragment, makeFragment, decodeForEditor, offsetMaps } from "./bytes.js";
 import { ROLES, tokenText } from "./tree.js";
 import WORKER_SOURCE from "daxo-worker-source";
 import EXAMPLES from "daxo-examples";
@@ -216,13 +216,7 @@ function onRunResult(result, job) {
   }
   // A newer request is waiting: this one is already out of date.
   if (front.waiting) return;
-  const decoded = decodeForEditor(job.info.bytes);
-  last = {
-    ...result,
-    bytes: job.info.bytes,
-    charOfByte: decoded.charOfByte,
-    byteOfChar: byteOfCharTable(decoded.charOfByte, decoded.text.length),
-  };
+  last = { ...result, bytes: job.info.bytes, ...offsetMaps(job.info.bytes) };
   // The picture first: Graphviz lays it out in its own worker while this
   // thread shows the rest.
   showPicture();
@@ -613,7 +607,13 @@ function showErrors() {
   $("error-count").textContent = n === 0 ? "(none)" : n > errors.length ? `(${n}, first ${errors.length} shown)` : `(${n})`;
 }
 
+// Whether the editor underlines any error now.
+let diagnosticsShown = false;
+
 function showDiagnostics() {
+  // None before and none now: nothing to tell the editor.
+  if (!diagnosticsShown && last.errors.length === 0) return;
+  diagnosticsShown = last.errors.length > 0;
   const diagnostics = last.errors.map((e) => {
     const r = tokenRange(e.at.offset);
     return { from: r.from, to: r.to, severity: "error", message: errorMessage(e), source: e.kind };

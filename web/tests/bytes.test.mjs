@@ -3,7 +3,7 @@
 //   node --test web/tests/bytes.test.mjs
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { utf8Change } from "../src/bytes.js";
+import { utf8Change, offsetMaps, decodeForEditor, byteOfCharTable } from "../src/bytes.js";
 
 const enc = (s) => new TextEncoder().encode(s);
 
@@ -43,4 +43,16 @@ test("a listing that is not valid UTF-8 gives no change", () => {
   for (const bytes of [[0x61, 0xff, 0x62], [0x61, 0xc3], [0xe2, 0x82, 0x61]]) {
     assert.equal(utf8Change(enc("ab"), 2, Uint8Array.from(bytes)), null, String(bytes));
   }
+});
+
+test("the maps between bytes and text are those of the decoder, ASCII or not", () => {
+  for (const text of ["", "read x\n", "\u00e9\u{1F600}x", "a\u20acb"]) {
+    const bytes = enc(text);
+    const decoded = decodeForEditor(bytes);
+    const maps = offsetMaps(bytes);
+    assert.deepEqual(maps.charOfByte, decoded.charOfByte, text);
+    assert.deepEqual(maps.byteOfChar, byteOfCharTable(decoded.charOfByte, decoded.text.length), text);
+  }
+  const odd = Uint8Array.from([0x78, 0xff, 0x0d, 0x00]);
+  assert.deepEqual(offsetMaps(odd).charOfByte, decodeForEditor(odd).charOfByte);
 });
