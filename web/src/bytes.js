@@ -162,3 +162,60 @@ export function byteOfCharTable(charOfByte, textLength) {
   byteOfChar[textLength] = n;
   return byteOfChar;
 }
+
+// UTF-16 code units that valid UTF-8 bytes from..to decode to.
+function utf16Length(bytes, from, to) {
+  let n = 0;
+  for (let i = from; i < to; i++) {
+    const b = bytes[i];
+    if ((b & 0xc0) !== 0x80) n += b >= 0xf0 ? 2 : 1;
+  }
+  return n;
+}
+
+const strictUtf8 = new TextDecoder("utf-8", { fatal: true });
+
+function startsCharacter(bytes, i) {
+  return i >= bytes.length || (bytes[i] & 0xc0) !== 0x80;
+}
+
+// How the text of the UTF-8 bytes next differs from that of prev (valid
+// UTF-8 that decodes to prevLength code units): {from, to, insert, length},
+// from and to in prev's text, length that of next's, found by comparing bytes
+// from both ends and decoding only what lies between. Null when next is not
+// valid UTF-8.
+export function utf8Change(prev, prevLength, next) {
+  const max = Math.min(prev.length, next.length);
+  let head = 0;
+  while (head < max && prev[head] === next[head]) head++;
+  // Equal bytes before a character start are whole characters in both.
+  while (head > 0 && !(startsCharacter(next, head) && startsCharacter(prev, head))) head--;
+  let tail = 0;
+  while (tail < max - head && prev[prev.length - 1 - tail] === next[next.length - 1 - tail]) tail++;
+  while (tail > 0 && !startsCharacter(next, next.length - tail)) tail--;
+  let insert;
+  try {
+    insert = strictUtf8.decode(next.subarray(head, next.length - tail));
+  } catch {
+    return null;
+  }
+  const from = utf16Length(next, 0, head);
+  const after = utf16Length(next, next.length - tail, next.length);
+  return { from, to: prevLength - after, insert, length: from + insert.length + after };
+}
+
+// Both maps between the bytes and the editor's text of them: charOfByte as
+// decodeForEditor makes it and byteOfChar as byteOfCharTable does. Bytes
+// that are all ASCII (most programs) map one to one, without decoding.
+export function offsetMaps(bytes) {
+  const n = bytes.length;
+  let ascii = true;
+  for (let i = 0; i < n && ascii; i++) ascii = bytes[i] < 0x80;
+  if (ascii) {
+    const same = new Uint32Array(n + 1);
+    for (let i = 0; i <= n; i++) same[i] = i;
+    return { charOfByte: same, byteOfChar: same };
+  }
+  const decoded = decodeForEditor(bytes);
+  return { charOfByte: decoded.charOfByte, byteOfChar: byteOfCharTable(decoded.charOfByte, decoded.text.length) };
+}

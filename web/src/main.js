@@ -16,8 +16,8 @@ import { defaultKeymap, history, historyKeymap } from "@codemirror/commands";
 import { syntaxHighlighting, defaultHighlightStyle } from "@codemirror/language";
 import { setDiagnostics, lintGutter } from "@codemirror/lint";
 import { daxoLanguage } from "./daxo-language.js";
-import { parseFragment, makeFragment, decodeForEditor, byteOfCharTable } from "./bytes.js";
-import { ROLES } from "./tree.js";
+import { parseFragment, makeFragment, decodeForEditor, offsetMaps } from "./bytes.js";
+import { ROLES, tokenText } from "./tree.js";
 import WORKER_SOURCE from "daxo-worker-source";
 import EXAMPLES from "daxo-examples";
 
@@ -216,39 +216,53 @@ function onRunResult(result, job) {
   }
   // A newer request is waiting: this one is already out of date.
   if (front.waiting) return;
-  const decoded = decodeForEditor(job.info.bytes);
-  last = {
-    ...result,
-    bytes: job.info.bytes,
-    charOfByte: decoded.charOfByte,
-    byteOfChar: byteOfCharTable(decoded.charOfByte, decoded.text.length),
-  };
-  showListing(result);
+  last = { ...result, bytes: job.info.bytes, ...offsetMaps(job.info.bytes) };
+  // The picture first: Graphviz lays it out in its own worker while this
+  // thread shows the rest.
+  showPicture();
+  showListing(result, job.message.id);
   showErrors();
   showDiagnostics();
   showTokens();
   // The outline and picture are made only while their tab shows; showing it runs again.
   if (pictureWanted() && last.boxes) showOutline();
   const shown = performance.now();
-  showPicture();
   followCursor(view.state);
   window.dispatchEvent(
     new CustomEvent("daxo-listing", { detail: { requested: job.info.requested, shown, runMs: result.runMs, nodes: result.nodeCount } }),
   );
 }
 
-function showListing(result) {
+// The run whose listing the pane shows.
+let shownListing = -1;
+
+function showListing(result, id) {
+  let note = "";
+  const change = result.listingChange;
+  if (change && change.base === shownListing) {
+    if (change.to > change.from || change.insert !== "") {
+      listingView.dispatch({ changes: { from: change.from, to: change.to, insert: change.insert } });
+    }
+  } else {
+    note = showWholeListing(result.listing);
+  }
+  shownListing = id;
+  if (!result.listingOk) note = "(the listing could not be made in full)";
+  $("listing-note").textContent = note;
+}
+
+// Decodes the whole listing and shows it; returns the note it needs.
+function showWholeListing(listing) {
   let text;
   let note = "";
   try {
-    text = utf8Strict.decode(result.listing);
+    text = utf8Strict.decode(listing);
   } catch {
-    text = utf8Lossy.decode(result.listing);
+    text = utf8Lossy.decode(listing);
     note = "(not valid UTF-8: shown with \uFFFD, the download has the exact bytes)";
   }
-  if (!result.listingOk) note = "(the listing could not be made in full)";
   setListingText(text);
-  $("listing-note").textContent = note;
+  return note;
 }
 
 // ---- positions ----
@@ -308,9 +322,38 @@ function boxRange(boxes, i) {
   return boxes.at[i] >= 0 ? tokenRange(boxes.at[i]) : { from: 0, to: 0 };
 }
 
-// The outline: one entry per box, nested by role, collapsible.
+// The outline as drawn: its rows by box, and the shape they were drawn for.
+let outlineRows = [];
+let outlineShape = null;
+
+function sameShape(a, b) {
+  if (!a || a.count !== b.count) return false;
+  for (let i = 0; i < b.count; i++) {
+    if (a.depth[i] !== b.depth[i] || a.role[i] !== b.role[i] || a.missing[i] !== b.missing[i]) return false;
+    if (a.at[i] < 0 !== b.at[i] < 0) return false;
+  }
+  return true;
+}
+
+// The outline: one entry per box, nested by role, collapsible. A tree of the
+// same shape as the one drawn (as after most keystrokes) only changes the
+// texts that differ, which keeps the page's layout work small and the folds
+// as they were.
 function showOutline() {
   const boxes = last.boxes;
+  if (sameShape(outlineShape, boxes)) {
+    for (let i = 0; i < boxes.count; i++) {
+      const row = outlineRows[i];
+      const label = row.querySelector(":scope > span");
+      if (label.textContent !== boxes.label[i]) label.textContent = boxes.label[i];
+      const at = row.querySelector(":scope > small");
+      const place = ` ${boxes.line[i]}:${boxes.column[i]}`;
+      if (at && at.textContent !== place) at.textContent = place;
+    }
+    outlineShape = boxes;
+    return;
+  }
+  outlineRows = [];
   const root = document.createElement("ul");
   root.className = "outline";
   const lists = [root];
@@ -334,6 +377,7 @@ function showOutline() {
       row.append(at);
     }
     li.append(row);
+    outlineRows.push(row);
     const depth = boxes.depth[i];
     lists.length = depth + 1;
     lists[depth].append(li);
@@ -357,6 +401,7 @@ function showOutline() {
     li.prepend(toggle);
   }
   $("outline").replaceChildren(root);
+  outlineShape = boxes;
 }
 
 // One set of listeners for all rows: hover marks a box's source, a click
@@ -432,41 +477,75 @@ function onDrawResult(result, job) {
 // ---- tokens and errors ----
 
 // The tokens table draws the rows in view only, so a long program costs no
-// more than a short one; a spacer row keeps the scroll height.
+// more than a short one; spacer rows keep the scroll height. The rows are
+// kept and only their cells' texts change, and the pane's scroll place and
+// height are kept from its events, so that drawing the table after a
+// keystroke forces no layout of the page.
+const tokensPane = { top: 0, height: 0, head: 0 };
+const tokenRows = [];
+const tokensBody = document.createElement("tbody");
+const spacerAbove = spacer();
+const spacerBelow = spacer();
+tokensBody.append(spacerAbove, spacerBelow);
+$("tokens").tBodies[0].replaceWith(tokensBody);
+
 function showTokens() {
   const pane = $("tab-tokens");
   const n = last.tokens.count;
   $("tokens-note").textContent = `${n} tokens`;
   if (pane.hidden) return;
-  const first = Math.max(0, Math.floor(pane.scrollTop / TOKEN_ROW_HEIGHT) - 5);
-  const count = Math.ceil(pane.clientHeight / TOKEN_ROW_HEIGHT) + 10;
+  const first = Math.min(n, Math.max(0, Math.floor(tokensPane.top / TOKEN_ROW_HEIGHT) - 5));
+  const count = Math.ceil(tokensPane.height / TOKEN_ROW_HEIGHT) + 10;
   const end = Math.min(n, first + count);
-  const body = document.createElement("tbody");
-  body.append(spacer(first));
-  const t = last.tokens;
-  for (let i = first; i < end; i++) {
+  while (tokenRows.length < end - first) {
     const tr = document.createElement("tr");
-    tr.dataset.token = i;
-    if (i === currentToken) tr.className = "current";
-    for (const cell of [String(i), `${t.line[i]}:${t.column[i]}`, t.kind[i], t.text[i]]) {
-      const td = document.createElement("td");
-      td.textContent = cell;
-      tr.append(td);
-    }
-    body.append(tr);
+    for (let c = 0; c < 4; c++) tr.append(document.createElement("td"));
+    tokenRows.push(tr);
   }
-  body.append(spacer(n - end));
-  $("tokens").tBodies[0].replaceWith(body);
+  while (tokenRows.length > end - first) tokenRows.pop().remove();
+  const t = last.tokens;
+  tokenRows.forEach((tr, k) => {
+    const i = first + k;
+    if (!tr.isConnected) spacerBelow.before(tr);
+    tr.dataset.token = i;
+    const mark = i === currentToken ? "current" : "";
+    if (tr.className !== mark) tr.className = mark;
+    const cells = [String(i), `${t.line[i]}:${t.column[i]}`, t.kindNames[t.kind[i]], tokenText(t, i)];
+    for (let c = 0; c < 4; c++) {
+      const td = tr.cells[c];
+      if (td.textContent !== cells[c]) td.textContent = cells[c];
+    }
+  });
+  setSpacer(spacerAbove, first);
+  setSpacer(spacerBelow, n - end);
 }
 
-function spacer(rows) {
+function spacer() {
   const tr = document.createElement("tr");
   tr.className = "spacer";
-  tr.style.height = rows * TOKEN_ROW_HEIGHT + "px";
   return tr;
 }
 
-$("tab-tokens").addEventListener("scroll", () => last && showTokens(), { passive: true });
+function setSpacer(tr, rows) {
+  const height = rows * TOKEN_ROW_HEIGHT + "px";
+  if (tr.style.height !== height) tr.style.height = height;
+}
+
+$("tab-tokens").addEventListener(
+  "scroll",
+  (e) => {
+    tokensPane.top = e.target.scrollTop;
+    if (last) showTokens();
+  },
+  { passive: true },
+);
+new ResizeObserver(() => {
+  const pane = $("tab-tokens");
+  tokensPane.top = pane.scrollTop;
+  tokensPane.height = pane.clientHeight;
+  tokensPane.head = $("tokens").tHead.offsetHeight;
+  if (last) showTokens();
+}).observe($("tab-tokens"));
 $("tokens").addEventListener("mouseover", (e) => {
   const tr = e.target.closest("tr[data-token]");
   pointAt(tr && last ? tokenRange(last.tokens.start[Number(tr.dataset.token)]) : null);
@@ -482,9 +561,10 @@ function revealToken(i) {
   const pane = $("tab-tokens");
   if (pane.hidden || i < 0) return;
   const top = i * TOKEN_ROW_HEIGHT;
-  const head = $("tokens").tHead.offsetHeight;
-  if (top < pane.scrollTop || top + TOKEN_ROW_HEIGHT > pane.scrollTop + pane.clientHeight - head) {
-    pane.scrollTop = Math.max(0, top - pane.clientHeight / 2);
+  const { top: scrolled, height, head } = tokensPane;
+  if (top < scrolled || top + TOKEN_ROW_HEIGHT > scrolled + height - head) {
+    pane.scrollTop = Math.max(0, top - height / 2);
+    tokensPane.top = pane.scrollTop;
   }
   showTokens();
 }
@@ -527,7 +607,13 @@ function showErrors() {
   $("error-count").textContent = n === 0 ? "(none)" : n > errors.length ? `(${n}, first ${errors.length} shown)` : `(${n})`;
 }
 
+// Whether the editor underlines any error now.
+let diagnosticsShown = false;
+
 function showDiagnostics() {
+  // None before and none now: nothing to tell the editor.
+  if (!diagnosticsShown && last.errors.length === 0) return;
+  diagnosticsShown = last.errors.length > 0;
   const diagnostics = last.errors.map((e) => {
     const r = tokenRange(e.at.offset);
     return { from: r.from, to: r.to, severity: "error", message: errorMessage(e), source: e.kind };

@@ -3,6 +3,8 @@
 // worker to the page (structured cloning recurses once per level and is slow
 // for many small objects) and the page's walks need no recursion.
 
+import { decodeForEditor } from "./bytes.js";
+
 export const ROLES = ["root", "body", "names", "condition", "then", "else", "value", "left", "right"];
 const ROLE_KEYS = ROLES.slice(1);
 
@@ -72,29 +74,39 @@ export function treeBoxes(doc) {
   return boxes;
 }
 
-// The tokens document as columns: start and end byte offsets, line and
-// column of the start, kind and text.
-export function tokenColumns(doc) {
-  const list = (doc && doc.tokens) || [];
-  const n = list.length;
-  const tokens = {
+// The tokens as columns, from web/entry.cpp's binary table (32-bit integers:
+// the count n, then n each of kind, start line, start column, start offset,
+// end offset and end of text, then the texts' bytes): kind (an index into
+// kindNames), start and end byte offsets, line and column of the start, and
+// the texts' bytes with where each ends. The texts are decoded only for the
+// rows shown (tokenText).
+export function tokenColumns(table, kindNames) {
+  const n = table.length >= 4 ? new DataView(table.buffer, table.byteOffset, 4).getInt32(0, true) : 0;
+  const ints = new Int32Array(table.buffer, table.byteOffset, 1 + 6 * n);
+  const column = (k) => ints.slice(1 + k * n, 1 + (k + 1) * n);
+  return {
     count: n,
-    start: new Int32Array(n),
-    end: new Int32Array(n),
-    line: new Int32Array(n),
-    column: new Int32Array(n),
-    kind: new Array(n),
-    text: new Array(n),
+    kind: column(0),
+    line: column(1),
+    column: column(2),
+    start: column(3),
+    end: column(4),
+    textEnd: column(5),
+    texts: table.slice(4 * (1 + 6 * n)),
+    kindNames,
   };
-  list.forEach((t, i) => {
-    tokens.start[i] = t.start.offset;
-    tokens.end[i] = t.end.offset;
-    tokens.line[i] = t.start.line;
-    tokens.column[i] = t.start.column;
-    tokens.kind[i] = t.kind;
-    tokens.text[i] = t.text;
-  });
-  return tokens;
+}
+
+// The kind names of the tokens' JSON, by kind number.
+export function kindNamesOf(doc) {
+  return ((doc && doc.tokens) || []).map((t) => t.kind);
+}
+
+// Token i's text as the tokens' JSON gives it: each byte that starts no valid
+// UTF-8 sequence becomes U+FFFD.
+export function tokenText(tokens, i) {
+  const from = i > 0 ? tokens.textEnd[i - 1] : 0;
+  return decodeForEditor(tokens.texts.subarray(from, tokens.textEnd[i])).text;
 }
 
 // The typed arrays of columns, to transfer rather than copy.

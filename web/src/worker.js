@@ -4,7 +4,8 @@
 // from one script, one per job, so a slow picture never holds up a listing.
 import createDaxo from "daxo-wasm";
 import { instance as vizInstance } from "@viz-js/viz";
-import { treeBoxes, tokenColumns, buffersOf } from "./tree.js";
+import { treeBoxes, tokenColumns, kindNamesOf, buffersOf } from "./tree.js";
+import { utf8Change } from "./bytes.js";
 
 // Numbers of the parts, as web/entry.cpp names them.
 const PART_LISTING = 0;
@@ -12,15 +13,25 @@ const PART_TOKENS = 1;
 const PART_ERRORS = 2;
 const PART_TREE = 3;
 const PART_DOT = 4;
+const PART_KIND_NAMES = 5;
 
 // Pictures of more boxes than this are laid out with a cheaper search.
 const LARGE_PICTURE = 300;
 
 let daxo = null; // the front end's module, once loaded
+let kindNames = null; // the token kinds' names, by number
 let viz = null;
+// The listing of the last run, whose text the page shows unless that result
+// was dropped: {id, bytes, length (in UTF-16 code units)}, or null when it
+// was not valid UTF-8.
+let lastListing = null;
 
 async function frontEnd() {
-  if (daxo === null) daxo = await createDaxo();
+  if (daxo === null) {
+    daxo = await createDaxo();
+    daxo._daxo_make_kind_names();
+    kindNames = kindNamesOf(partJson(daxo, PART_KIND_NAMES));
+  }
   return daxo;
 }
 
@@ -31,6 +42,7 @@ function partBytes(m, part) {
 }
 
 const utf8 = new TextDecoder("utf-8");
+const utf8Strict = new TextDecoder("utf-8", { fatal: true });
 
 function partJson(m, part) {
   const ptr = m._daxo_part(part);
@@ -65,11 +77,13 @@ async function run(msg) {
   const tree = msg.wantTree ? partJson(m, PART_TREE) : null;
   const errorsDoc = partJson(m, PART_ERRORS);
   const errors = (errorsDoc && errorsDoc.errors) || [];
+  const listing = partBytes(m, PART_LISTING);
   return {
     status,
-    listing: partBytes(m, PART_LISTING),
+    listing,
+    listingChange: listingChange(msg.id, listing),
     listingOk: m._daxo_part_ok(PART_LISTING) === 1,
-    tokens: tokenColumns(partJson(m, PART_TOKENS)),
+    tokens: tokenColumns(partBytes(m, PART_TOKENS), kindNames),
     errors: errors.slice(0, msg.maxErrors),
     errorCount: errors.length,
     file: tree ? tree.file : null,
@@ -80,12 +94,34 @@ async function run(msg) {
   };
 }
 
+// The listing as a change to the last one, so that the page neither decodes
+// nor compares the whole listing on every keystroke: {base (the run whose
+// listing it changes), from, to, insert}, or null when the page must take the
+// whole listing (the first run, or a listing that is not valid UTF-8).
+function listingChange(id, bytes) {
+  let change = null;
+  if (lastListing !== null) change = utf8Change(lastListing.bytes, lastListing.length, bytes);
+  let length = change ? change.length : -1;
+  if (change === null) {
+    try {
+      length = utf8Strict.decode(bytes).length;
+    } catch {
+      length = -1;
+    }
+  }
+  const base = lastListing !== null ? lastListing.id : -1;
+  lastListing = length >= 0 ? { id, bytes: bytes.slice(), length } : null;
+  return change && { base, from: change.from, to: change.to, insert: change.insert };
+}
+
 async function draw(msg) {
   if (viz === null) viz = await vizInstance();
   const t0 = performance.now();
-  // Large trees: fewer network-simplex passes in ranking and placement, about
-  // half of dot's time at 1,000 boxes for a layout that is slightly less tight.
-  const graphAttributes = msg.boxes > LARGE_PICTURE ? { nslimit: 1, nslimit1: 1 } : {};
+  // Large trees: one network-simplex pass for the ranks, and none for the
+  // places across (nslimit 0 keeps the first placement that satisfies the
+  // spacing, which leaves parents over their first child rather than centred).
+  // Placement is most of dot's time on a tree: this halves it at 1,000 boxes.
+  const graphAttributes = msg.boxes > LARGE_PICTURE ? { nslimit: 0, nslimit1: 1 } : {};
   const svg = viz.renderString(msg.dot, { format: "svg", engine: "dot", graphAttributes });
   return { svg, drawMs: performance.now() - t0 };
 }

@@ -311,6 +311,54 @@ test("a share link carries the edited program, as UTF-8", async () => {
   assert.equal(await page.$eval("#file-name", (e) => e.value), "bytes.dxo");
 });
 
+// Typing changes the listing and the outline in place (the listing as a
+// change to the last one, the outline's texts in rows of the same shape):
+// after each edit both must equal those of the edited program opened afresh.
+const edits = [
+  { at: "end of line 1", keys: "y", source: "int x;\nread x;\nwrite x + 1\n" },
+  { at: "end of line 2", keys: " { \u00e9t\u00e9 \u{1F600} }", source: "int x;\nread x;\nwrite x + 1\n" },
+  { at: "end of line 3", keys: "Backspace", source: "int x;\nread x;\nwrite x + 1\n" },
+  { at: "end of line 1", keys: "\nx := 'd\u00e9j\u00e0';", source: "int x;\nwrite x\n" },
+];
+
+test("typing keeps the listing and the outline equal to a fresh run", { skip: !fs.existsSync(daxo) && `no daxo at ${daxo}` }, async (t) => {
+  const rows = () => page.$$eval("#outline .outline-row", (rs) => rs.map((r) => r.textContent));
+  for (const e of edits) {
+    await t.test(`${JSON.stringify(e.keys)} at the ${e.at}`, async () => {
+      await openProgram(page, pageUrl(html, "typed.dxo", Buffer.from(e.source)));
+      await waitForPicture(page);
+      const line = Number(/line (\d+)/.exec(e.at)[1]);
+      await page.evaluate((line) => {
+        const { view } = window.daxoPlayground;
+        view.dispatch({ selection: { anchor: view.state.doc.line(line).to } });
+        view.focus();
+      }, line);
+      if (e.keys === "Backspace") await page.keyboard.press("Backspace");
+      else await page.keyboard.type(e.keys);
+      const text = await page.evaluate(() => window.daxoPlayground.view.state.doc.toString());
+      // The page has caught up when its last run was of the editor's text.
+      await page.waitForFunction(
+        (text) => {
+          const p = window.daxoPlayground;
+          return p.last && new TextDecoder().decode(p.last.bytes) === text;
+        },
+        {},
+        text,
+      );
+      await page.waitForFunction(() => document.querySelectorAll("#outline .outline-row").length > 0);
+      const pane = await listingPane(page);
+      const typedRows = await rows();
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), "daxo-typed-"));
+      fs.writeFileSync(path.join(dir, "typed.dxo"), text);
+      const expected = execFileSync(daxo, ["typed.dxo"], { cwd: dir }).toString("utf8");
+      fs.rmSync(dir, { recursive: true, force: true });
+      assert.ok(pane === expected, `listing pane after typing differs:\n${pane}\n---\n${expected}`);
+      await openProgram(page, pageUrl(html, "typed.dxo", Buffer.from(text)));
+      assert.deepEqual(typedRows, await rows());
+    });
+  }
+});
+
 test("a file opened from disk runs on its bytes", async () => {
   const file = path.join(root, "tests", "listings", "scan_illegal.dxo");
   await openProgram(page, pageUrl(html));

@@ -1,0 +1,58 @@
+// The page's byte helpers, without a browser: the change between two
+// listings that the worker sends instead of the whole text.
+//   node --test web/tests/bytes.test.mjs
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { utf8Change, offsetMaps, decodeForEditor, byteOfCharTable } from "../src/bytes.js";
+
+const enc = (s) => new TextEncoder().encode(s);
+
+// Pairs of texts whose bytes differ at the ends, in the middle, inside and
+// next to characters of two, three and four bytes (é = C3 A9, € = E2 82 AC,
+// and two that share their first byte: é and è = C3 A8).
+const pairs = [
+  ["", ""],
+  ["", "abc"],
+  ["abc", ""],
+  ["abc", "abc"],
+  ["abc", "abXc"],
+  ["abc", "ac"],
+  ["\u00e9t\u00e9", "\u00e8t\u00e9"],
+  ["\u00e9t\u00e9", "\u00e9t\u00e8"],
+  ["x\u00e9y", "x\u00e8y"],
+  ["a\u20acb", "a\u20adb"],
+  ["a\u{1F600}b", "a\u{1F601}b"],
+  ["a\u{1F600}b", "ab"],
+  ["ab", "a\u{1F600}b"],
+  ["\u{1F600}\u{1F600}", "\u{1F600}"],
+  ["line 1\n\tx := \u00e9\nend\n", "line 1\n\tx := \u00e9\u00e9\nend\n"],
+];
+
+test("the change between two listings rebuilds the second from the first", () => {
+  for (const [a, b] of pairs) {
+    const change = utf8Change(enc(a), a.length, enc(b));
+    assert.ok(change, `no change for ${JSON.stringify([a, b])}`);
+    const rebuilt = a.slice(0, change.from) + change.insert + a.slice(change.to);
+    assert.equal(rebuilt, b, JSON.stringify([a, b, change]));
+    assert.equal(change.length, b.length);
+    assert.ok(change.from <= change.to, "from after to");
+  }
+});
+
+test("a listing that is not valid UTF-8 gives no change", () => {
+  for (const bytes of [[0x61, 0xff, 0x62], [0x61, 0xc3], [0xe2, 0x82, 0x61]]) {
+    assert.equal(utf8Change(enc("ab"), 2, Uint8Array.from(bytes)), null, String(bytes));
+  }
+});
+
+test("the maps between bytes and text are those of the decoder, ASCII or not", () => {
+  for (const text of ["", "read x\n", "\u00e9\u{1F600}x", "a\u20acb"]) {
+    const bytes = enc(text);
+    const decoded = decodeForEditor(bytes);
+    const maps = offsetMaps(bytes);
+    assert.deepEqual(maps.charOfByte, decoded.charOfByte, text);
+    assert.deepEqual(maps.byteOfChar, byteOfCharTable(decoded.charOfByte, decoded.text.length), text);
+  }
+  const odd = Uint8Array.from([0x78, 0xff, 0x0d, 0x00]);
+  assert.deepEqual(offsetMaps(odd).charOfByte, decodeForEditor(odd).charOfByte);
+});
