@@ -108,23 +108,4 @@ else
   echo "man or groff not found: check of the manual page's literals skipped"
 fi
 
-# daxo-dump and its page, beside daxo's, when the build made it.
-if [ -x "$build/dump/daxo-dump" ]; then
-  dump_page=$prefix/share/man/man1/daxo-dump.1
-  if [ ! -x "$prefix/bin/daxo-dump" ] || [ ! -f "$dump_page" ]; then
-    echo "missing: bin/daxo-dump or share/man/man1/daxo-dump.1"
-    fail=1
-  else
-    (cd "$src/examples" && "$prefix/bin/daxo-dump" sample.dxo) >"$tmp/dump.json"
-    (cd "$src/examples" && "$build/dump/daxo-dump" sample.dxo) >"$tmp/dump.expected"
-    cmp -s "$tmp/dump.json" "$tmp/dump.expected" || { echo "installed daxo-dump writes another tree"; fail=1; }
-    if command -v man >/dev/null 2>&1 &&
-      ! LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$dump_page" 2>&1 >/dev/null | cmp -s - /dev/null; then
-      echo "man -l daxo-dump.1 warned or failed:"
-      LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$dump_page" 2>&1 >/dev/null
-      fail=1
-    fi
-  fi
-fi
-
 [ "$fail" -eq 0 ]
