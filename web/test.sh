@@ -12,8 +12,8 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 status=0
 PLAYGROUND="$root/build-web/daxo-playground.html" DAXO="$daxo" \
-  node --test --test-reporter=spec "$here/tests/" | tee "$log" || status=$?
-passed=$(sed -n 's/^ℹ pass \([0-9]*\)$/\1/p' "$log")
-failed=$(sed -n 's/^ℹ fail \([0-9]*\)$/\1/p' "$log")
+  node --test --test-reporter=tap "$here/tests/" | tee "$log" || status=$?
+passed=$(sed -n 's/^# pass \([0-9]*\)$/\1/p' "$log")
+failed=$(sed -n 's/^# fail \([0-9]*\)$/\1/p' "$log")
 echo "playground: ${passed:-0} passed, ${failed:-0} failed"
 [ "$status" -eq 0 ] && [ "${passed:-0}" -gt 0 ]
