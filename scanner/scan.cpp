@@ -2,7 +2,6 @@
 // the reader, leaves the token's text in tokenString and traces the token.
 #include <charconv>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <string_view>
