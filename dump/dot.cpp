@@ -2,9 +2,6 @@
 // attribute and place, edges labelled with the roles, children kept in order
 // (ordering=out), and a dashed red "missing" box where the parser left a part
 // null. countTreeNodes counts what such a picture holds.
-#include <string>
-#include <vector>
-
 #include "dump/dump.h"
 #include "dump/walk.h"
 
@@ -16,54 +13,55 @@ const char CONTROL_PICTURE_DEL[] = "\xE2\x90\xA1";  // U+2421
 // A text inside a quoted DOT label: valid UTF-8, quotes and backslashes
 // escaped, control bytes shown as their Unicode pictures (U+2400 + byte) so
 // that the SVG made from it stays valid XML.
-void labelText(std::string& out, const char* s) {
-    for (unsigned char c : validUtf8(s)) {
+// Each writes to the label at the end of f's current line.
+void labelText(FILE* f, const char* s) {
+    Text valid;
+    validUtf8(valid, s);  // cut short when memory ran out, which the writer reports
+    for (std::size_t i = 0; i < valid.size(); ++i) {
+        auto c = static_cast<unsigned char>(valid.data()[i]);
         if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
+            std::fputc('\\', f);
+            std::fputc(c, f);
         } else if (c == DEL) {
-            out += CONTROL_PICTURE_DEL;
+            std::fputs(CONTROL_PICTURE_DEL, f);
         } else if (c < ' ') {
-            out += "\xE2\x90";
-            out += static_cast<char>(0x80 + c);
+            std::fputs("\xE2\x90", f);
+            std::fputc(0x80 + c, f);
         } else {
-            out += static_cast<char>(c);
+            std::fputc(c, f);
         }
     }
 }
 
-void labelName(std::string& out, const char* s) {
+void labelName(FILE* f, const char* s) {
     if (s == nullptr) {
-        out += "(missing)";
+        std::fputs("(missing)", f);
     } else {
-        labelText(out, s);
+        labelText(f, s);
     }
 }
 
-std::string label(const SyntaxNode* n, const PositionIndex& index) {
-    std::string out = nodeName(n);
+void label(FILE* f, const SyntaxNode* n, const PositionIndex& index) {
+    std::fputs(nodeName(n), f);
     if (n->nodeKind == NODE_DELC) {
-        out += ' ';
-        out += typeName(n->kind);
+        std::fprintf(f, " %s", typeName(n->kind));
     } else if (n->nodeKind == NODE_STMT && (n->kind == STMT_ASSIGN || n->kind == STMT_READ)) {
-        out += ' ';
-        labelName(out, n->attribute.name);
+        std::fputc(' ', f);
+        labelName(f, n->attribute.name);
     } else if (n->nodeKind == NODE_EXP) {
         if (n->kind == EXP_OP) {
             const char* op = tokenFixedText(n->attribute.op);
-            out += ' ';
-            labelText(out, op != nullptr ? op : "unknown");
+            std::fputc(' ', f);
+            labelText(f, op != nullptr ? op : "unknown");
         } else if (n->kind == EXP_INT) {
-            out += ' ';
-            out += std::to_string(n->attribute.value);
+            std::fprintf(f, " %d", n->attribute.value);
         } else if (n->kind == EXP_ID || n->kind == EXP_BOOL || n->kind == EXP_STRING || n->kind == EXP_FLOAT) {
-            out += ' ';
-            labelName(out, n->attribute.name);
+            std::fputc(' ', f);
+            labelName(f, n->attribute.name);
         }
     }
     const SourcePosition* at = positionOf(index, n);
-    if (at != nullptr) out += "\\n" + std::to_string(at->line) + ":" + std::to_string(at->column);
-    return out;
+    if (at != nullptr) std::fprintf(f, "\\n%d:%d", at->line, at->column);
 }
 
 }  // namespace
@@ -79,18 +77,20 @@ bool writeTreeDot(FILE* f, const SyntaxNode* program, const Recording& rec) {
     TreeWalk walk{};
     startWalk(walk, program);
     WalkEvent e{};
-    std::vector<std::size_t> open;  // the ids of the nodes entered and not yet left
+    Array<std::size_t> open;  // the ids of the nodes entered and not yet left
     std::size_t next = 0;
     while (nextEvent(walk, e)) {
         switch (e.kind) {
         case WALK_ENTER: {
             std::size_t id = next++;
-            std::fprintf(f, "  n%zu [label=\"%s\"];\n", id, label(e.node, index).c_str());
+            std::fprintf(f, "  n%zu [label=\"", id);
+            label(f, e.node, index);
+            std::fputs("\"];\n", f);
             if (!open.empty()) std::fprintf(f, "  n%zu -> n%zu [label=\"%s\"];\n", open.back(), id, roleName(e.role));
-            open.push_back(id);
+            if (!open.push(id)) return false;
             break;
         }
-        case WALK_LEAVE: open.pop_back(); break;
+        case WALK_LEAVE: open.pop(); break;
         case WALK_MISSING: {
             if (e.optional) break;
             std::size_t id = next++;
@@ -105,7 +105,7 @@ bool writeTreeDot(FILE* f, const SyntaxNode* program, const Recording& rec) {
     }
     if (next == 0) std::fputs("  n0 [label=\"missing\", style=dashed, color=red, fontcolor=red];\n", f);
     std::fputs("}\n", f);
-    return std::fflush(f) == 0 && std::ferror(f) == 0;
+    return std::fflush(f) == 0 && std::ferror(f) == 0 && !dumpRanOutOfMemory();
 }
 
 std::size_t countTreeNodes(const SyntaxNode* program) {

@@ -2,7 +2,6 @@
 // line, "role: (kind [line:column] attribute ...)", chains as one part per
 // member under the same role, "(MISSING)" where the parser left a part null.
 #include <algorithm>
-#include <string>
 
 #include "dump/dump.h"
 #include "dump/walk.h"
@@ -26,7 +25,10 @@ void quoted(FILE* f, const char* s) {
         return;
     }
     std::fputc('"', f);
-    for (unsigned char c : validUtf8(s)) {
+    Text valid;
+    validUtf8(valid, s);  // cut short when memory ran out, which the writer reports
+    for (std::size_t i = 0; i < valid.size(); ++i) {
+        auto c = static_cast<unsigned char>(valid.data()[i]);
         if (c == '"' || c == '\\') {
             std::fputc('\\', f);
             std::fputc(c, f);
@@ -93,5 +95,5 @@ bool writeTreeSexp(FILE* f, const SyntaxNode* program, const Recording& rec) {
     }
     if (!any) std::fputs("(MISSING)", f);  // no tree: memory ran out for the program node
     std::fputc('\n', f);
-    return std::fflush(f) == 0 && std::ferror(f) == 0;
+    return std::fflush(f) == 0 && std::ferror(f) == 0 && !dumpRanOutOfMemory();
 }

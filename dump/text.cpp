@@ -4,7 +4,6 @@
 // can act on a terminal: invalid UTF-8 and control bytes are escaped or
 // replaced.
 #include <cstring>
-#include <string>
 
 #include "dump/dump.h"
 #include "dump/walk.h"
@@ -23,63 +22,66 @@ bool isContinuationByte(unsigned char c) { return (c & CONTINUATION_MASK) == CON
 // text as Python's repr shows a str: in single quotes unless it holds one and
 // no double quote, with backslash escapes for the quote, backslashes and
 // control bytes; bytes that are not valid UTF-8 become \xNN as well.
-std::string repr(const char* text) {
+void repr(FILE* f, const char* text) {
     std::size_t n = std::strlen(text);
     char q = std::strchr(text, '\'') != nullptr && std::strchr(text, '"') == nullptr ? '"' : '\'';
-    std::string out(1, q);
+    std::fputc(q, f);
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     for (std::size_t i = 0; i < n;) {
         unsigned char c = p[i];
         std::size_t len = utf8SequenceLength(p + i, n - i);
         if (len > 1) {
-            out.append(text + i, len);
+            std::fwrite(text + i, 1, len, f);
             i += len;
             continue;
         }
         if (c == static_cast<unsigned char>(q) || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
+            std::fputc('\\', f);
+            std::fputc(c, f);
         } else if (c == '\t') {
-            out += "\\t";
+            std::fputs("\\t", f);
         } else if (c == '\r') {
-            out += "\\r";
+            std::fputs("\\r", f);
         } else if (c == '\n') {
-            out += "\\n";
+            std::fputs("\\n", f);
         } else if (len == 0 || c < ' ' || c == DEL) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            out += hex;
+            std::fprintf(f, "\\x%02x", c);
         } else {
-            out += static_cast<char>(c);
+            std::fputc(c, f);
         }
         ++i;
     }
-    out += q;
-    return out;
+    std::fputc(q, f);
 }
 
-// Text for a terminal: valid UTF-8, each control byte but the tab replaced by U+FFFD.
-std::string printable(const char* text, std::size_t n) {
-    std::string out;
-    for (unsigned char c : validUtf8(text, n)) {
-        if ((c < ' ' && c != '\t') || c == DEL) {
-            out += REPLACEMENT;
+// Text for a terminal: valid UTF-8, each control byte but the tab and each
+// byte that is not part of valid UTF-8 replaced by U+FFFD.
+void printable(FILE* f, const char* text, std::size_t n) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    for (std::size_t i = 0; i < n;) {
+        std::size_t len = utf8SequenceLength(p + i, n - i);
+        if (len == 0 || (len == 1 && ((p[i] < ' ' && p[i] != '\t') || p[i] == DEL))) {
+            std::fputs(REPLACEMENT, f);
+            ++i;
         } else {
-            out += static_cast<char>(c);
+            std::fwrite(text + i, 1, len, f);
+            i += len;
         }
     }
-    return out;
 }
 
-std::string printable(const char* text) { return printable(text, std::strlen(text)); }
+void printable(FILE* f, const char* text) { printable(f, text, std::strlen(text)); }
 
 // A token as an error report names it; `found` adds its text where it varies.
-std::string describe(int kind, const char* text, bool found) {
+void describe(FILE* f, int kind, const char* text, bool found) {
     const char* fixed = tokenFixedText(kind);
-    if (fixed != nullptr) return std::string("'") + fixed + "'";
-    std::string what;
+    if (fixed != nullptr) {
+        std::fprintf(f, "'%s'", fixed);
+        return;
+    }
+    const char* what = nullptr;
     switch (kind) {
-    case TK_EOF: return "end of input";
+    case TK_EOF: std::fputs("end of input", f); return;
     case TK_ID: what = "identifier"; break;
     case TK_INTLIT: what = "integer"; break;
     case TK_FLOATLIT: what = "float number"; break;
@@ -87,41 +89,48 @@ std::string describe(int kind, const char* text, bool found) {
     case TK_ERROR: what = "bad token"; break;
     default: what = "unknown token"; break;
     }
-    if (!found || text[0] == '\0') return what;
+    std::fputs(what, f);
+    if (!found || text[0] == '\0') return;
+    std::fputc(' ', f);
     // A string's text has its own quotes; a number's needs none.
-    if (kind == TK_STRLIT || kind == TK_INTLIT || kind == TK_FLOATLIT) return what + " " + printable(text);
-    return what + " " + repr(text);
+    if (kind == TK_STRLIT || kind == TK_INTLIT || kind == TK_FLOATLIT) {
+        printable(f, text);
+    } else {
+        repr(f, text);
+    }
 }
 
-std::string expectedList(TokenSet expected) {
-    std::string out;
+void expectedList(FILE* f, TokenSet expected) {
     int left = 0;
     for (int k = 0; k < TOKEN_KIND_COUNT; ++k) left += (expected & tokenBit(k)) != 0 ? 1 : 0;
     for (int k = 0; k < TOKEN_KIND_COUNT; ++k) {
         if ((expected & tokenBit(k)) == 0) continue;
-        out += describe(k, "", false);
+        describe(f, k, "", false);
         --left;
-        if (left > 1) out += ", ";
-        if (left == 1) out += " or ";
+        if (left > 1) std::fputs(", ", f);
+        if (left == 1) std::fputs(" or ", f);
     }
-    return out;
 }
 
-std::string message(const ErrorRecord& r) {
-    std::string out;
+void message(FILE* f, const ErrorRecord& r) {
     if (r.kind == ERROR_LEXICAL) {
-        out = r.message;
-        if (r.foundText[0] != '\0') out += ": " + repr(r.foundText);
-        return out;
+        std::fputs(r.message, f);
+        if (r.foundText[0] != '\0') {
+            std::fputs(": ", f);
+            repr(f, r.foundText);
+        }
+        return;
     }
-    std::string found = describe(r.found, r.foundText, true);
     if (std::strcmp(r.message, "unexpected token") == 0) {
-        out = "unexpected " + found;
+        std::fputs("unexpected ", f);
     } else {
-        out = std::string(r.message) + " at " + found;
+        std::fprintf(f, "%s at ", r.message);
     }
-    if (r.expected != 0) out += ", expected " + expectedList(r.expected);
-    return out;
+    describe(f, r.found, r.foundText, true);
+    if (r.expected != 0) {
+        std::fputs(", expected ", f);
+        expectedList(f, r.expected);
+    }
 }
 
 // The listing line the error is on, as its bytes: the piece that starts
@@ -141,7 +150,7 @@ void sourceLine(FILE* f, const ErrorRecord& r, const char* bytes, std::size_t le
         }
     }
     if (end == start && offset >= length) return;  // at the end of input, past the last line
-    std::fputs(printable(bytes + start, end - start).c_str(), f);
+    printable(f, bytes + start, end - start);
     std::fputc('\n', f);
     // Under each character before the column a blank, or a tab under a tab.
     for (std::size_t i = start; i < offset && i < end; ++i) {
@@ -162,16 +171,20 @@ bool writeTokensText(FILE* f, const Recording& rec) {
         const TokenRecord& t = rec.tokens[i];
         char range[64];
         std::snprintf(range, sizeof range, "%d:%d-%d:%d", t.start.line, t.start.column, t.end.line, t.end.column);
-        std::fprintf(f, "%-20s %-10s %s\n", range, tokenKindName(t.kind), repr(t.text).c_str());
+        std::fprintf(f, "%-20s %-10s ", range, tokenKindName(t.kind));
+        repr(f, t.text);
+        std::fputc('\n', f);
     }
     return std::fflush(f) == 0 && std::ferror(f) == 0;
 }
 
 bool writeErrorsText(FILE* f, const Recording& rec, const char* fileName, const char* bytes, std::size_t length) {
-    std::string name = printable(fileName != nullptr ? fileName : "");
     for (std::size_t i = 0; i < rec.errorCount; ++i) {
         const ErrorRecord& r = rec.errors[i];
-        std::fprintf(f, "%s:%d:%d: error: %s\n", name.c_str(), r.at.line, r.at.column, message(r).c_str());
+        printable(f, fileName != nullptr ? fileName : "");
+        std::fprintf(f, ":%d:%d: error: ", r.at.line, r.at.column);
+        message(f, r);
+        std::fputc('\n', f);
         sourceLine(f, r, bytes, length);
     }
     if (!rec.complete) std::fputs("note: memory ran out for the records; some errors may be missing\n", f);

@@ -141,19 +141,18 @@ void startWalk(TreeWalk& walk, const SyntaxNode* root) {
 bool nextEvent(TreeWalk& walk, WalkEvent& e) {
     if (!walk.started) {
         walk.started = true;
-        if (walk.root == nullptr) return false;
-        walk.stack.push_back({walk.root, 0, nullptr, false, ROLE_ROOT, false});
+        if (walk.root == nullptr || !walk.stack.push({walk.root, 0, nullptr, false, ROLE_ROOT, false})) return false;
         e = event(WALK_ENTER, ROLE_ROOT, walk.root, 0);
         return true;
     }
     if (walk.stack.empty()) return false;
     TreeWalk::Frame& f = walk.stack.back();
-    std::size_t depth = walk.stack.size();
+    std::size_t depth = walk.stack.count;
     Shape s = shapeOf(f.node);
     if (f.slot >= s.count || s.slots == nullptr) {
         e = event(WALK_LEAVE, f.role, f.node, depth - 1);
         e.inChain = f.member;
-        walk.stack.pop_back();
+        walk.stack.pop();
         return true;
     }
     const Slot& slot = s.slots[f.slot];
@@ -164,7 +163,7 @@ bool nextEvent(TreeWalk& walk, WalkEvent& e) {
             e = event(WALK_MISSING, slot.role, nullptr, depth);
             return true;
         }
-        walk.stack.push_back({link, 0, nullptr, false, slot.role, false});
+        if (!walk.stack.push({link, 0, nullptr, false, slot.role, false})) return false;
         e = event(WALK_ENTER, slot.role, link, depth);
         return true;
     }
@@ -188,7 +187,7 @@ bool nextEvent(TreeWalk& walk, WalkEvent& e) {
     }
     const SyntaxNode* member = f.cursor;
     f.cursor = nextInChain(member, slot.link);
-    walk.stack.push_back({member, 0, nullptr, false, slot.role, true});
+    if (!walk.stack.push({member, 0, nullptr, false, slot.role, true})) return false;
     e = event(WALK_ENTER, slot.role, member, depth);
     e.inChain = true;
     return true;
@@ -216,8 +215,8 @@ const char* tokenFixedText(int kind) {
 
 PositionIndex indexPositions(const Recording& rec) {
     PositionIndex index;
-    index.reserve(rec.nodeCount);
-    for (std::size_t i = 0; i < rec.nodeCount; ++i) index.push_back(&rec.nodes[i]);
+    if (!index.reserve(rec.nodeCount)) return index;
+    for (std::size_t i = 0; i < rec.nodeCount; ++i) index.push(&rec.nodes[i]);
     std::sort(index.begin(), index.end(), [](const NodeRecord* a, const NodeRecord* b) {
         return std::less<const SyntaxNode*>()(a->node, b->node);
     });
@@ -231,21 +230,16 @@ const SourcePosition* positionOf(const PositionIndex& index, const SyntaxNode* n
     return it != index.end() && (*it)->node == node ? &(*it)->at : nullptr;
 }
 
-std::string validUtf8(const char* text, std::size_t length) {
-    std::string out;
-    out.reserve(length);
+bool validUtf8(Text& out, const char* text, std::size_t length) {
+    out.clear();
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     for (std::size_t i = 0; i < length;) {
         std::size_t n = utf8SequenceLength(p + i, length - i);
-        if (n == 0) {
-            out += REPLACEMENT;
-            ++i;
-        } else {
-            out.append(text + i, n);
-            i += n;
-        }
+        bool ok = n == 0 ? out.append(REPLACEMENT, sizeof REPLACEMENT - 1) : out.append(text + i, n);
+        if (!ok) return false;
+        i += n == 0 ? 1 : n;
     }
-    return out;
+    return true;
 }
 
-std::string validUtf8(const char* text) { return validUtf8(text, std::strlen(text)); }
+bool validUtf8(Text& out, const char* text) { return validUtf8(out, text, std::strlen(text)); }

@@ -5,10 +5,9 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
-#include <vector>
 
 #include "base/record.h"
+#include "dump/memory.h"
 #include "tree/tree.h"
 
 enum Role : int {
@@ -43,7 +42,8 @@ struct WalkEvent {
 };
 
 // The walk keeps its own stack, so a tree of any depth is walked in constant
-// call depth.
+// call depth. When memory for that stack runs out the walk ends there, with
+// dumpRanOutOfMemory set.
 struct TreeWalk {
     struct Frame {
         const SyntaxNode* node;
@@ -53,7 +53,7 @@ struct TreeWalk {
         Role role;                 // node's own role in its parent
         bool member;               // node is a member of a chain
     };
-    std::vector<Frame> stack;
+    Array<Frame> stack;
     const SyntaxNode* root;
     bool started;
 };
@@ -74,12 +74,14 @@ const char* tokenFixedText(int kind);
 
 // Where each recorded node was made: the records ordered by node, searched
 // by halves (a tenth of the memory a hash map takes for a million nodes).
-using PositionIndex = std::vector<const NodeRecord*>;
+// Empty, with dumpRanOutOfMemory set, when memory for it ran out.
+using PositionIndex = Array<const NodeRecord*>;
 PositionIndex indexPositions(const Recording& rec);
 const SourcePosition* positionOf(const PositionIndex& index, const SyntaxNode* node);
 
 // The length of the valid UTF-8 sequence at p (n bytes left there), or 0.
 std::size_t utf8SequenceLength(const unsigned char* p, std::size_t n);
-// text with every byte that is not part of valid UTF-8 replaced by U+FFFD.
-std::string validUtf8(const char* text, std::size_t length);
-std::string validUtf8(const char* text);
+// out made text, with every byte that is not part of valid UTF-8 replaced
+// by U+FFFD; false when memory ran out.
+bool validUtf8(Text& out, const char* text, std::size_t length);
+bool validUtf8(Text& out, const char* text);
