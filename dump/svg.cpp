@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "dump/dump.h"
@@ -101,6 +102,13 @@ void* draw(void* p) {
     _exit(ran && d.ok ? 0 : 1);
 }
 
+const char SVG_END[] = "</svg>\n";
+
+bool endsWith(const Text& t, const char* end) {
+    std::size_t n = std::strlen(end);
+    return t.size() >= n && std::memcmp(t.data() + t.size() - n, end, n) == 0;
+}
+
 // Milliseconds left until deadline (CLOCK_MONOTONIC), at least 0.
 int millisecondsLeft(const timespec& deadline) {
     timespec now{};
@@ -155,6 +163,8 @@ SvgOutcome writeTreeSvg(FILE* out, const SyntaxNode* program, const Recording& r
         ended = waitpid(child, &status, 0);
     } while (ended < 0 && errno == EINTR);
     if (!whole || ended != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return SVG_NOT_DRAWN;
+    // Graphviz reports success for a picture that cairo cut short when memory ran out.
+    if (!endsWith(svg, SVG_END)) return SVG_NOT_DRAWN;
     bool written = std::fwrite(svg.data(), 1, svg.size(), out) == svg.size();
     return written && std::fflush(out) == 0 && std::ferror(out) == 0 ? SVG_WRITTEN : SVG_WRITE_FAILED;
 }
