@@ -82,8 +82,8 @@ ThreadOutcome runOnMappedStack(void (*fn)(void*), void* arg) {
     if (page <= 0) return THREAD_NONE;
     auto guard = static_cast<std::size_t>(page);
     std::size_t usable = (NEEDED_BYTES + guard - 1) / guard * guard;
-    void* base = mmap(nullptr, guard + usable, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK | MAP_POPULATE,
-                      -1, 0);
+    void* base = mmap(nullptr, guard + usable, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK | MAP_POPULATE, -1, 0);
     if (base == MAP_FAILED) return THREAD_NO_MEMORY;
     ThreadOutcome outcome = THREAD_NONE;
     pthread_attr_t attr;

@@ -4,10 +4,10 @@
 // goes through validUtf8 first, so the output is always valid JSON.
 #include <rapidjson/filewritestream.h>
 #include <rapidjson/writer.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 #include "dump/dump.h"
 #include "dump/memory.h"
@@ -25,9 +25,9 @@ char streamBuffer[STREAM_BUFFER_SIZE];
 // only hands over what was found.
 struct LevelAllocator {
     static const bool kNeedFree = true;
-    void* spare = nullptr;      // found ahead, taken by the next Realloc
+    void* spare = nullptr;  // found ahead, taken by the next Realloc
     std::size_t spareSize = 0;
-    std::size_t capacity = 0;   // of the block the writer holds, as it counts it
+    std::size_t capacity = 0;  // of the block the writer holds, as it counts it
 
     void* Malloc(std::size_t size) { return Realloc(nullptr, 0, size); }
     void* Realloc(void* old, std::size_t oldSize, std::size_t newSize);

@@ -3,10 +3,10 @@
 // Exit status 0 when the source has no error, 1 when it has lexical or
 // syntax errors, 2 for usage and file errors and when memory ran out (the
 // message on stderr).
-#include <CLI/CLI.hpp>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -33,7 +33,8 @@ constexpr int EXIT_USAGE = 2;
 constexpr std::size_t READ_CHUNK = 65536;
 // The largest source read: the records and the tree take some 25 bytes of
 // memory per byte of source, so this one needs about 1.6 GB.
-constexpr std::size_t MAX_SOURCE_BYTES = std::size_t{64} << 20;
+constexpr std::size_t MIB = std::size_t{1} << 20;
+constexpr std::size_t MAX_SOURCE_BYTES = 64 * MIB;
 const char STDIN_NAME[] = "<stdin>";
 const char OUT_OF_MEMORY[] = "daxo-dump: out of memory\n";
 
@@ -99,7 +100,7 @@ ReadOutcome readAll(int fd, Text& bytes) {
 int readFailure(ReadOutcome outcome, const std::string& name) {
     switch (outcome) {
     case READ_TOO_LARGE:
-        return fail(name + " is larger than the " + std::to_string(MAX_SOURCE_BYTES >> 20) +
+        return fail(name + " is larger than the " + std::to_string(MAX_SOURCE_BYTES / MIB) +
                     " MiB that daxo-dump reads");
     case READ_NO_MEMORY: return fail("out of memory");
     default: return fail("cannot read " + name + ": " + std::strerror(errno));

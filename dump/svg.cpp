@@ -6,17 +6,17 @@
 // parent writes the picture out only when the child ended well in time.
 #include "dump/svg.h"
 
-#include <graphviz/cgraph.h>
 #include <fcntl.h>
+#include <graphviz/cgraph.h>
 #include <graphviz/gvc.h>
 #include <malloc.h>
 #include <poll.h>
 #include <pthread.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -103,6 +103,8 @@ void* draw(void* p) {
 }
 
 const char SVG_END[] = "</svg>\n";
+constexpr long long MS_PER_S = 1000;
+constexpr long long NS_PER_MS = 1000000;
 
 bool endsWith(const Text& t, const char* end) {
     std::size_t n = std::strlen(end);
@@ -113,7 +115,7 @@ bool endsWith(const Text& t, const char* end) {
 int millisecondsLeft(const timespec& deadline) {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    long long ms = (deadline.tv_sec - now.tv_sec) * 1000LL + (deadline.tv_nsec - now.tv_nsec) / 1000000LL;
+    long long ms = (deadline.tv_sec - now.tv_sec) * MS_PER_S + (deadline.tv_nsec - now.tv_nsec) / NS_PER_MS;
     return ms < 0 ? 0 : static_cast<int>(ms);
 }
 

@@ -224,7 +224,7 @@ PositionIndex indexPositions(const Recording& rec) {
 }
 
 const SourcePosition* positionOf(const PositionIndex& index, const SyntaxNode* node) {
-    auto it = std::lower_bound(index.begin(), index.end(), node, [](const NodeRecord* r, const SyntaxNode* n) {
+    const auto* it = std::lower_bound(index.begin(), index.end(), node, [](const NodeRecord* r, const SyntaxNode* n) {
         return std::less<const SyntaxNode*>()(r->node, n);
     });
     return it != index.end() && (*it)->node == node ? &(*it)->at : nullptr;
