@@ -10,8 +10,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "base/listing.h"
 #include "driver/globals.h"
-#include "driver/listing.h"
 
 int lineno = 0;
 

@@ -2,14 +2,16 @@
 // data: every token with its place in the source, the place of every node,
 // and every error with what was expected there. Off unless asked for; the
 // scanner, the tree constructors and the parser call the record functions
-// only when `recordingOn` is set. Written only by driver/record.cpp.
+// only when `recordingOn` is set. Written only by base/record.cpp; below
+// the phases, so it names the token kinds without including the scanner.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "scanner/scanner.h"
+#include "base/limits.h"
 
+enum TokenType : int;  // scanner/scanner.h
 struct SyntaxNode;
 
 // A place in the source as editors count it: the 1-based line counted by
@@ -44,7 +46,6 @@ enum ErrorKind : int {
 // One bit per TokenType, for the tokens that were expected.
 using TokenSet = std::uint64_t;
 constexpr TokenSet tokenBit(int t) { return TokenSet{1} << t; }
-static_assert(TOKEN_KIND_COUNT <= 64, "a token set holds every kind");
 
 struct ErrorRecord {
     ErrorKind kind;

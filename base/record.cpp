@@ -1,7 +1,7 @@
 // The records of a run, in arrays that grow by doubling. Memory for them is
 // taken with realloc, whose failure only drops records (and says so in
 // `complete`): recording must never change the listing.
-#include "driver/record.h"
+#include "base/record.h"
 
 #include <cstdlib>
 #include <cstring>
