@@ -6,9 +6,9 @@
 #include <iterator>
 #include <string_view>
 
+#include "base/listing.h"
+#include "base/record.h"
 #include "driver/globals.h"
-#include "driver/listing.h"
-#include "driver/record.h"
 #include "scanner/display.h"
 #include "scanner/reader.h"
 #include "scanner/scanner.h"

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/record.h"
 #include "driver/frontend.h"
-#include "driver/record.h"
 #include "dump/dump.h"
 
 namespace {

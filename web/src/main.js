@@ -18,6 +18,7 @@ import { setDiagnostics, lintGutter } from "@codemirror/lint";
 import { daxoLanguage } from "./daxo-language.js";
 import { parseFragment, makeFragment, decodeForEditor, offsetMaps } from "./bytes.js";
 import { ROLES, tokenText } from "./tree.js";
+import { makeChannel } from "./channel.js";
 import WORKER_SOURCE from "daxo-worker-source";
 import EXAMPLES from "daxo-examples";
 
@@ -58,35 +59,14 @@ function startWorker() {
   return new Worker(url);
 }
 
-// A job queue of depth one: while a job runs, only the latest request waits.
-function makeChannel(onResult) {
-  const worker = startWorker();
-  const channel = { busy: false, waiting: null, seq: 0 };
-  worker.onmessage = (event) => {
-    channel.busy = false;
-    const waiting = channel.waiting;
-    channel.waiting = null;
-    if (waiting) send(waiting);
-    onResult(event.data, channel.current);
-  };
-  worker.onerror = (event) => {
+function workerChannel(onResult) {
+  return makeChannel(startWorker(), onResult, (event) => {
     setStatus("worker failed: " + (event.message || "unknown error"), true);
-  };
-  function send(job) {
-    channel.busy = true;
-    channel.current = job;
-    worker.postMessage(job.message);
-  }
-  channel.post = (message, info) => {
-    const job = { message: { ...message, id: ++channel.seq }, info };
-    if (channel.busy) channel.waiting = job;
-    else send(job);
-  };
-  return channel;
+  });
 }
 
-const front = makeChannel(onRunResult);
-const painter = makeChannel(onDrawResult);
+const front = workerChannel(onRunResult);
+const painter = workerChannel(onDrawResult);
 
 // ---- the editor ----
 
@@ -209,13 +189,13 @@ function requestRun() {
   front.post(message, { requested: performance.now(), bytes: message.bytes, fromBytes: program.fromBytes });
 }
 
-function onRunResult(result, job) {
+function onRunResult(result, job, stale) {
+  // A newer request is waiting: this one is already out of date.
+  if (stale) return;
   if (!result.ok) {
     setStatus("the front end failed: " + result.error, true);
     return;
   }
-  // A newer request is waiting: this one is already out of date.
-  if (front.waiting) return;
   last = { ...result, bytes: job.info.bytes, ...offsetMaps(job.info.bytes) };
   // The picture first: Graphviz lays it out in its own worker while this
   // thread shows the rest.
@@ -452,9 +432,9 @@ function showPicture() {
   painter.post({ job: "draw", dot: last.dot, boxes: last.nodeCount }, { requested: performance.now(), result: last });
 }
 
-function onDrawResult(result, job) {
+function onDrawResult(result, job, stale) {
   // Out of date: a newer picture is coming, or the tree it shows is gone.
-  if (painter.waiting || !last || job.info.result !== last) return;
+  if (stale || !last || job.info.result !== last) return;
   if (!result.ok) {
     $("picture-note").textContent = "the picture could not be drawn: " + result.error;
     return;

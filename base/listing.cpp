@@ -1,7 +1,7 @@
 // The listing buffer. The listing is several bytes per source byte, written a
 // few bytes at a time, so it is gathered here and handed to the stream in
 // blocks of BUFFER_SIZE.
-#include "driver/listing.h"
+#include "base/listing.h"
 
 #include <charconv>
 #include <cstring>
