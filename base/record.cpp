@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "driver/globals.h"
+
 bool recordingOn = false;
 
 namespace {
@@ -125,6 +127,7 @@ void recordToken(TokenType kind, const char* text, SourcePosition start, SourceP
     latest.start = start;
     latest.end = end;
     latest.text = latestText;
+    latest.listingLine = lineno;  // the token is traced with it
     TokenRecord kept = latest;
     kept.text = keepText(text, n);
     append(tokens, kept);
@@ -140,5 +143,6 @@ void recordError(ErrorKind kind, const char* message, TokenSet expected) {
     e.found = latest.kind;
     std::memcpy(e.foundText, latestText, sizeof e.foundText);
     e.expected = expected;
+    e.listingLine = lineno;  // reports name the line counter at the moment they are written
     append(errors, e);
 }

@@ -13,7 +13,7 @@
 
 // The "version" field of every JSON document; raised when a field changes
 // meaning or goes away (new fields alone do not raise it).
-constexpr int DUMP_FORMAT_VERSION = 1;
+constexpr int DUMP_FORMAT_VERSION = 2;  // 2: places count lines by newlines, not the listing's pieces
 
 bool writeTreeJson(FILE* f, const SyntaxNode* program, const Recording& rec, const char* fileName);
 bool writeTreeSexp(FILE* f, const SyntaxNode* program, const Recording& rec);

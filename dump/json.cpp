@@ -181,6 +181,8 @@ bool writeTokensJson(FILE* f, const Recording& rec) {
         position(w, t.start);
         key(w, "end");
         position(w, t.end);
+        key(w, "listingLine");
+        w.Int(t.listingLine);
         w.EndObject();
     }
     w.EndArray();
@@ -203,6 +205,8 @@ bool writeErrorsJson(FILE* f, const Recording& rec) {
         text(w, r.message);
         key(w, "at");
         position(w, r.at);
+        key(w, "listingLine");
+        w.Int(r.listingLine);
         key(w, "found");
         token(w, r.found, r.foundText);
         key(w, "expected");

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr unsigned char DEL = 0x7F;
-constexpr std::size_t PIECE_SIZE = 254;  // the longest piece of a line the listing numbers as a line
 const char REPLACEMENT[] = "\xEF\xBF\xBD";
 
 constexpr unsigned char CONTINUATION_MASK = 0xC0;
@@ -124,22 +123,17 @@ std::string message(const ErrorRecord& r) {
     return out;
 }
 
-// The listing line the error is on, as its bytes: the piece that starts
-// column - 1 bytes before the error and ends after its newline, at a zero
-// byte (where the listing's echo of it ends) or after PIECE_SIZE bytes.
+// The source line the error is on, as its bytes: the line that starts
+// column - 1 bytes before the error and ends before its newline, or at a
+// zero byte.
 void sourceLine(FILE* f, const ErrorRecord& r, const char* bytes, std::size_t length) {
     if (bytes == nullptr || r.at.offset < 0 || r.at.column < 1) return;
     auto offset = static_cast<std::size_t>(r.at.offset);
     auto before = static_cast<std::size_t>(r.at.column - 1);
-    if (offset > length || before > offset || before > PIECE_SIZE) return;
+    if (offset > length || before > offset) return;
     std::size_t start = offset - before;
     std::size_t end = start;
-    while (end < length && end - start < PIECE_SIZE && bytes[end] != '\0') {
-        if (bytes[end++] == '\n') {
-            --end;
-            break;
-        }
-    }
+    while (end < length && bytes[end] != '\0' && bytes[end] != '\n') ++end;
     if (end == start && offset >= length) return;  // at the end of input, past the last line
     std::fputs(printable(bytes + start, end - start).c_str(), f);
     std::fputc('\n', f);

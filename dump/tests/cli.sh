@@ -27,7 +27,7 @@ rows=(
   # status | stdin | stderr holds | stdout holds | arguments
   "0|-|-|Usage: daxo-dump|--help"
   "0|-|-|daxo-dump 1.0|--version"
-  "0|-|-|\"version\":1|sample.dxo"
+  "0|-|-|\"version\":2|sample.dxo"
   "0|-|-|\"file\":\"sample.dxo\"|sample"
   "0|-|-|(program|--tree=sexp sample.dxo"
   "0|-|-|ordering=out|--tree dot sample.dxo"
