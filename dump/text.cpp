@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr unsigned char DEL = 0x7F;
-const char REPLACEMENT[] = "\xEF\xBF\xBD";
-
 constexpr unsigned char CONTINUATION_MASK = 0xC0;
 constexpr unsigned char CONTINUATION_BITS = 0x80;
 
@@ -114,7 +111,7 @@ std::string message(const ErrorRecord& r) {
         return out;
     }
     std::string found = describe(r.found, r.foundText, true);
-    if (std::strcmp(r.message, "unexpected token") == 0) {
+    if (r.kind == ERROR_SYNTAX && r.code == SYNTAX_UNEXPECTED) {
         out = "unexpected " + found;
     } else {
         out = std::string(r.message) + " at " + found;
