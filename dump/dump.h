@@ -19,11 +19,11 @@ bool writeTreeJson(FILE* f, const SyntaxNode* program, const Recording& rec, con
 bool writeTreeSexp(FILE* f, const SyntaxNode* program, const Recording& rec);
 bool writeTreeDot(FILE* f, const SyntaxNode* program, const Recording& rec);
 
-bool writeTokensJson(FILE* f, const Recording& rec);
+bool writeTokensJson(FILE* f, const Recording& rec, const char* fileName);
 // One line per token, as `python -m tokenize` writes them: "2:1-2:4 INT 'int'".
 bool writeTokensText(FILE* f, const Recording& rec);
 
-bool writeErrorsJson(FILE* f, const Recording& rec);
+bool writeErrorsJson(FILE* f, const Recording& rec, const char* fileName);
 // One report per error, as compilers write them: "FILE:LINE:COLUMN: error:
 // MESSAGE", then the source line (sourceBytes are the whole source) and a
 // caret under the column.

@@ -108,10 +108,10 @@ bool writeKindNames(FILE* out) {
     rec.tokens = every;
     rec.tokenCount = TOKEN_KIND_COUNT;
     rec.complete = true;
-    return writeTokensJson(out, rec);
+    return writeTokensJson(out, rec, "");
 }
 
-bool writeErrors(FILE* out) { return writeErrorsJson(out, recording()); }
+bool writeErrors(FILE* out) { return writeErrorsJson(out, recording(), lastName); }
 bool writeTree(FILE* out) { return writeTreeJson(out, lastProgram, recording(), lastName); }
 bool writeDot(FILE* out) { return writeTreeDot(out, lastProgram, recording()); }
 
