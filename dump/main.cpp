@@ -2,6 +2,8 @@
 // writes the syntax tree, the tokens or the errors as data or as a picture.
 // Exit status 0 when the source has no error, 1 when it has lexical or
 // syntax errors, 2 for usage and file errors (the message on stderr).
+#include <sys/stat.h>
+
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstdio>
@@ -10,8 +12,6 @@
 #include <memory>
 #include <new>
 #include <string>
-
-#include <sys/stat.h>
 
 #include "driver/frontend.h"
 #include "dump/dump.h"
@@ -110,7 +110,8 @@ int readSource(const std::string& arg, std::string& bytes, std::string& name, Fi
 // Writes what was asked for; false when writing failed.
 bool writeView(FILE* out, const Request& r, const FrontEndResult& run, const Recording& rec, const std::string& name,
                const std::string& bytes) {
-    if (!r.tokens.empty()) return r.tokens == "json" ? writeTokensJson(out, rec, name.c_str()) : writeTokensText(out, rec);
+    if (!r.tokens.empty())
+        return r.tokens == "json" ? writeTokensJson(out, rec, name.c_str()) : writeTokensText(out, rec);
     if (!r.errors.empty()) {
         if (r.errors == "json") return writeErrorsJson(out, rec, name.c_str());
         return writeErrorsText(out, rec, name.c_str(), bytes.data(), bytes.size());
