@@ -135,9 +135,10 @@ void recordToken(TokenType kind, const char* text, SourcePosition start, SourceP
 
 void recordNode(const SyntaxNode* node) { append(nodes, NodeRecord{node, latest.start}); }
 
-void recordError(ErrorKind kind, const char* message, TokenSet expected) {
+void recordError(ErrorKind kind, int code, const char* message, TokenSet expected) {
     ErrorRecord e{};
     e.kind = kind;
+    e.code = code;
     e.message = message;
     e.at = latest.start;
     e.found = latest.kind;

@@ -157,34 +157,13 @@ void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index) {
     } else {
         w.Null();
     }
-    if (n->nodeKind == NODE_DELC) {
-        key(w, "type");
-        text(w, typeName(n->kind));
-    } else if (n->nodeKind == NODE_STMT && (n->kind == STMT_ASSIGN || n->kind == STMT_READ)) {
-        key(w, "name");
-        text(w, n->attribute.name);
-    } else if (n->nodeKind == NODE_EXP) {
-        switch (n->kind) {
-        case EXP_OP:
-            key(w, "op");
-            text(w, tokenFixedText(n->attribute.op) != nullptr ? tokenFixedText(n->attribute.op) : "unknown");
-            break;
-        case EXP_INT:
-            key(w, "number");  // "value" is the role of an assignment's expression
-            w.Int(n->attribute.value);
-            break;
-        case EXP_ID:
-            key(w, "name");
-            text(w, n->attribute.name);
-            break;
-        case EXP_BOOL:
-        case EXP_STRING:
-        case EXP_FLOAT:
-            key(w, "text");
-            text(w, n->attribute.name);
-            break;
-        default: break;
-        }
+    Attribute a = attributeOf(n);
+    if (a.kind == ATTR_NONE) return;
+    key(w, a.key);
+    if (a.kind == ATTR_NUMBER) {
+        w.Int(a.number);
+    } else {
+        text(w, a.text);
     }
 }
 

@@ -2,6 +2,8 @@
 // writes the syntax tree, the tokens or the errors as data or as a picture.
 // Exit status 0 when the source has no error, 1 when it has lexical or
 // syntax errors, 2 for usage and file errors (the message on stderr).
+#include <sys/stat.h>
+
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstdio>
@@ -10,8 +12,6 @@
 #include <memory>
 #include <new>
 #include <string>
-
-#include <sys/stat.h>
 
 #include "driver/frontend.h"
 #include "dump/dump.h"

@@ -104,7 +104,7 @@ SourcePosition tokenStart{};
 
 void recordLatestToken(TokenType result) {
     recordToken(result, tokenString, tokenStart, nextCharPosition());
-    if (result == TK_ERROR) recordError(ERROR_LEXICAL, errorMsg[errorCode], 0);
+    if (result == TK_ERROR) recordError(ERROR_LEXICAL, errorCode, errorMsg[errorCode], 0);
 }
 
 // Fast path: the trace's "\t%d: ", formatted again only when lineno has moved
