@@ -34,11 +34,11 @@ struct JsonStream {
     rapidjson::FileWriteStream* file;
     bool pretty;
     bool inString;
-    bool escaped;           // the last character in the string was a backslash
+    bool escaped;       // the last character in the string was a backslash
     bool opened;        // a container has just opened: its first line break is still to come
     std::size_t depth;  // containers open
 
-    void newline() {
+    void newline() const {
         file->Put('\n');
         file->PutN(' ', INDENT_WIDTH * std::min(depth, MAX_INDENT_DEPTH));
     }
@@ -85,7 +85,7 @@ struct JsonStream {
         if (c == ',') newline();
         if (c == ':') file->Put(' ');
     }
-    void Flush() { file->Flush(); }
+    void Flush() const { file->Flush(); }
 };
 
 using Writer = rapidjson::Writer<JsonStream>;
