@@ -55,6 +55,9 @@ void runWriters(const SyntaxNode* program, const char* bytes, size_t length) {
     char* text = written([&](FILE* f) { return writeTreeJson(f, program, rec, "fuzz.dxo"); }, size);
     parseJson(text, size);
     std::free(text);
+    text = written([&](FILE* f) { return writeTreeJsonFlat(f, program, rec, "fuzz.dxo", JSON_PRETTY); }, size);
+    parseJson(text, size);
+    std::free(text);
     text = written([&](FILE* f) { return writeTokensJson(f, rec, "fuzz.dxo"); }, size);
     parseJson(text, size);
     std::free(text);
