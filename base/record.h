@@ -77,15 +77,27 @@ struct Recording {
     bool complete;  // false when memory for the records ran out and some were dropped
 };
 
-extern bool recordingOn;  // set by startRecording, cleared by stopRecording
+// Which records a run keeps: a token record costs more than its source bytes,
+// so a view keeps only what it shows.
+enum RecordSet : unsigned {
+    RECORD_NONE = 0,
+    RECORD_TOKENS = 1,
+    RECORD_NODES = 2,
+    RECORD_ERRORS = 4,
+    RECORD_ALL = RECORD_TOKENS | RECORD_NODES | RECORD_ERRORS,
+};
 
-// Forgets what was kept, and keeps records from now on when `on` is set.
-void startRecording(bool on);
+extern bool recordingOn;  // set by startRecording when any records are kept, cleared by stopRecording
+
+// Forgets what was kept, and keeps the records of `what` from now on.
+void startRecording(RecordSet what);
 // Forgets what was kept and records nothing more.
 void stopRecording();
 const Recording& recording();
 
-// Called by the scanner, the tree and the parser while recordingOn is set.
+// Called by the scanner, the tree and the parser while recordingOn is set;
+// each keeps its record only when that kind was asked for, but the latest
+// token is always known, for the places of nodes and errors.
 void recordToken(TokenType kind, const char* text, SourcePosition start, SourcePosition end);
 void recordNode(const SyntaxNode* node);                                             // at the latest token
 void recordError(ErrorKind kind, int code, const char* message, TokenSet expected);  // at the latest token

@@ -143,6 +143,13 @@ std::string svgRefusal(const SyntaxNode* program) {
 #endif
 }
 
+// The records the view asked for needs, and the errors, which set the exit status.
+RecordSet recordsFor(const Request& r) {
+    if (!r.tokens.empty()) return static_cast<RecordSet>(RECORD_TOKENS | RECORD_ERRORS);
+    if (!r.errors.empty()) return RECORD_ERRORS;
+    return static_cast<RecordSet>(RECORD_NODES | RECORD_ERRORS);
+}
+
 // Why the options do not go together, or the empty text when they do.
 std::string mismatch(const Request& r) {
     bool treeJson = r.tokens.empty() && r.errors.empty() && (r.tree.empty() || r.tree == "json");
@@ -170,7 +177,7 @@ int run(const Request& r) {
     if (r.tree == "svg") return fail(svgRefusal(nullptr));
 #endif
     FrontEndInput input{nullptr, bytes.data(), bytes.size(), name.c_str()};
-    FrontEndOptions options{nullptr, true};
+    FrontEndOptions options{nullptr, recordsFor(r)};
     FrontEndResult result = runFrontEnd(input, options);
     const Recording& rec = recording();
     if (r.tree == "svg") {

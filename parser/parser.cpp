@@ -75,7 +75,8 @@ void syntaxError(SyntaxError code, TokenSet expected) {
 }
 
 // The one place an unexpected token is reported; `expected` is what would have fitted.
-void unexpectedToken(bool pad, TokenSet expected) {
+// Fast path: cold, so that match stays small enough to inline (about 2 instructions per source byte).
+[[gnu::cold]] void unexpectedToken(bool pad, TokenSet expected) {
     if (halted) return;
     syntaxError(SYNTAX_UNEXPECTED, expected);
     writeLiteral(" -> ");

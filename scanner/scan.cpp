@@ -273,7 +273,7 @@ int isLegalChar(int c) {
     }
     tokenString[length] = '\0';
     if (result == TK_ID) result = reservedLookup(tokenString);
-    if (TraceScan) {
+    if (TraceScan && listing != nullptr) {  // with no listing, nothing to format
         // Only a string literal or an error token can hold a zero byte, where its display ends.
         bool mayHoldZero = result == TK_STRLIT || result == TK_ERROR;
         traceToken(result, mayHoldZero ? std::strlen(tokenString) : static_cast<std::size_t>(length));
