@@ -2,66 +2,73 @@
 // attribute and place, edges labelled with the roles, children kept in order
 // (ordering=out), and a dashed red "missing" box where the parser left a part
 // null. countTreeNodes counts what such a picture holds.
+
 #include "dump/dump.h"
 #include "dump/walk.h"
 
 namespace {
 
-constexpr unsigned char DEL = 0x7F;
 const char CONTROL_PICTURE_DEL[] = "\xE2\x90\xA1";  // U+2421
 
 // A text inside a quoted DOT label: valid UTF-8, quotes and backslashes
 // escaped, control bytes shown as their Unicode pictures (U+2400 + byte) so
 // that the SVG made from it stays valid XML.
-// Each writes to the label at the end of f's current line.
-void labelText(FILE* f, const char* s) {
+void labelText(Text& out, const char* s) {
     Text valid;
     validUtf8(valid, s);  // cut short when memory ran out, which the writer reports
     for (std::size_t i = 0; i < valid.size(); ++i) {
         auto c = static_cast<unsigned char>(valid.data()[i]);
         if (c == '"' || c == '\\') {
-            std::fputc('\\', f);
-            std::fputc(c, f);
+            out += '\\';
+            out += static_cast<char>(c);
         } else if (c == DEL) {
-            std::fputs(CONTROL_PICTURE_DEL, f);
+            out += CONTROL_PICTURE_DEL;
         } else if (c < ' ') {
-            std::fputs("\xE2\x90", f);
-            std::fputc(0x80 + c, f);
+            out += "\xE2\x90";
+            out += static_cast<char>(0x80 + c);
         } else {
-            std::fputc(c, f);
+            out += static_cast<char>(c);
         }
     }
 }
 
-void labelName(FILE* f, const char* s) {
+void labelName(Text& out, const char* s) {
     if (s == nullptr) {
-        std::fputs("(missing)", f);
+        out += "(missing)";
     } else {
-        labelText(f, s);
+        labelText(out, s);
     }
 }
 
-void label(FILE* f, const SyntaxNode* n, const PositionIndex& index) {
-    std::fputs(nodeName(n), f);
-    if (n->nodeKind == NODE_DELC) {
-        std::fprintf(f, " %s", typeName(n->kind));
-    } else if (n->nodeKind == NODE_STMT && (n->kind == STMT_ASSIGN || n->kind == STMT_READ)) {
-        std::fputc(' ', f);
-        labelName(f, n->attribute.name);
-    } else if (n->nodeKind == NODE_EXP) {
-        if (n->kind == EXP_OP) {
-            const char* op = tokenFixedText(n->attribute.op);
-            std::fputc(' ', f);
-            labelText(f, op != nullptr ? op : "unknown");
-        } else if (n->kind == EXP_INT) {
-            std::fprintf(f, " %d", n->attribute.value);
-        } else if (n->kind == EXP_ID || n->kind == EXP_BOOL || n->kind == EXP_STRING || n->kind == EXP_FLOAT) {
-            std::fputc(' ', f);
-            labelName(f, n->attribute.name);
-        }
+Text label(const SyntaxNode* n, const PositionIndex& index) {
+    Text out;
+    out += nodeName(n);
+    char number[32];
+    Attribute a = attributeOf(n);
+    switch (a.kind) {
+    case ATTR_NONE: break;
+    case ATTR_TYPE:
+        out += ' ';
+        out += a.text;
+        break;
+    case ATTR_NUMBER:
+        std::snprintf(number, sizeof number, " %d", a.number);
+        out += number;
+        break;
+    case ATTR_OP:
+    case ATTR_VARIABLE:
+    case ATTR_NAME:
+    case ATTR_TEXT:
+        out += ' ';
+        labelName(out, a.text);
+        break;
     }
     const SourcePosition* at = positionOf(index, n);
-    if (at != nullptr) std::fprintf(f, "\\n%d:%d", at->line, at->column);
+    if (at != nullptr) {
+        std::snprintf(number, sizeof number, "\\n%d:%d", at->line, at->column);
+        out += number;
+    }
+    return out;
 }
 
 }  // namespace
@@ -83,9 +90,7 @@ bool writeTreeDot(FILE* f, const SyntaxNode* program, const Recording& rec) {
         switch (e.kind) {
         case WALK_ENTER: {
             std::size_t id = next++;
-            std::fprintf(f, "  n%zu [label=\"", id);
-            label(f, e.node, index);
-            std::fputs("\"];\n", f);
+            std::fprintf(f, "  n%zu [label=\"%s\"];\n", id, label(e.node, index).c_str());
             if (!open.empty()) std::fprintf(f, "  n%zu -> n%zu [label=\"%s\"];\n", open.back(), id, roleName(e.role));
             if (!open.push(id)) return false;
             break;

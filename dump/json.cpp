@@ -1,11 +1,16 @@
-// The JSON documents: the tree, the tokens and the errors, each an object
-// with a "version". Written through RapidJSON's streaming Writer, which keeps
-// its own stack of open containers, so depth costs no call depth; every text
-// goes through validUtf8 first, so the output is always valid JSON.
+// The JSON documents: the tree (nested, or flat as an array of nodes), the
+// tokens and the errors, each an object with a "version". Written through
+// RapidJSON's streaming Writer, which keeps its own stack of open containers,
+// so depth costs no call depth; every text goes through validUtf8 first, so
+// the output is always valid JSON. The layout for people (--pretty) is laid
+// over the one-line text as it streams out, so one writer serves both.
 #include <rapidjson/filewritestream.h>
 #include <rapidjson/writer.h>
+
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -16,18 +21,84 @@
 namespace {
 
 constexpr std::size_t STREAM_BUFFER_SIZE = 65536;
-// Not on the stack: the writers also run on small stacks.
-char streamBuffer[STREAM_BUFFER_SIZE];
+// Indentation stops growing here, as in the S-expression, so a deep tree
+// does not write gigabytes of blanks; the brackets still carry the structure.
+constexpr std::size_t MAX_INDENT_DEPTH = 64;
+constexpr std::size_t INDENT_WIDTH = 2;  // as jq indents
+constexpr std::size_t FIRST_LEVELS = 32;    // containers the writer's first block holds
+
+// What the writer writes to: RapidJSON's file stream, through the layout of
+// --pretty when it is on. That layout is jq's: each member and element on a
+// line of its own, indented by its depth, ": " after a key, and empty
+// containers as [] and {}. It follows the one-line text character by
+// character, knowing only whether it is inside a string.
+struct JsonStream {
+    using Ch = char;
+    rapidjson::FileWriteStream* file;
+    bool pretty;
+    bool inString;
+    bool escaped;       // the last character in the string was a backslash
+    bool opened;        // a container has just opened: its first line break is still to come
+    std::size_t depth;  // containers open
+
+    void newline() const {
+        file->Put('\n');
+        file->PutN(' ', INDENT_WIDTH * std::min(depth, MAX_INDENT_DEPTH));
+    }
+    void Put(char c) {
+        if (!pretty) {
+            file->Put(c);
+            return;
+        }
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            file->Put(c);
+            return;
+        }
+        if (opened) {
+            opened = false;
+            if (c == ']' || c == '}') {
+                --depth;
+                file->Put(c);
+                return;
+            }
+            newline();
+        }
+        switch (c) {
+        case '"': inString = true; break;
+        case '[':
+        case '{':
+            ++depth;
+            opened = true;
+            break;
+        case ']':
+        case '}':
+            --depth;
+            newline();
+            break;
+        default: break;
+        }
+        file->Put(c);
+        if (c == ',') newline();
+        if (c == ':') file->Put(' ');
+    }
+    void Flush() const { file->Flush(); }
+};
 
 // RapidJSON 1.1 writes through whatever the Realloc of its stack of open
 // containers returns, null included. So the memory is found before a
-// container opens (makeRoom), while failing is still harmless, and Realloc
-// only hands over what was found.
+// container opens (Writer::makeRoom), while failing is still harmless, and
+// Realloc only hands over what was found.
 struct LevelAllocator {
     static const bool kNeedFree = true;
     void* spare = nullptr;  // found ahead, taken by the next Realloc
     std::size_t spareSize = 0;
-    std::size_t capacity = 0;  // of the block the writer holds, as it counts it
 
     void* Malloc(std::size_t size) { return Realloc(nullptr, 0, size); }
     void* Realloc(void* old, std::size_t oldSize, std::size_t newSize);
@@ -38,15 +109,10 @@ struct LevelAllocator {
     ~LevelAllocator() { std::free(spare); }
 };
 
-// Bytes per open container: RapidJSON's Level is a size_t and a bool, 16;
-// counted as 32, so the spare is always found early enough.
-constexpr std::size_t LEVEL_BYTES = 32;
-constexpr std::size_t FIRST_LEVELS = 32;  // the writer's first block, in its own Levels
-
 void* LevelAllocator::Realloc(void* old, std::size_t oldSize, std::size_t newSize) {
     if (spare == nullptr || newSize > spareSize) {
-        // makeRoom always finds a spare of twice what the writer may ask;
-        // should it ask more, stop here rather than write through null.
+        // makeRoom finds a spare of more than the writer asks; should it ever
+        // ask more, stop here rather than write through null.
         const char message[] = "daxo-dump: out of memory\n";
         ssize_t n = write(STDERR_FILENO, message, sizeof message - 1);
         (void)n;
@@ -56,167 +122,137 @@ void* LevelAllocator::Realloc(void* old, std::size_t oldSize, std::size_t newSiz
     if (old != nullptr) std::memcpy(block, old, oldSize);
     std::free(old);
     spare = nullptr;
-    capacity = newSize;
     return block;
 }
 
-using Writer = rapidjson::Writer<rapidjson::FileWriteStream, rapidjson::UTF8<>, rapidjson::UTF8<>, LevelAllocator>;
+using BaseWriter = rapidjson::Writer<JsonStream, rapidjson::UTF8<>, rapidjson::UTF8<>, LevelAllocator>;
 
-// The writer and the stream it fills, for one document. Once memory for the
-// stack of containers ran out (`cut`), nothing more is written.
-struct JsonOut {
-    FILE* file;
-    rapidjson::FileWriteStream stream;
-    LevelAllocator levels;
-    Writer writer;
-    std::size_t depth = 0;  // containers open
+// RapidJSON's Writer with the memory for each container found before it
+// opens. Once none could be found the document is cut short there: every
+// call after that writes nothing, and dumpRanOutOfMemory says why.
+struct Writer : BaseWriter {
+    LevelAllocator* levels;
     bool cut = false;
     Text valid;  // the text being written, made valid UTF-8
-    explicit JsonOut(FILE* f)
-        : file(f), stream(f, streamBuffer, sizeof streamBuffer), writer(stream, &levels, FIRST_LEVELS) {}
+
+    Writer(JsonStream& stream, LevelAllocator* allocator)
+        : BaseWriter(stream, allocator, FIRST_LEVELS), levels(allocator) {}
+
+    // What the stack's growth asks for: RapidJSON's Stack::Expand takes its
+    // first block, then half again, and never less than the push needs.
+    bool makeRoom() {
+        std::size_t size = level_stack_.GetSize(), capacity = level_stack_.GetCapacity();
+        if (cut || size + sizeof(Level) <= capacity || levels->spare != nullptr) return !cut;
+        std::size_t need = capacity == 0 ? FIRST_LEVELS * sizeof(Level) : capacity + (capacity + 1) / 2;
+        need = std::max(need, size + sizeof(Level));
+        levels->spare = std::malloc(need);
+        levels->spareSize = need;
+        if (levels->spare == nullptr) cutShort();
+        return !cut;
+    }
+    void cutShort() {
+        noteDumpOutOfMemory();
+        cut = true;
+    }
+    bool StartObject() { return makeRoom() && BaseWriter::StartObject(); }
+    bool StartArray() { return makeRoom() && BaseWriter::StartArray(); }
+    bool EndObject() { return !cut && BaseWriter::EndObject(); }
+    bool EndArray() { return !cut && BaseWriter::EndArray(); }
+    bool Key(const char* k, rapidjson::SizeType n) { return !cut && BaseWriter::Key(k, n); }
+    bool String(const char* t, rapidjson::SizeType n) { return !cut && BaseWriter::String(t, n); }
+    bool Null() { return !cut && BaseWriter::Null(); }
+    bool Bool(bool b) { return !cut && BaseWriter::Bool(b); }
+    bool Int(int i) { return !cut && BaseWriter::Int(i); }
+    bool Int64(std::int64_t i) { return !cut && BaseWriter::Int64(i); }
+    bool Uint64(std::uint64_t i) { return !cut && BaseWriter::Uint64(i); }
 };
 
-// Finds the memory the writer's stack may need for one more container.
-bool makeRoom(JsonOut& out) {
-    LevelAllocator& a = out.levels;
-    if ((out.depth + 1) * LEVEL_BYTES <= a.capacity || a.spare != nullptr) return true;
-    std::size_t size = a.capacity == 0 ? FIRST_LEVELS * LEVEL_BYTES : 2 * a.capacity;
-    a.spare = std::malloc(size);
-    if (a.spare == nullptr) {
-        noteDumpOutOfMemory();
-        out.cut = true;
-        return false;
-    }
-    a.spareSize = size;
-    return true;
-}
+// Not on the stack, which may be small; and found before main, so it cannot fail.
+char streamBuffer[STREAM_BUFFER_SIZE];
 
-void startObject(JsonOut& out) {
-    if (out.cut || !makeRoom(out)) return;
-    ++out.depth;
-    out.writer.StartObject();
-}
+// The writer and the streams it fills, for one document.
+struct JsonOut {
+    FILE* file;
+    rapidjson::FileWriteStream fileStream;
+    JsonStream stream;
+    LevelAllocator levels;
+    Writer writer;
+    JsonOut(FILE* f, JsonLayout layout)
+        : file(f),
+          fileStream(f, streamBuffer, sizeof streamBuffer),
+          stream{&fileStream, layout == JSON_PRETTY, false, false, false, 0},
+          writer(stream, &levels) {}
+};
 
-void startArray(JsonOut& out) {
-    if (out.cut || !makeRoom(out)) return;
-    ++out.depth;
-    out.writer.StartArray();
-}
+void key(Writer& w, const char* k) { w.Key(k, static_cast<rapidjson::SizeType>(std::strlen(k))); }
 
-void endObject(JsonOut& out) {
-    if (out.cut) return;
-    --out.depth;
-    out.writer.EndObject();
-}
-
-void endArray(JsonOut& out) {
-    if (out.cut) return;
-    --out.depth;
-    out.writer.EndArray();
-}
-
-void key(JsonOut& out, const char* k) {
-    if (!out.cut) out.writer.Key(k, static_cast<rapidjson::SizeType>(std::strlen(k)));
-}
-
-void null(JsonOut& out) {
-    if (!out.cut) out.writer.Null();
-}
-
-void integer(JsonOut& out, long long n) {
-    if (!out.cut) out.writer.Int64(n);
-}
-
-void boolean(JsonOut& out, bool b) {
-    if (!out.cut) out.writer.Bool(b);
-}
-
-void text(JsonOut& out, const char* s) {
+void text(Writer& w, const char* s) {
     if (s == nullptr) {
-        null(out);
+        w.Null();
         return;
     }
-    if (!validUtf8(out.valid, s)) out.cut = true;
-    if (!out.cut) out.writer.String(out.valid.data(), static_cast<rapidjson::SizeType>(out.valid.size()));
+    if (!validUtf8(w.valid, s)) w.cutShort();
+    w.String(w.valid.data(), static_cast<rapidjson::SizeType>(w.valid.size()));
 }
 
-void position(JsonOut& out, const SourcePosition& p) {
-    startObject(out);
-    key(out, "line");
-    integer(out, p.line);
-    key(out, "column");
-    integer(out, p.column);
-    key(out, "offset");
-    integer(out, p.offset);
-    endObject(out);
+void position(Writer& w, const SourcePosition& p) {
+    w.StartObject();
+    key(w, "line");
+    w.Int(p.line);
+    key(w, "column");
+    w.Int(p.column);
+    key(w, "offset");
+    w.Int64(p.offset);
+    w.EndObject();
 }
 
-void header(JsonOut& out, const Recording& rec) {
-    startObject(out);
-    key(out, "version");
-    integer(out, DUMP_FORMAT_VERSION);
-    key(out, "complete");
-    boolean(out, rec.complete);
+void header(Writer& w, const Recording& rec, const char* fileName) {
+    w.StartObject();
+    key(w, "version");
+    w.Int(DUMP_FORMAT_VERSION);
+    key(w, "complete");
+    w.Bool(rec.complete);
+    key(w, "file");
+    text(w, fileName);
 }
 
 // Ends the document: a newline after it, everything out of the buffers.
 bool finish(JsonOut& out) {
     out.stream.Put('\n');
     out.stream.Flush();
-    return !out.cut && out.writer.IsComplete() && std::fflush(out.file) == 0 && std::ferror(out.file) == 0;
+    return !out.writer.cut && out.writer.IsComplete() && std::fflush(out.file) == 0 && std::ferror(out.file) == 0;
 }
 
 // The fields of a node that come before its parts: kind, line, place and attribute.
-void nodeFields(JsonOut& out, const SyntaxNode* n, const PositionIndex& index) {
-    key(out, "kind");
-    text(out, nodeName(n));
-    key(out, "line");
-    integer(out, n->line);
-    key(out, "at");
+void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index) {
+    key(w, "kind");
+    text(w, nodeName(n));
+    key(w, "line");
+    w.Int(n->line);
+    key(w, "at");
     const SourcePosition* at = positionOf(index, n);
     if (at != nullptr) {
-        position(out, *at);
+        position(w, *at);
     } else {
-        null(out);
+        w.Null();
     }
-    if (n->nodeKind == NODE_DELC) {
-        key(out, "type");
-        text(out, typeName(n->kind));
-    } else if (n->nodeKind == NODE_STMT && (n->kind == STMT_ASSIGN || n->kind == STMT_READ)) {
-        key(out, "name");
-        text(out, n->attribute.name);
-    } else if (n->nodeKind == NODE_EXP) {
-        switch (n->kind) {
-        case EXP_OP:
-            key(out, "op");
-            text(out, tokenFixedText(n->attribute.op) != nullptr ? tokenFixedText(n->attribute.op) : "unknown");
-            break;
-        case EXP_INT:
-            key(out, "number");  // "value" is the role of an assignment's expression
-            integer(out, n->attribute.value);
-            break;
-        case EXP_ID:
-            key(out, "name");
-            text(out, n->attribute.name);
-            break;
-        case EXP_BOOL:
-        case EXP_STRING:
-        case EXP_FLOAT:
-            key(out, "text");
-            text(out, n->attribute.name);
-            break;
-        default: break;
-        }
+    Attribute a = attributeOf(n);
+    if (a.kind == ATTR_NONE) return;
+    key(w, a.key);
+    if (a.kind == ATTR_NUMBER) {
+        w.Int(a.number);
+    } else {
+        text(w, a.text);
     }
 }
 
-void token(JsonOut& out, int kind, const char* s) {
-    startObject(out);
-    key(out, "kind");
-    text(out, tokenKindName(kind));
-    key(out, "text");
-    text(out, s);
-    endObject(out);
+void token(Writer& w, int kind, const char* s) {
+    w.StartObject();
+    key(w, "kind");
+    text(w, tokenKindName(kind));
+    key(w, "text");
+    text(w, s);
+    w.EndObject();
 }
 
 const char* errorKindName(ErrorKind kind) {
@@ -230,90 +266,144 @@ const char* errorKindName(ErrorKind kind) {
 
 }  // namespace
 
-bool writeTreeJson(FILE* f, const SyntaxNode* program, const Recording& rec, const char* fileName) {
-    JsonOut out(f);
-    header(out, rec);
-    key(out, "file");
-    text(out, fileName);
-    key(out, "tree");
-    if (program == nullptr) null(out);
+bool writeTreeJson(FILE* f, const SyntaxNode* program, const Recording& rec, const char* fileName, JsonLayout layout) {
+    JsonOut out(f, layout);
+    Writer& w = out.writer;
+    header(w, rec, fileName);
+    key(w, "tree");
+    if (program == nullptr) w.Null();
     PositionIndex index = indexPositions(rec);
     TreeWalk walk{};
     startWalk(walk, program);
     WalkEvent e{};
-    while (!out.cut && nextEvent(walk, e)) {
+    while (!w.cut && nextEvent(walk, e)) {
         switch (e.kind) {
         case WALK_ENTER:
-            if (e.role != ROLE_ROOT && !e.inChain) key(out, roleName(e.role));
-            startObject(out);
-            nodeFields(out, e.node, index);
+            if (e.role != ROLE_ROOT && !e.inChain) key(w, roleName(e.role));
+            w.StartObject();
+            nodeFields(w, e.node, index);
             break;
-        case WALK_LEAVE: endObject(out); break;
+        case WALK_LEAVE: w.EndObject(); break;
         case WALK_BEGIN_CHAIN:
-            key(out, roleName(e.role));
-            startArray(out);
+            key(w, roleName(e.role));
+            w.StartArray();
             break;
-        case WALK_END_CHAIN: endArray(out); break;
+        case WALK_END_CHAIN: w.EndArray(); break;
         case WALK_MISSING:
-            key(out, roleName(e.role));
-            null(out);
+            key(w, roleName(e.role));
+            w.Null();
             break;
         }
     }
     // A walk that ran out of memory ended inside the tree.
-    if (dumpRanOutOfMemory()) out.cut = true;
-    endObject(out);
+    if (dumpRanOutOfMemory()) w.cutShort();
+    w.EndObject();
     return finish(out);
 }
 
-bool writeTokensJson(FILE* f, const Recording& rec) {
-    JsonOut out(f);
-    header(out, rec);
-    key(out, "tokens");
-    startArray(out);
-    for (std::size_t i = 0; i < rec.tokenCount && !out.cut; ++i) {
-        const TokenRecord& t = rec.tokens[i];
-        startObject(out);
-        key(out, "kind");
-        text(out, tokenKindName(t.kind));
-        key(out, "text");
-        text(out, t.text);
-        key(out, "start");
-        position(out, t.start);
-        key(out, "end");
-        position(out, t.end);
-        endObject(out);
-    }
-    endArray(out);
-    endObject(out);
-    return finish(out);
-}
-
-bool writeErrorsJson(FILE* f, const Recording& rec) {
-    JsonOut out(f);
-    header(out, rec);
-    key(out, "errors");
-    startArray(out);
-    for (std::size_t i = 0; i < rec.errorCount && !out.cut; ++i) {
-        const ErrorRecord& r = rec.errors[i];
-        startObject(out);
-        key(out, "kind");
-        text(out, errorKindName(r.kind));
-        key(out, "message");
-        text(out, r.message);
-        key(out, "at");
-        position(out, r.at);
-        key(out, "found");
-        token(out, r.found, r.foundText);
-        key(out, "expected");
-        startArray(out);
-        for (int k = 0; k < TOKEN_KIND_COUNT; ++k) {
-            if ((r.expected & tokenBit(k)) != 0) text(out, tokenKindName(k));
+// The nodes in the order of the walk, each with its id (its place in the
+// array), its parent's id and its role there; a part left null is an entry
+// with a null kind, as the nested form has null there. Only the ids of the
+// nodes open above the walk are kept.
+bool writeTreeJsonFlat(FILE* f, const SyntaxNode* program, const Recording& rec, const char* fileName,
+                       JsonLayout layout) {
+    JsonOut out(f, layout);
+    Writer& w = out.writer;
+    header(w, rec, fileName);
+    key(w, "nodes");
+    w.StartArray();
+    PositionIndex index = indexPositions(rec);
+    Array<std::uint64_t> open;
+    std::uint64_t next = 0;
+    TreeWalk walk{};
+    startWalk(walk, program);
+    WalkEvent e{};
+    while (!w.cut && nextEvent(walk, e)) {
+        if (e.kind != WALK_ENTER && e.kind != WALK_MISSING) {
+            if (e.kind == WALK_LEAVE) open.pop();
+            continue;
         }
-        endArray(out);
-        endObject(out);
+        w.StartObject();
+        key(w, "id");
+        w.Uint64(next);
+        key(w, "parent");
+        if (open.empty()) {
+            w.Null();
+        } else {
+            w.Uint64(open.back());
+        }
+        key(w, "role");
+        text(w, roleName(e.role));
+        if (e.kind == WALK_ENTER) {
+            nodeFields(w, e.node, index);
+            if (!open.push(next)) w.cutShort();
+        } else {
+            key(w, "kind");
+            w.Null();
+        }
+        w.EndObject();
+        ++next;
     }
-    endArray(out);
-    endObject(out);
+    if (dumpRanOutOfMemory()) w.cutShort();
+    w.EndArray();
+    w.EndObject();
+    return finish(out);
+}
+
+bool writeTokensJson(FILE* f, const Recording& rec, const char* fileName, JsonLayout layout) {
+    JsonOut out(f, layout);
+    Writer& w = out.writer;
+    header(w, rec, fileName);
+    key(w, "tokens");
+    w.StartArray();
+    for (std::size_t i = 0; i < rec.tokenCount && !w.cut; ++i) {
+        const TokenRecord& t = rec.tokens[i];
+        w.StartObject();
+        key(w, "kind");
+        text(w, tokenKindName(t.kind));
+        key(w, "text");
+        text(w, t.text);
+        key(w, "start");
+        position(w, t.start);
+        key(w, "end");
+        position(w, t.end);
+        key(w, "listingLine");
+        w.Int(t.listingLine);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+    return finish(out);
+}
+
+bool writeErrorsJson(FILE* f, const Recording& rec, const char* fileName, JsonLayout layout) {
+    JsonOut out(f, layout);
+    Writer& w = out.writer;
+    header(w, rec, fileName);
+    key(w, "errors");
+    w.StartArray();
+    for (std::size_t i = 0; i < rec.errorCount && !w.cut; ++i) {
+        const ErrorRecord& r = rec.errors[i];
+        w.StartObject();
+        key(w, "kind");
+        text(w, errorKindName(r.kind));
+        key(w, "message");
+        text(w, r.message);
+        key(w, "at");
+        position(w, r.at);
+        key(w, "listingLine");
+        w.Int(r.listingLine);
+        key(w, "found");
+        token(w, r.found, r.foundText);
+        key(w, "expected");
+        w.StartArray();
+        for (int k = 0; k < TOKEN_KIND_COUNT; ++k) {
+            if ((r.expected & tokenBit(k)) != 0) text(w, tokenKindName(k));
+        }
+        w.EndArray();
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
     return finish(out);
 }

@@ -43,3 +43,11 @@ bool Text::append(const char* s, std::size_t n) {
 bool Text::append(const char* s) { return append(s, std::strlen(s)); }
 
 bool Text::append(char c) { return append(&c, 1); }
+
+bool Text::append(std::size_t n, char c) {
+    if (!chars.reserve(chars.count + n + 1)) return false;
+    std::memset(chars.items + chars.count, c, n);
+    chars.count += n;
+    chars.items[chars.count] = '\0';
+    return true;
+}

@@ -70,10 +70,25 @@ struct Text {
 
     // What was appended, as a C string ("" when nothing was).
     const char* data() const { return chars.items != nullptr ? chars.items : ""; }
+    const char* c_str() const { return data(); }
     std::size_t size() const { return chars.count; }
+    bool empty() const { return chars.count == 0; }
     void clear();
     // Each false, and the text unchanged, when memory ran out.
     bool append(const char* s, std::size_t n);
     bool append(const char* s);
     bool append(char c);
+    bool append(std::size_t n, char c);
+    Text& operator+=(const char* s) {
+        append(s);
+        return *this;
+    }
+    Text& operator+=(char c) {
+        append(c);
+        return *this;
+    }
+    Text& operator+=(const Text& t) {
+        append(t.data(), t.size());
+        return *this;
+    }
 };

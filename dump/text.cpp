@@ -1,167 +1,205 @@
 // The tokens and the errors as lines of text: tokens in the manner of
 // `python -m tokenize`, errors in the manner of compilers, with the source
 // line and a caret. Texts from the source are shown so that no byte of it
-// can act on a terminal: invalid UTF-8 and control bytes are escaped or
-// replaced.
+// can act on a terminal or hide: code points that Python's repr escapes are
+// escaped the same way, and each byte that is not UTF-8 is escaped or marked.
+#include <algorithm>
 #include <cstring>
 
 #include "dump/dump.h"
+#include "dump/memory.h"
+#include "dump/unicode.h"
 #include "dump/walk.h"
 
 namespace {
 
-constexpr unsigned char DEL = 0x7F;
-constexpr std::size_t PIECE_SIZE = 254;  // the longest piece of a line the listing numbers as a line
-const char REPLACEMENT[] = "\xEF\xBF\xBD";
+// A zero byte or a byte that is not UTF-8, in a text shown outside quotes.
+const char* const MARK = REPLACEMENT;
+// Bytes of a long line quoted on each side of an error, and the mark of a cut.
+constexpr std::size_t QUOTE_REACH = 500;
+const char CUT[] = "...";
+constexpr std::size_t LONGEST_UTF8 = 4;
 
 constexpr unsigned char CONTINUATION_MASK = 0xC0;
 constexpr unsigned char CONTINUATION_BITS = 0x80;
 
-bool isContinuationByte(unsigned char c) { return (c & CONTINUATION_MASK) == CONTINUATION_BITS; }
+bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & CONTINUATION_MASK) == CONTINUATION_BITS; }
+
+// Appends the character of the valid UTF-8 sequence of len bytes at p as the
+// text views show it; returns the columns it takes.
+std::size_t showChar(const unsigned char* p, std::size_t len, Text& out) {
+    char32_t cp = decodeUtf8(p, len);
+    if (cp == '\r' || cp == '\n') {
+        out += cp == '\r' ? "\\r" : "\\n";
+        return 2;
+    }
+    switch (charClass(cp)) {
+    case CHAR_ESCAPED: {
+        std::size_t before = out.size();
+        appendEscape(out, cp);
+        return out.size() - before;
+    }
+    case CHAR_WIDE: out.append(reinterpret_cast<const char*>(p), len); return 2;
+    case CHAR_COMBINING: out.append(reinterpret_cast<const char*>(p), len); return 0;
+    default: out.append(reinterpret_cast<const char*>(p), len); return 1;
+    }
+}
 
 // text as Python's repr shows a str: in single quotes unless it holds one and
-// no double quote, with backslash escapes for the quote, backslashes and
-// control bytes; bytes that are not valid UTF-8 become \xNN as well.
-void repr(FILE* f, const char* text) {
+// no double quote, with backslash escapes for the quote, backslashes and the
+// code points repr escapes; bytes that are not valid UTF-8 become \xNN as well.
+Text repr(const char* text) {
     std::size_t n = std::strlen(text);
     char q = std::strchr(text, '\'') != nullptr && std::strchr(text, '"') == nullptr ? '"' : '\'';
-    std::fputc(q, f);
+    Text out;
+    out += q;
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     for (std::size_t i = 0; i < n;) {
         unsigned char c = p[i];
         std::size_t len = utf8SequenceLength(p + i, n - i);
-        if (len > 1) {
-            std::fwrite(text + i, 1, len, f);
-            i += len;
-            continue;
-        }
         if (c == static_cast<unsigned char>(q) || c == '\\') {
-            std::fputc('\\', f);
-            std::fputc(c, f);
+            out += '\\';
+            out += static_cast<char>(c);
         } else if (c == '\t') {
-            std::fputs("\\t", f);
-        } else if (c == '\r') {
-            std::fputs("\\r", f);
-        } else if (c == '\n') {
-            std::fputs("\\n", f);
-        } else if (len == 0 || c < ' ' || c == DEL) {
-            std::fprintf(f, "\\x%02x", c);
+            out += "\\t";
+        } else if (len == 0) {
+            appendEscape(out, c);
         } else {
-            std::fputc(c, f);
+            showChar(p + i, len, out);
         }
-        ++i;
+        i += std::max<std::size_t>(len, 1);
     }
-    std::fputc(q, f);
+    out += q;
+    return out;
 }
 
-// Text for a terminal: valid UTF-8, each control byte but the tab and each
-// byte that is not part of valid UTF-8 replaced by U+FFFD.
-void printable(FILE* f, const char* text, std::size_t n) {
+// Appends n bytes of text to out as a text view shows it outside quotes: a
+// zero byte and each byte that is not UTF-8 as one MARK, a tab as itself,
+// every other character by showChar. For the characters that end by byte
+// upTo, pad gets what lines a caret up under what follows them: a tab under
+// a tab, a blank per column.
+void show(const char* text, std::size_t n, Text& out, std::size_t upTo, Text& pad) {
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     for (std::size_t i = 0; i < n;) {
-        std::size_t len = utf8SequenceLength(p + i, n - i);
-        if (len == 0 || (len == 1 && ((p[i] < ' ' && p[i] != '\t') || p[i] == DEL))) {
-            std::fputs(REPLACEMENT, f);
-            ++i;
+        std::size_t len = p[i] == '\0' ? 0 : utf8SequenceLength(p + i, n - i);
+        std::size_t columns = 1;
+        if (len == 0) {
+            out += MARK;
+            len = 1;
+        } else if (p[i] == '\t') {
+            out += '\t';
         } else {
-            std::fwrite(text + i, 1, len, f);
-            i += len;
+            columns = showChar(p + i, len, out);
         }
+        if (i + len <= upTo) pad.append(columns, p[i] == '\t' ? '\t' : ' ');
+        i += len;
     }
 }
 
-void printable(FILE* f, const char* text) { printable(f, text, std::strlen(text)); }
+Text printable(const char* text) {
+    Text out;
+    Text pad;
+    show(text, std::strlen(text), out, 0, pad);
+    return out;
+}
 
 // A token as an error report names it; `found` adds its text where it varies.
-void describe(FILE* f, int kind, const char* text, bool found) {
+Text describe(int kind, const char* text, bool found) {
+    Text out;
     const char* fixed = tokenFixedText(kind);
     if (fixed != nullptr) {
-        std::fprintf(f, "'%s'", fixed);
-        return;
+        out += '\'';
+        out += fixed;
+        out += '\'';
+        return out;
     }
-    const char* what = nullptr;
     switch (kind) {
-    case TK_EOF: std::fputs("end of input", f); return;
-    case TK_ID: what = "identifier"; break;
-    case TK_INTLIT: what = "integer"; break;
-    case TK_FLOATLIT: what = "float number"; break;
-    case TK_STRLIT: what = "string"; break;
-    case TK_ERROR: what = "bad token"; break;
-    default: what = "unknown token"; break;
+    case TK_EOF: out += "end of input"; return out;
+    case TK_ID: out += "identifier"; break;
+    case TK_INTLIT: out += "integer"; break;
+    case TK_FLOATLIT: out += "float number"; break;
+    case TK_STRLIT: out += "string"; break;
+    case TK_ERROR: out += "bad token"; break;
+    default: out += "unknown token"; break;
     }
-    std::fputs(what, f);
-    if (!found || text[0] == '\0') return;
-    std::fputc(' ', f);
+    if (!found || text[0] == '\0') return out;
+    out += ' ';
     // A string's text has its own quotes; a number's needs none.
-    if (kind == TK_STRLIT || kind == TK_INTLIT || kind == TK_FLOATLIT) {
-        printable(f, text);
-    } else {
-        repr(f, text);
-    }
+    out += kind == TK_STRLIT || kind == TK_INTLIT || kind == TK_FLOATLIT ? printable(text) : repr(text);
+    return out;
 }
 
-void expectedList(FILE* f, TokenSet expected) {
+Text expectedList(TokenSet expected) {
+    Text out;
     int left = 0;
     for (int k = 0; k < TOKEN_KIND_COUNT; ++k) left += (expected & tokenBit(k)) != 0 ? 1 : 0;
     for (int k = 0; k < TOKEN_KIND_COUNT; ++k) {
         if ((expected & tokenBit(k)) == 0) continue;
-        describe(f, k, "", false);
+        out += describe(k, "", false);
         --left;
-        if (left > 1) std::fputs(", ", f);
-        if (left == 1) std::fputs(" or ", f);
+        if (left > 1) out += ", ";
+        if (left == 1) out += " or ";
     }
+    return out;
 }
 
-void message(FILE* f, const ErrorRecord& r) {
+Text message(const ErrorRecord& r) {
+    Text out;
     if (r.kind == ERROR_LEXICAL) {
-        std::fputs(r.message, f);
+        out += r.message;
         if (r.foundText[0] != '\0') {
-            std::fputs(": ", f);
-            repr(f, r.foundText);
+            out += ": ";
+            out += repr(r.foundText);
         }
-        return;
+        return out;
     }
-    if (std::strcmp(r.message, "unexpected token") == 0) {
-        std::fputs("unexpected ", f);
+    if (r.kind == ERROR_SYNTAX && r.code == SYNTAX_UNEXPECTED) {
+        out += "unexpected ";
     } else {
-        std::fprintf(f, "%s at ", r.message);
+        out += r.message;
+        out += " at ";
     }
-    describe(f, r.found, r.foundText, true);
+    out += describe(r.found, r.foundText, true);
     if (r.expected != 0) {
-        std::fputs(", expected ", f);
-        expectedList(f, r.expected);
+        out += ", expected ";
+        out += expectedList(r.expected);
     }
+    return out;
 }
 
-// The listing line the error is on, as its bytes: the piece that starts
-// column - 1 bytes before the error and ends after its newline, at a zero
-// byte (where the listing's echo of it ends) or after PIECE_SIZE bytes.
+// The source line the error is on, found from its byte offset, without its
+// line ending, and under it a caret at the error. A line that goes on more
+// than QUOTE_REACH bytes from the error is cut there, with CUT in its place.
 void sourceLine(FILE* f, const ErrorRecord& r, const char* bytes, std::size_t length) {
-    if (bytes == nullptr || r.at.offset < 0 || r.at.column < 1) return;
+    if (bytes == nullptr || r.at.offset < 0 || static_cast<unsigned long long>(r.at.offset) > length) return;
     auto offset = static_cast<std::size_t>(r.at.offset);
-    auto before = static_cast<std::size_t>(r.at.column - 1);
-    if (offset > length || before > offset || before > PIECE_SIZE) return;
-    std::size_t start = offset - before;
-    std::size_t end = start;
-    while (end < length && end - start < PIECE_SIZE && bytes[end] != '\0') {
-        if (bytes[end++] == '\n') {
-            --end;
-            break;
-        }
+    std::size_t start = offset;
+    std::size_t floor = offset > QUOTE_REACH ? offset - QUOTE_REACH : 0;
+    while (start > floor && bytes[start - 1] != '\n') --start;
+    bool cutBefore = start > 0 && bytes[start - 1] != '\n';
+    // A cut starts and ends between characters, never inside one.
+    for (std::size_t k = 0; cutBefore && k < LONGEST_UTF8 && start < offset && isContinuationByte(bytes[start]); ++k) {
+        ++start;
     }
-    if (end == start && offset >= length) return;  // at the end of input, past the last line
-    printable(f, bytes + start, end - start);
-    std::fputc('\n', f);
-    // Under each character before the column a blank, or a tab under a tab.
-    for (std::size_t i = start; i < offset && i < end; ++i) {
-        auto c = static_cast<unsigned char>(bytes[i]);
-        if (c == '\t') {
-            std::fputc('\t', f);
-        } else if (!isContinuationByte(c)) {
-            std::fputc(' ', f);
-        }
+    std::size_t end = offset;
+    std::size_t ceiling = length - offset > QUOTE_REACH ? offset + QUOTE_REACH : length;
+    while (end < ceiling && bytes[end] != '\n') ++end;
+    bool cutAfter = end < length && bytes[end] != '\n';
+    for (std::size_t k = 0; cutAfter && k < LONGEST_UTF8 && end > offset && isContinuationByte(bytes[end]); ++k) --end;
+    if (end < length && bytes[end] == '\n' && end > start && bytes[end - 1] == '\r') --end;  // CRLF
+    if (start == end && offset >= length) return;  // at the end of input, past the last line
+    Text line;
+    Text pad;
+    if (cutBefore) {
+        line += CUT;
+        pad.append(std::strlen(CUT), ' ');
     }
-    std::fputs("^\n", f);
+    show(bytes + start, end - start, line, offset - start, pad);
+    if (cutAfter) line += CUT;
+    line += '\n';
+    pad += "^\n";
+    std::fwrite(line.data(), 1, line.size(), f);
+    std::fwrite(pad.data(), 1, pad.size(), f);
 }
 
 }  // namespace
@@ -171,22 +209,18 @@ bool writeTokensText(FILE* f, const Recording& rec) {
         const TokenRecord& t = rec.tokens[i];
         char range[64];
         std::snprintf(range, sizeof range, "%d:%d-%d:%d", t.start.line, t.start.column, t.end.line, t.end.column);
-        std::fprintf(f, "%-20s %-10s ", range, tokenKindName(t.kind));
-        repr(f, t.text);
-        std::fputc('\n', f);
+        std::fprintf(f, "%-20s %-10s %s\n", range, tokenKindName(t.kind), repr(t.text).c_str());
     }
-    return std::fflush(f) == 0 && std::ferror(f) == 0;
+    return std::fflush(f) == 0 && std::ferror(f) == 0 && !dumpRanOutOfMemory();
 }
 
 bool writeErrorsText(FILE* f, const Recording& rec, const char* fileName, const char* bytes, std::size_t length) {
+    Text name = printable(fileName != nullptr ? fileName : "");
     for (std::size_t i = 0; i < rec.errorCount; ++i) {
         const ErrorRecord& r = rec.errors[i];
-        printable(f, fileName != nullptr ? fileName : "");
-        std::fprintf(f, ":%d:%d: error: ", r.at.line, r.at.column);
-        message(f, r);
-        std::fputc('\n', f);
+        std::fprintf(f, "%s:%d:%d: error: %s\n", name.c_str(), r.at.line, r.at.column, message(r).c_str());
         sourceLine(f, r, bytes, length);
     }
     if (!rec.complete) std::fputs("note: memory ran out for the records; some errors may be missing\n", f);
-    return std::fflush(f) == 0 && std::ferror(f) == 0;
+    return std::fflush(f) == 0 && std::ferror(f) == 0 && !dumpRanOutOfMemory();
 }
