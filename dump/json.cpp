@@ -6,7 +6,6 @@
 // over the one-line text as it streams out, so one writer serves both.
 #include <rapidjson/filewritestream.h>
 #include <rapidjson/writer.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,8 +23,8 @@ constexpr std::size_t STREAM_BUFFER_SIZE = 65536;
 // Indentation stops growing here, as in the S-expression, so a deep tree
 // does not write gigabytes of blanks; the brackets still carry the structure.
 constexpr std::size_t MAX_INDENT_DEPTH = 64;
-constexpr std::size_t INDENT_WIDTH = 2;  // as jq indents
-constexpr std::size_t FIRST_LEVELS = 32;    // containers the writer's first block holds
+constexpr std::size_t INDENT_WIDTH = 2;   // as jq indents
+constexpr std::size_t FIRST_LEVELS = 32;  // containers the writer's first block holds
 
 // What the writer writes to: RapidJSON's file stream, through the layout of
 // --pretty when it is on. That layout is jq's: each member and element on a
@@ -141,7 +140,8 @@ struct Writer : BaseWriter {
     // What the stack's growth asks for: RapidJSON's Stack::Expand takes its
     // first block, then half again, and never less than the push needs.
     bool makeRoom() {
-        std::size_t size = level_stack_.GetSize(), capacity = level_stack_.GetCapacity();
+        std::size_t size = level_stack_.GetSize();
+        std::size_t capacity = level_stack_.GetCapacity();
         if (cut || size + sizeof(Level) <= capacity || levels->spare != nullptr) return !cut;
         std::size_t need = capacity == 0 ? FIRST_LEVELS * sizeof(Level) : capacity + (capacity + 1) / 2;
         need = std::max(need, size + sizeof(Level));

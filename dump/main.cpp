@@ -233,6 +233,29 @@ bool frontEndRanOut(const FrontEndResult& result, const Recording& rec) {
     return false;
 }
 
+// Opens the output, writes the view there and closes it; the status to end with.
+int writeOutput(const Request& r, bool toStdout, const FrontEndResult& result, const Recording& rec,
+                const std::string& name, const Text& bytes) {
+    File opened;
+    if (!toStdout) {
+        errno = 0;
+        opened.reset(std::fopen(r.output.c_str(), "wb"));
+        if (!opened && errno == ENOMEM) return fail("out of memory");
+        if (!opened) return fail("cannot write " + r.output + ": " + std::strerror(errno));
+    }
+    FILE* out = toStdout ? stdout : opened.get();
+    ViewOutcome view = writeView(out, r, result, rec, name, bytes);
+    bool closed = toStdout || std::fclose(opened.release()) == 0;
+    // What was written is all there was to write only when nothing ran out;
+    // a view cut short is never passed off as whole.
+    if (dumpRanOutOfMemory() || frontEndRanOut(result, rec)) return fail("out of memory");
+    if (view == VIEW_NOT_DRAWN) return fail("cannot draw the picture");
+    if (view != VIEW_WRITTEN || !closed) {
+        return fail("error writing " + (toStdout ? std::string("standard output") : r.output));
+    }
+    return rec.errorCount != 0 ? EXIT_SOURCE_ERRORS : EXIT_CLEAN;
+}
+
 int run(const Request& r) {
     std::string why = mismatch(r);
     if (!why.empty()) return fail(why);
@@ -259,24 +282,7 @@ int run(const Request& r) {
         if (dumpRanOutOfMemory()) return fail("out of memory");
         if (!why.empty()) return fail(why);
     }
-    File opened;
-    if (!toStdout) {
-        errno = 0;
-        opened.reset(std::fopen(r.output.c_str(), "wb"));
-        if (!opened && errno == ENOMEM) return fail("out of memory");
-        if (!opened) return fail("cannot write " + r.output + ": " + std::strerror(errno));
-    }
-    FILE* out = toStdout ? stdout : opened.get();
-    ViewOutcome view = writeView(out, r, result, rec, name, bytes);
-    bool closed = toStdout || std::fclose(opened.release()) == 0;
-    // What was written is all there was to write only when nothing ran out;
-    // a view cut short is never passed off as whole.
-    if (dumpRanOutOfMemory() || frontEndRanOut(result, rec)) return fail("out of memory");
-    if (view == VIEW_NOT_DRAWN) return fail("cannot draw the picture");
-    if (view != VIEW_WRITTEN || !closed) {
-        return fail("error writing " + (toStdout ? std::string("standard output") : r.output));
-    }
-    return rec.errorCount != 0 ? EXIT_SOURCE_ERRORS : EXIT_CLEAN;
+    return writeOutput(r, toStdout, result, rec, name, bytes);
 }
 
 // A check for the value of an option that takes a FORMAT. Its message says

@@ -173,7 +173,7 @@ under_stack() {
 
 row_stack() {
   local ok=1 kind n fmt want s
-  for kind in paren if repeat do; do
+  for kind in paren if repeat "do"; do
     for n in 999 1000 1001; do
       for fmt in "${formats[@]}"; do
         want=$(undisturbed "$fmt" "$kind$n.dxo")
