@@ -1,4 +1,5 @@
 // The tree walk, the names of kinds and roles, and UTF-8 repair.
+#include "dump/dump.h"
 #include "dump/walk.h"
 
 #include <algorithm>
@@ -131,6 +132,9 @@ std::size_t utf8SequenceLength(const unsigned char* p, std::size_t n) {
 }
 
 const char* roleName(Role role) { return pick(ROLE_NAMES_TABLE, role); }
+
+const char* treeRoleName(int role) { return pick(ROLE_NAMES_TABLE, role); }
+static_assert(TREE_ROLE_COUNT == std::size(ROLE_NAMES_TABLE), "a count per role name");
 
 void startWalk(TreeWalk& walk, const SyntaxNode* root) {
     walk.stack.clear();

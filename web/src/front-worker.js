@@ -1,26 +1,21 @@
-// The playground's worker: runs the front end (WebAssembly built from the
-// same sources as daxo) or draws a DOT picture with Graphviz (@viz-js/viz),
-// off the page's thread so typing stays smooth. The page starts two of these
-// from one script, one per job, so a slow picture never holds up a listing.
+// The playground's front-end worker: runs the front end (WebAssembly built
+// from the same sources as daxo) off the page's thread, so typing stays
+// smooth. It loads the front end alone; pictures have a worker of their own.
 import createDaxo from "daxo-wasm";
-import { instance as vizInstance } from "@viz-js/viz";
-import { treeBoxes, tokenColumns, kindNamesOf, buffersOf } from "./tree.js";
+import { readTable, kindNamesOf, buffersOf, TOKEN_FIELDS, ERROR_FIELDS, BOX_FIELDS } from "./tables.js";
 import { utf8Change } from "./bytes.js";
 
 // Numbers of the parts, as web/entry.cpp names them.
 const PART_LISTING = 0;
 const PART_TOKENS = 1;
 const PART_ERRORS = 2;
-const PART_TREE = 3;
+const PART_BOXES = 3;
 const PART_DOT = 4;
 const PART_KIND_NAMES = 5;
-
-// Pictures of more boxes than this are laid out with a cheaper search.
-const LARGE_PICTURE = 300;
+const PART_ROLE_NAMES = 6;
 
 let daxo = null; // the front end's module, once loaded
-let kindNames = null; // the token kinds' names, by number
-let viz = null;
+let names = null; // {kinds, roles}: the token kinds' and the roles' names, by number
 // The listing of the last run, whose text the page shows unless that result
 // was dropped: {id, bytes, length (in UTF-16 code units)}, or null when it
 // was not valid UTF-8.
@@ -29,8 +24,11 @@ let lastListing = null;
 async function frontEnd() {
   if (daxo === null) {
     daxo = await createDaxo();
-    daxo._daxo_make_kind_names();
-    kindNames = kindNamesOf(partJson(daxo, PART_KIND_NAMES));
+    daxo._daxo_make_names();
+    names = {
+      kinds: kindNamesOf(partJson(daxo, PART_KIND_NAMES)),
+      roles: utf8.decode(partBytes(daxo, PART_ROLE_NAMES)).split("\n").slice(0, -1),
+    };
   }
   return daxo;
 }
@@ -57,37 +55,40 @@ function toHeap(m, bytes) {
   return ptr;
 }
 
-// One run over the bytes. The tree only when the page shows it, its DOT only
-// when it is small enough to draw; errors past maxErrors are only counted.
+// One run over the bytes. The tree's boxes only when the page shows them and
+// there are at most boxLimit, its DOT only when it is small enough to draw;
+// errors past maxErrors are only counted.
 async function run(msg) {
   const m = await frontEnd();
   const t0 = performance.now();
   const src = toHeap(m, msg.bytes);
   const name = toHeap(m, new TextEncoder().encode(msg.name + "\0"));
   if (src === 0 || name === 0) throw new Error("out of memory for the source");
-  const status = m._daxo_run(src, msg.bytes.length, name, msg.wantTree ? 1 : 0);
+  let status = m._daxo_run(src, msg.bytes.length, name, msg.maxErrors);
   m._free(src);
   m._free(name);
   const nodeCount = m._daxo_node_count();
+  const wantBoxes = msg.wantTree && nodeCount <= msg.boxLimit;
+  if (wantBoxes) status |= m._daxo_make_boxes();
   let dot = null;
-  if (msg.wantTree && nodeCount <= msg.dotLimit) {
+  if (wantBoxes && nodeCount <= msg.dotLimit) {
     m._daxo_make_dot();
     dot = utf8.decode(partBytes(m, PART_DOT));
   }
-  const tree = msg.wantTree ? partJson(m, PART_TREE) : null;
-  const errorsDoc = partJson(m, PART_ERRORS);
-  const errors = (errorsDoc && errorsDoc.errors) || [];
   const listing = partBytes(m, PART_LISTING);
+  const tokens = readTable(partBytes(m, PART_TOKENS), TOKEN_FIELDS);
+  tokens.kindNames = names.kinds;
+  const boxes = wantBoxes ? readTable(partBytes(m, PART_BOXES), BOX_FIELDS) : null;
+  if (boxes) boxes.roleNames = names.roles;
   return {
     status,
     listing,
-    listingChange: listingChange(msg.id, listing),
+    listingChange: listing.length <= msg.listingLimit ? listingChange(msg.id, listing) : forgetListing(),
     listingOk: m._daxo_part_ok(PART_LISTING) === 1,
-    tokens: tokenColumns(partBytes(m, PART_TOKENS), kindNames),
-    errors: errors.slice(0, msg.maxErrors),
-    errorCount: errors.length,
-    file: tree ? tree.file : null,
-    boxes: msg.wantTree ? treeBoxes(tree) : null,
+    tokens,
+    errors: readTable(partBytes(m, PART_ERRORS), ERROR_FIELDS),
+    errorCount: m._daxo_error_count(),
+    boxes,
     nodeCount,
     dot,
     runMs: performance.now() - t0,
@@ -114,23 +115,17 @@ function listingChange(id, bytes) {
   return change && { base, from: change.from, to: change.to, insert: change.insert };
 }
 
-async function draw(msg) {
-  if (viz === null) viz = await vizInstance();
-  const t0 = performance.now();
-  // Large trees: one network-simplex pass for the ranks, and none for the
-  // places across (nslimit 0 keeps the first placement that satisfies the
-  // spacing, which leaves parents over their first child rather than centred).
-  // Placement is most of dot's time on a tree: this halves it at 1,000 boxes.
-  const graphAttributes = msg.boxes > LARGE_PICTURE ? { nslimit: 0, nslimit1: 1 } : {};
-  const svg = viz.renderString(msg.dot, { format: "svg", engine: "dot", graphAttributes });
-  return { svg, drawMs: performance.now() - t0 };
+// A listing the page does not show is no base for the next change.
+function forgetListing() {
+  lastListing = null;
+  return null;
 }
 
 self.onmessage = async (event) => {
   const msg = event.data;
   try {
-    const result = msg.job === "run" ? await run(msg) : await draw(msg);
-    const transfer = result.listing ? [result.listing.buffer, ...buffersOf(result.tokens, result.boxes)] : [];
+    const result = await run(msg);
+    const transfer = [result.listing.buffer, ...buffersOf(result.tokens, result.errors, result.boxes)];
     self.postMessage({ id: msg.id, ok: true, ...result }, transfer);
   } catch (err) {
     self.postMessage({ id: msg.id, ok: false, error: String((err && err.message) || err) });
