@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/listing.h"
 #include "driver/globals.h"
-#include "driver/listing.h"
 #include "parser/parser.h"
 #include "scanner/scanner.h"
 

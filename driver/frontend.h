@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "driver/record.h"
+#include "base/record.h"
 #include "tree/tree.h"
 
 struct FrontEndInput {

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "driver/record.h"
+#include "base/record.h"
 #include "tree/tree.h"
 
 // The "version" field of every JSON document; raised when a field changes
 // meaning or goes away (new fields alone do not raise it).
-constexpr int DUMP_FORMAT_VERSION = 1;
+constexpr int DUMP_FORMAT_VERSION = 2;  // 2: places count lines by newlines, not the listing's pieces
 
 bool writeTreeJson(FILE* f, const SyntaxNode* program, const Recording& rec, const char* fileName);
 bool writeTreeSexp(FILE* f, const SyntaxNode* program, const Recording& rec);
@@ -24,11 +24,11 @@ bool writeTreeSexp(FILE* f, const SyntaxNode* program, const Recording& rec);
 bool writeTreeDot(FILE* f, const SyntaxNode* program, const Recording& rec,
                   const std::vector<std::string>* labels = nullptr);
 
-bool writeTokensJson(FILE* f, const Recording& rec);
+bool writeTokensJson(FILE* f, const Recording& rec, const char* fileName);
 // One line per token, as `python -m tokenize` writes them: "2:1-2:4 INT 'int'".
 bool writeTokensText(FILE* f, const Recording& rec);
 
-bool writeErrorsJson(FILE* f, const Recording& rec);
+bool writeErrorsJson(FILE* f, const Recording& rec, const char* fileName);
 // One report per error, as compilers write them: "FILE:LINE:COLUMN: error:
 // MESSAGE", then the source line (sourceBytes are the whole source) and a
 // caret under the column.

@@ -50,12 +50,14 @@ void position(Writer& w, const SourcePosition& p) {
     w.EndObject();
 }
 
-void header(Writer& w, const Recording& rec) {
+void header(Writer& w, const Recording& rec, const char* fileName) {
     w.StartObject();
     key(w, "version");
     w.Int(DUMP_FORMAT_VERSION);
     key(w, "complete");
     w.Bool(rec.complete);
+    key(w, "file");
+    text(w, fileName);
 }
 
 // Ends the document: a newline after it, everything out of the buffers.
@@ -132,9 +134,7 @@ const char* errorKindName(ErrorKind kind) {
 bool writeTreeJson(FILE* f, const SyntaxNode* program, const Recording& rec, const char* fileName) {
     JsonOut out(f);
     Writer& w = out.writer;
-    header(w, rec);
-    key(w, "file");
-    text(w, fileName);
+    header(w, rec, fileName);
     key(w, "tree");
     if (program == nullptr) w.Null();
     PositionIndex index = indexPositions(rec);
@@ -164,10 +164,10 @@ bool writeTreeJson(FILE* f, const SyntaxNode* program, const Recording& rec, con
     return finish(out);
 }
 
-bool writeTokensJson(FILE* f, const Recording& rec) {
+bool writeTokensJson(FILE* f, const Recording& rec, const char* fileName) {
     JsonOut out(f);
     Writer& w = out.writer;
-    header(w, rec);
+    header(w, rec, fileName);
     key(w, "tokens");
     w.StartArray();
     for (std::size_t i = 0; i < rec.tokenCount; ++i) {
@@ -181,6 +181,8 @@ bool writeTokensJson(FILE* f, const Recording& rec) {
         position(w, t.start);
         key(w, "end");
         position(w, t.end);
+        key(w, "listingLine");
+        w.Int(t.listingLine);
         w.EndObject();
     }
     w.EndArray();
@@ -188,10 +190,10 @@ bool writeTokensJson(FILE* f, const Recording& rec) {
     return finish(out);
 }
 
-bool writeErrorsJson(FILE* f, const Recording& rec) {
+bool writeErrorsJson(FILE* f, const Recording& rec, const char* fileName) {
     JsonOut out(f);
     Writer& w = out.writer;
-    header(w, rec);
+    header(w, rec, fileName);
     key(w, "errors");
     w.StartArray();
     for (std::size_t i = 0; i < rec.errorCount; ++i) {
@@ -203,6 +205,8 @@ bool writeErrorsJson(FILE* f, const Recording& rec) {
         text(w, r.message);
         key(w, "at");
         position(w, r.at);
+        key(w, "listingLine");
+        w.Int(r.listingLine);
         key(w, "found");
         token(w, r.found, r.foundText);
         key(w, "expected");

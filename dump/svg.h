@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "driver/record.h"
+#include "base/record.h"
 #include "tree/tree.h"
 
 // Beyond this many boxes (countTreeNodes) dot's layout takes minutes and the

@@ -1,11 +1,12 @@
 // The tree walk, the names of kinds and roles, and UTF-8 repair.
-#include "dump/dump.h"
 #include "dump/walk.h"
 
 #include <algorithm>
 #include <cstring>
 #include <functional>
 #include <iterator>
+
+#include "dump/dump.h"
 
 namespace {
 

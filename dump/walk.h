@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/record.h"
+#include "base/record.h"
 #include "tree/tree.h"
 
 enum Role : int {

@@ -12,15 +12,17 @@
 
 #include <cstdint>
 
+#include "base/listing.h"
+#include "base/record.h"
 #include "driver/globals.h"
-#include "driver/listing.h"
-#include "driver/record.h"
 #include "scanner/scanner.h"
 
 namespace {
 
 constexpr int MAX_NESTING = 1000;   // parenthesised factors plus open if, repeat and do statements
 const char MATCH_PAD[] = "      ";  // follows a report from match, before whatever comes next
+
+static_assert(TOKEN_KIND_COUNT <= 64, "a token set holds every kind");
 
 // What can start a statement and a factor, for the records of an error.
 constexpr TokenSet STATEMENT_START =

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "driver/listing.h"
+#include "base/listing.h"
 
 // Writes prefix, then what printToken(token, text) writes, text being shown
 // whole: it ends where the token's text ends for display, at its first zero byte.

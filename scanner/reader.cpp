@@ -10,8 +10,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "base/listing.h"
 #include "driver/globals.h"
-#include "driver/listing.h"
 
 int lineno = 0;
 
@@ -29,6 +29,12 @@ int bufsize = 0;                 // bytes in lineBuf
 int EOF_flag = 0;                // set once a new piece could not be read; stays set
 
 long long pieceOffset = 0;  // offset in the source of lineBuf[0]
+// The source line (counted by newlines) and byte column of lineBuf[0], and
+// of the byte after the piece: where the next piece, or the end of input, stands.
+int pieceLine = 1;
+int pieceColumn = 1;
+int afterLine = 1;
+int afterColumn = 1;
 
 char blockBuf[BLOCK_SIZE];          // bytes read from `source` and not yet cut into pieces
 const char* block = blockBuf;       // the block being cut: blockBuf, or the bytes of setSourceBytes
@@ -113,6 +119,27 @@ void echoPiece() {
     writeBytes(lineBuf, static_cast<std::size_t>(bufsize));
 }
 
+// Moves the source line and column on past the piece just cut; a piece
+// without a newline is the start or middle of a longer line. Wraps rather
+// than overflows, as lineno does, on inputs of more than 2^31 lines.
+void countSourceLines() {
+    pieceLine = afterLine;
+    pieceColumn = afterColumn;
+    if (lineBuf[bufsize - 1] == '\n') {
+        afterLine = static_cast<int>(static_cast<unsigned>(afterLine) + 1u);
+        afterColumn = 1;
+    } else {
+        afterColumn = static_cast<int>(static_cast<unsigned>(afterColumn) + static_cast<unsigned>(bufsize));
+    }
+}
+
+// The place of lineBuf[i], or of the byte after the piece when i is bufsize.
+SourcePosition piecePosition(int i) {
+    if (i >= bufsize) return {afterLine, afterColumn, pieceOffset + bufsize};
+    return {pieceLine, static_cast<int>(static_cast<unsigned>(pieceColumn) + static_cast<unsigned>(i)),
+            pieceOffset + i};
+}
+
 // A new piece is needed. Every such request counts one more line, also after
 // the end of input: that is the number the trace shows for tokens found there.
 int nextPiece() {
@@ -124,6 +151,7 @@ int nextPiece() {
     }
     bufsize = n;
     linepos = 0;
+    countSourceLines();
     if (EchoSource) echoPiece();
     return static_cast<unsigned char>(lineBuf[linepos++]);
 }
@@ -141,12 +169,12 @@ void ungetNextChar() {
 
 SourcePosition lastCharPosition() {
     if (EOF_flag) return nextCharPosition();
-    return {lineno, linepos, pieceOffset + linepos - 1};
+    return piecePosition(linepos - 1);
 }
 
 SourcePosition nextCharPosition() {
-    if (EOF_flag) return {lineno, 1, blockOffset + static_cast<long long>(blockPos)};
-    return {lineno, linepos + 1, pieceOffset + linepos};
+    if (EOF_flag) return {afterLine, afterColumn, blockOffset + static_cast<long long>(blockPos)};
+    return piecePosition(linepos);
 }
 
 void setSourceBytes(const char* bytes, std::size_t length) {
@@ -162,6 +190,10 @@ void resetReader() {
     bufsize = 0;
     EOF_flag = 0;
     pieceOffset = 0;
+    pieceLine = 1;
+    pieceColumn = 1;
+    afterLine = 1;
+    afterColumn = 1;
     block = blockBuf;
     blockPos = 0;
     blockLen = 0;

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "driver/record.h"
+#include "base/record.h"
 
 constexpr int END_OF_INPUT = -1;
 

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "base/limits.h"
+
 // Token kinds. The numbers are fixed: tables and tests index by them.
 enum TokenType : int {
     TK_EOF = 0,
@@ -65,7 +67,6 @@ enum ScanError : int {
 };
 
 constexpr int SCAN_ERROR_COUNT = ERR_ILLEGAL_CHAR + 1;
-constexpr int MAX_TOKEN_TEXT = 40;  // characters of a token kept in tokenString
 
 extern const char* const errorMsg[SCAN_ERROR_COUNT];
 extern int errorCode;                         // message of the latest error token; written by getToken

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "driver/listing.h"
+#include "base/listing.h"
 #include "scanner/display.h"
 #include "scanner/scanner.h"
 

@@ -21,7 +21,7 @@ failed() {
 find build-cov -name '*.gcda' -delete
 ctest --test-dir build-cov -j "$jobs" --output-on-failure >>"$log" 2>&1 || failed "a test"
 tests=$(sed -n 's/^100% tests passed, 0 tests failed out of \([0-9]*\)$/\1/p' "$log" | tail -n 1)
-filters=(--filter 'driver/' --filter 'scanner/' --filter 'tree/' --filter 'parser/')
+filters=(--filter 'base/' --filter 'driver/' --filter 'scanner/' --filter 'tree/' --filter 'parser/')
 echo "== lines"
 gcovr -r . --object-directory build-cov "${filters[@]}" --txt
 echo "== branches"

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <new>
 
+#include "base/listing.h"
+#include "base/record.h"
 #include "driver/globals.h"
-#include "driver/listing.h"
-#include "driver/record.h"
 #include "tree/alloc.h"
 #include "tree/tree.h"
 
@@ -136,7 +136,6 @@ char* copyString(const char* text) {
 }
 
 void resetTree() {
-    releasePrinterStack();
     releaseArena(nodeArena);
     releaseArena(textArena);
     allocations = 0;

@@ -53,8 +53,8 @@ void printTree(const SyntaxNode* node);
 void reportOutOfMemory();
 
 // For tests and the fuzz target. Nodes and texts are never released in a run;
-// resetTree releases all of them and puts the printer and the allocation
-// counter back at their start.
+// resetTree releases all of them and puts the allocation counter back at its
+// start.
 void resetTree();
 // Allocations (nodes and texts) made since the start or the last resetTree.
 long allocationCount();

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/record.h"
 #include "driver/frontend.h"
-#include "driver/record.h"
 #include "dump/dump.h"
 
 namespace {
@@ -149,7 +149,8 @@ bool makeErrorTable(std::size_t shown) {
 // no tree (memory ran out).
 std::vector<std::string_view> treeLines() {
     std::vector<std::string_view> lines;
-    std::string_view listing(partBytes[PART_LISTING] != nullptr ? partBytes[PART_LISTING] : "", partLength[PART_LISTING]);
+    std::string_view listing(partBytes[PART_LISTING] != nullptr ? partBytes[PART_LISTING] : "",
+                             partLength[PART_LISTING]);
     // Every line of the tree starts with a blank, so the header is the last line that reads so.
     constexpr std::string_view HEADER = "\nSyntax tree:\n";
     std::size_t at = listing.rfind(HEADER);
@@ -205,7 +206,7 @@ bool writeKindNames(FILE* out) {
     rec.tokens = every;
     rec.tokenCount = TOKEN_KIND_COUNT;
     rec.complete = true;
-    return writeTokensJson(out, rec);
+    return writeTokensJson(out, rec, "");
 }
 
 bool writeRoleNames(FILE* out) {

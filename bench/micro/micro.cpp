@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "base/listing.h"
 #include "driver/globals.h"
-#include "driver/listing.h"
 #include "parser/parser.h"
 #include "scanner/scanner.h"
 #include "tree/tree.h"

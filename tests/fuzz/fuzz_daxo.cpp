@@ -55,10 +55,10 @@ void runWriters(const SyntaxNode* program, const char* bytes, size_t length) {
     char* text = written([&](FILE* f) { return writeTreeJson(f, program, rec, "fuzz.dxo"); }, size);
     parseJson(text, size);
     std::free(text);
-    text = written([&](FILE* f) { return writeTokensJson(f, rec); }, size);
+    text = written([&](FILE* f) { return writeTokensJson(f, rec, "fuzz.dxo"); }, size);
     parseJson(text, size);
     std::free(text);
-    text = written([&](FILE* f) { return writeErrorsJson(f, rec); }, size);
+    text = written([&](FILE* f) { return writeErrorsJson(f, rec, "fuzz.dxo"); }, size);
     parseJson(text, size);
     std::free(text);
     if (!writeTreeSexp(sink(), program, rec) || !writeTreeDot(sink(), program, rec) || !writeTokensText(sink(), rec) ||

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/listing.h"
 #include "driver/globals.h"
-#include "driver/listing.h"
 #include "scanner/scanner.h"
 #include "tree/tree.h"
 

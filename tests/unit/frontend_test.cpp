@@ -83,11 +83,12 @@ struct Place {
     long long offset;
     int endLine, endColumn;
     long long endOffset;
+    int listingLine;
 };
 
-TEST(Records, TokensWhereTheListingShowsThem) {
-    // The comment spans lines; the long line is two listing lines, cut after
-    // 254 bytes, where the name ends.
+TEST(Records, TokensAtTheirSourceLinesAndListingLines) {
+    // The comment spans lines; the long line is one source line of 260 bytes
+    // but two listing lines, cut after 254 bytes, where the name ends.
     const std::string longName(250, 'n');
     const std::string source = "x := 12;\n  { a\n b } write 'it';\n  " + longName + "yy := 1\n";
     runOnBytes(source, true);
@@ -95,17 +96,17 @@ TEST(Records, TokensWhereTheListingShowsThem) {
     EXPECT_TRUE(rec.complete);
     const long long size = static_cast<long long>(source.size());
     const Place expected[] = {
-        {TK_ID, "x", 1, 1, 0, 1, 2, 1},
-        {TK_ASSIGN, ":=", 1, 3, 2, 1, 5, 4},
-        {TK_INTLIT, "12", 1, 6, 5, 1, 8, 7},
-        {TK_SEMI, ";", 1, 8, 7, 1, 9, 8},
-        {TK_WRITE, "write", 3, 6, 20, 3, 11, 25},
-        {TK_STRLIT, "'it'", 3, 12, 26, 3, 16, 30},
-        {TK_SEMI, ";", 3, 16, 30, 3, 17, 31},
-        {TK_ID, "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn", 4, 3, 34, 5, 1, 286},
-        {TK_ASSIGN, ":=", 5, 2, 287, 5, 4, 289},
-        {TK_INTLIT, "1", 5, 5, 290, 5, 6, 291},
-        {TK_EOF, "", 6, 1, size, 6, 1, size},
+        {TK_ID, "x", 1, 1, 0, 1, 2, 1, 1},
+        {TK_ASSIGN, ":=", 1, 3, 2, 1, 5, 4, 1},
+        {TK_INTLIT, "12", 1, 6, 5, 1, 8, 7, 1},
+        {TK_SEMI, ";", 1, 8, 7, 1, 9, 8, 1},
+        {TK_WRITE, "write", 3, 6, 20, 3, 11, 25, 3},
+        {TK_STRLIT, "'it'", 3, 12, 26, 3, 16, 30, 3},
+        {TK_SEMI, ";", 3, 16, 30, 3, 17, 31, 3},
+        {TK_ID, "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn", 4, 3, 34, 4, 255, 286, 5},
+        {TK_ASSIGN, ":=", 4, 256, 287, 4, 258, 289, 5},
+        {TK_INTLIT, "1", 4, 259, 290, 4, 260, 291, 5},
+        {TK_EOF, "", 5, 1, size, 5, 1, size, 6},
     };
     ASSERT_EQ(rec.tokenCount, std::size(expected));
     for (std::size_t i = 0; i < rec.tokenCount; ++i) {
@@ -120,6 +121,7 @@ TEST(Records, TokensWhereTheListingShowsThem) {
         EXPECT_EQ(t.end.line, e.endLine);
         EXPECT_EQ(t.end.column, e.endColumn);
         EXPECT_EQ(t.end.offset, e.endOffset);
+        EXPECT_EQ(t.listingLine, e.listingLine);
     }
     // A run without a listing keeps the same records.
     std::vector<TokenRecord> first(rec.tokens, rec.tokens + rec.tokenCount);
@@ -151,25 +153,29 @@ TEST(Records, ErrorsWithWhatWasExpected) {
         TokenType found;
         long long offset;
         TokenSet expected;
+        int line, column, listingLine;
     };
     struct Case {
         std::string source;
         std::vector<Expected> errors;
     };
     const Case cases[] = {
-        {"read x write x", {{ERROR_SYNTAX, "unexpected token", TK_WRITE, 7, tokenBit(TK_SEMI)}}},
+        {"read x write x", {{ERROR_SYNTAX, "unexpected token", TK_WRITE, 7, tokenBit(TK_SEMI), 1, 8, 1}}},
+        // The "1" ends at the end of input, so the listing counts one line more for it.
         {"write -1",
-         {{ERROR_SYNTAX, "unexpected token", TK_MINUS, 6, factorStart},
-          {ERROR_SYNTAX, "unexpected token", TK_INTLIT, 7, tokenBit(TK_SEMI)},
-          {ERROR_SYNTAX, "unexpected token", TK_INTLIT, 7, statementStart}}},
-        {"write 1 end\nwrite 2", {{ERROR_SYNTAX, "Code ends before file", TK_END, 8, tokenBit(TK_EOF)}}},
+         {{ERROR_SYNTAX, "unexpected token", TK_MINUS, 6, factorStart, 1, 7, 1},
+          {ERROR_SYNTAX, "unexpected token", TK_INTLIT, 7, tokenBit(TK_SEMI), 1, 8, 2},
+          {ERROR_SYNTAX, "unexpected token", TK_INTLIT, 7, statementStart, 1, 8, 2}}},
+        {"write 1 end\nwrite 2", {{ERROR_SYNTAX, "Code ends before file", TK_END, 8, tokenBit(TK_EOF), 1, 9, 1}}},
         {"write 1.5 . 2",
-         {{ERROR_LEXICAL, "Illegal character", TK_ERROR, 10, 0},
-          {ERROR_SYNTAX, "unexpected token", TK_ERROR, 10, tokenBit(TK_SEMI)},
-          {ERROR_SYNTAX, "unexpected token", TK_ERROR, 10, statementStart},
-          {ERROR_SYNTAX, "unexpected token", TK_INTLIT, 12, tokenBit(TK_SEMI)},
-          {ERROR_SYNTAX, "unexpected token", TK_INTLIT, 12, statementStart}}},
-        {"write " + std::string(1001, '(') + "x", {{ERROR_SYNTAX, "Nesting too deep", TK_LPAREN, 1006, 0}}},
+         {{ERROR_LEXICAL, "Illegal character", TK_ERROR, 10, 0, 1, 11, 1},
+          {ERROR_SYNTAX, "unexpected token", TK_ERROR, 10, tokenBit(TK_SEMI), 1, 11, 1},
+          {ERROR_SYNTAX, "unexpected token", TK_ERROR, 10, statementStart, 1, 11, 1},
+          {ERROR_SYNTAX, "unexpected token", TK_INTLIT, 12, tokenBit(TK_SEMI), 1, 13, 2},
+          {ERROR_SYNTAX, "unexpected token", TK_INTLIT, 12, statementStart, 1, 13, 2}}},
+        // One source line of 1008 bytes, three listing lines of the 254 bytes the listing cuts it into
+        {"{ deep }\nwrite " + std::string(1001, '(') + "x",
+         {{ERROR_SYNTAX, "Nesting too deep", TK_LPAREN, 1015, 0, 2, 1007, 5}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source.substr(0, 40));
@@ -184,6 +190,9 @@ TEST(Records, ErrorsWithWhatWasExpected) {
             EXPECT_EQ(e.found, c.errors[i].found);
             EXPECT_EQ(e.at.offset, c.errors[i].offset);
             EXPECT_EQ(e.expected, c.errors[i].expected);
+            EXPECT_EQ(e.at.line, c.errors[i].line);
+            EXPECT_EQ(e.at.column, c.errors[i].column);
+            EXPECT_EQ(e.listingLine, c.errors[i].listingLine);
         }
     }
 }

@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
+#include "base/listing.h"
 #include "capture.h"
-#include "driver/listing.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "base/listing.h"
 #include "capture.h"
 #include "driver/globals.h"
-#include "driver/listing.h"
 #include "parser/parser.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/listing.h"
 #include "capture.h"
 #include "driver/globals.h"
-#include "driver/listing.h"
 #include "tree/tree.h"
 
 namespace {

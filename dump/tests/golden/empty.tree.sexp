@@ -1,2 +1,2 @@
-(program [2:1]
+(program [1:1]
   body: (MISSING))

@@ -1,4 +1,4 @@
-(program [4:1]
+(program [3:1]
   body: (while [2:1]
     body: (assign [2:4] name: "x"
       value: (integer [2:9] 1))

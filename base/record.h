@@ -2,19 +2,22 @@
 // data: every token with its place in the source, the place of every node,
 // and every error with what was expected there. Off unless asked for; the
 // scanner, the tree constructors and the parser call the record functions
-// only when `recordingOn` is set. Written only by driver/record.cpp.
+// only when `recordingOn` is set. Written only by base/record.cpp; below
+// the phases, so it names the token kinds without including the scanner.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "scanner/scanner.h"
+#include "base/limits.h"
 
+enum TokenType : int;  // scanner/scanner.h
 struct SyntaxNode;
 
-// A place in the source: the listing line (a piece of a long line counts as a
-// line of its own, as the listing numbers it), the 1-based byte column within
-// that line, and the 0-based byte offset in the file.
+// A place in the source as editors count it: the 1-based line counted by
+// newlines, the 1-based byte column from that line's start, and the 0-based
+// byte offset in the file. The listing numbers pieces of long lines as lines
+// of their own; the records that need its number keep it apart.
 struct SourcePosition {
     int line;
     int column;
@@ -26,6 +29,7 @@ struct TokenRecord {
     SourcePosition start;  // the token's first character (for TK_EOF, the end of input)
     SourcePosition end;    // just past its last character, where scanning went on
     const char* text;      // as displayed: tokenString up to its first zero byte
+    int listingLine;       // the number the listing's trace shows for it
 };
 
 struct NodeRecord {
@@ -42,7 +46,6 @@ enum ErrorKind : int {
 // One bit per TokenType, for the tokens that were expected.
 using TokenSet = std::uint64_t;
 constexpr TokenSet tokenBit(int t) { return TokenSet{1} << t; }
-static_assert(TOKEN_KIND_COUNT <= 64, "a token set holds every kind");
 
 struct ErrorRecord {
     ErrorKind kind;
@@ -51,6 +54,7 @@ struct ErrorRecord {
     TokenType found;
     char foundText[MAX_TOKEN_TEXT + 1];
     TokenSet expected;  // empty when nothing in particular was expected
+    int listingLine;    // the number the listing shows with it ("Syntax error at line N", a trace line)
 };
 
 // Everything kept since the last startRecording. The arrays stay valid until

@@ -1,10 +1,12 @@
 // The records of a run, in arrays that grow by doubling. Memory for them is
 // taken with realloc, whose failure only drops records (and says so in
 // `complete`): recording must never change the listing.
-#include "driver/record.h"
+#include "base/record.h"
 
 #include <cstdlib>
 #include <cstring>
+
+#include "driver/globals.h"
 
 bool recordingOn = false;
 
@@ -125,6 +127,7 @@ void recordToken(TokenType kind, const char* text, SourcePosition start, SourceP
     latest.start = start;
     latest.end = end;
     latest.text = latestText;
+    latest.listingLine = lineno;  // the token is traced with it
     TokenRecord kept = latest;
     kept.text = keepText(text, n);
     append(tokens, kept);
@@ -140,5 +143,6 @@ void recordError(ErrorKind kind, const char* message, TokenSet expected) {
     e.found = latest.kind;
     std::memcpy(e.foundText, latestText, sizeof e.foundText);
     e.expected = expected;
+    e.listingLine = lineno;  // reports name the line counter at the moment they are written
     append(errors, e);
 }

@@ -1,0 +1,5 @@
+// The front end's fixed sizes that more than one module needs, kept below
+// every module so that each can include it.
+#pragma once
+
+constexpr int MAX_TOKEN_TEXT = 40;  // characters of a token kept in tokenString
