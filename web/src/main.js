@@ -209,7 +209,7 @@ function keepWork() {
 // the address, so that a reload brings back the edited work, not the link.
 function leaveLink() {
   if (location.hash === "") return;
-  history.replaceState(null, "", location.pathname + location.search);
+  window.history.replaceState(null, "", location.pathname + location.search);
 }
 
 // ---- running ----
@@ -237,6 +237,7 @@ function requestRun() {
 // What is drawn after the listing, in the next task, so that the listing
 // reaches the screen first.
 let laterTimer = 0;
+let viewsFor = null; // the result the errors, tokens and tree show
 
 function onRunResult(result, job, stale) {
   // A newer request is waiting: this one is already out of date.
@@ -261,6 +262,7 @@ function onRunResult(result, job, stale) {
     showTokens();
     showTree();
     followCursor(view.state, true);
+    viewsFor = shownLast;
     window.dispatchEvent(new CustomEvent("daxo-views", { detail: { requested: job.info.requested, shown: performance.now() } }));
     schedulePicture();
   }, 0);
@@ -870,6 +872,8 @@ window.daxoPlayground = {
     return last;
   },
   listingText: () => listingView.state.doc.toString(),
+  // Every view shows the run of the program as it stands, and none is coming.
+  settled: () => last !== null && viewsFor === last && front.idle() && program.bytes.length === last.bytes.length && program.bytes.every((b, i) => b === last.bytes[i]),
   selectPane,
   selectTab,
 };
