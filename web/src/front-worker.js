@@ -6,13 +6,18 @@ import { readTable, kindNamesOf, buffersOf, TOKEN_FIELDS, ERROR_FIELDS, BOX_FIEL
 import { utf8Change } from "./bytes.js";
 
 // Numbers of the parts, as web/entry.cpp names them.
-const PART_LISTING = 0;
 const PART_TOKENS = 1;
 const PART_ERRORS = 2;
 const PART_BOXES = 3;
 const PART_DOT = 4;
 const PART_KIND_NAMES = 5;
 const PART_ROLE_NAMES = 6;
+
+// The module's memory past which it is dropped after a run (bytes).
+const MEMORY_KEPT = 256 * 1024 * 1024;
+// The most of a listing kept for its download: a chain of 100,000 "+" lists
+// 20 GB, which no page can hold; daxo writes such a listing in full.
+const LISTING_KEPT = 256 * 1024 * 1024;
 
 let daxo = null; // the front end's module, once loaded
 let names = null; // {kinds, roles}: the token kinds' and the roles' names, by number
@@ -31,6 +36,43 @@ async function frontEnd() {
     };
   }
   return daxo;
+}
+
+// The listing as the module writes it out, a block at a time: the bytes, or
+// past limit a Blob, which the browser may keep on disk, so that a listing
+// the page will not show stays in neither this worker nor the page.
+function listingCollector(limit) {
+  let blocks = [];
+  let held = 0;
+  let size = 0;
+  const parts = [];
+  return {
+    add(ptr, length) {
+      size += length;
+      // Past LISTING_KEPT only counted.
+      if (size - length >= LISTING_KEPT) return;
+      length = Math.min(length, LISTING_KEPT - (size - length));
+      blocks.push(daxo.HEAPU8.slice(ptr, ptr + length));
+      held += length;
+      if (held > limit) {
+        parts.push(new Blob(blocks));
+        blocks = [];
+        held = 0;
+      }
+    },
+    size: () => size,
+    kept: () => Math.min(size, LISTING_KEPT),
+    result() {
+      if (parts.length) return new Blob([...parts, ...blocks]);
+      const bytes = new Uint8Array(size);
+      let at = 0;
+      for (const b of blocks) {
+        bytes.set(b, at);
+        at += b.length;
+      }
+      return bytes;
+    },
+  };
 }
 
 function partBytes(m, part) {
@@ -64,6 +106,8 @@ async function run(msg) {
   const src = toHeap(m, msg.bytes);
   const name = toHeap(m, new TextEncoder().encode(msg.name + "\0"));
   if (src === 0 || name === 0) throw new Error("out of memory for the source");
+  const out = listingCollector(msg.listingLimit);
+  m.daxoListingOut = out.add;
   let status = m._daxo_run(src, msg.bytes.length, name, msg.maxErrors);
   m._free(src);
   m._free(name);
@@ -75,16 +119,19 @@ async function run(msg) {
     m._daxo_make_dot();
     dot = utf8.decode(partBytes(m, PART_DOT));
   }
-  const listing = partBytes(m, PART_LISTING);
+  const listingSize = out.size();
+  const listing = out.result();
   const tokens = readTable(partBytes(m, PART_TOKENS), TOKEN_FIELDS);
   tokens.kindNames = names.kinds;
   const boxes = wantBoxes ? readTable(partBytes(m, PART_BOXES), BOX_FIELDS) : null;
   if (boxes) boxes.roleNames = names.roles;
-  return {
+  const result = {
     status,
     listing,
-    listingChange: listing.length <= msg.listingLimit ? listingChange(msg.id, listing) : forgetListing(),
-    listingOk: m._daxo_part_ok(PART_LISTING) === 1,
+    listingSize,
+    listingKept: out.kept(),
+    listingChange: listingSize <= msg.listingLimit ? listingChange(msg.id, listing) : forgetListing(),
+    listingOk: m._daxo_listing_ok() === 1,
     tokens,
     errors: readTable(partBytes(m, PART_ERRORS), ERROR_FIELDS),
     errorCount: m._daxo_error_count(),
@@ -93,6 +140,11 @@ async function run(msg) {
     dot,
     runMs: performance.now() - t0,
   };
+  // The module's memory grows to what the largest run needed and never
+  // shrinks: after a run that took more than MEMORY_KEPT, a fresh module
+  // takes the next run (it starts in about 0.1 s).
+  if (m.HEAPU8.length > MEMORY_KEPT) daxo = null;
+  return result;
 }
 
 // The listing as a change to the last one, so that the page neither decodes
@@ -125,7 +177,7 @@ self.onmessage = async (event) => {
   const msg = event.data;
   try {
     const result = await run(msg);
-    const transfer = [result.listing.buffer, ...buffersOf(result.tokens, result.errors, result.boxes)];
+    const transfer = buffersOf(result, result.tokens, result.errors, result.boxes);
     self.postMessage({ id: msg.id, ok: true, ...result }, transfer);
   } catch (err) {
     self.postMessage({ id: msg.id, ok: false, error: String((err && err.message) || err) });

@@ -274,10 +274,13 @@ let shownListing = -1;
 function showListing(result, id) {
   let note = "";
   const limit = $("listing-limit");
-  if (result.listing.length > LISTING_LIMIT) {
+  if (result.listingSize > LISTING_LIMIT) {
+    const whole = result.listingKept === result.listingSize;
     limit.replaceChildren(
-      `The listing is ${megabytes(result.listing.length)}: too large to show here. `,
-      downloadButton("Download the listing", "download-listing-limit", downloadListing),
+      whole
+        ? `The listing is ${megabytes(result.listingSize)}: too large to show here. `
+        : `The listing is ${megabytes(result.listingSize)}: too large to show or keep here (daxo writes it in full). `,
+      downloadButton(whole ? "Download the listing" : `Download its first ${megabytes(result.listingKept)}`, "download-listing-limit", downloadListing),
     );
     limit.hidden = false;
     if (shownListing !== -2) setListingText("");
@@ -334,6 +337,10 @@ $("search-listing").addEventListener("click", () => {
 
 $("copy-listing").addEventListener("click", async () => {
   if (!last) return;
+  if (last.listingSize > LISTING_LIMIT) {
+    setStatus("The listing is too large to copy: download it.", true);
+    return;
+  }
   const text = utf8Lossy.decode(last.listing);
   try {
     await navigator.clipboard.writeText(text);
@@ -717,8 +724,11 @@ function download(bytes, fileName, type) {
   setTimeout(() => URL.revokeObjectURL(url), 10000);
 }
 
+// The listing, or as much of it as the page keeps, named so.
 function downloadListing() {
-  if (last) download(last.listing, baseName() + ".out", "application/octet-stream");
+  if (!last) return;
+  const part = last.listingKept < last.listingSize ? `.first-${megabytes(last.listingKept).replace(" ", "")}` : "";
+  download(last.listing, baseName() + part + ".out", "application/octet-stream");
 }
 
 $("file-name").addEventListener("change", (e) => {
