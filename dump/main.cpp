@@ -38,6 +38,8 @@ struct Request {
     std::string tree;
     std::string tokens;
     std::string errors;
+    bool pretty;  // JSON indented for people
+    bool flat;    // the tree as an array of nodes
 };
 
 int fail(const std::string& message) {
@@ -110,10 +112,12 @@ int readSource(const std::string& arg, std::string& bytes, std::string& name, Fi
 // Writes what was asked for; false when writing failed.
 bool writeView(FILE* out, const Request& r, const FrontEndResult& run, const Recording& rec, const std::string& name,
                const std::string& bytes) {
-    if (!r.tokens.empty())
-        return r.tokens == "json" ? writeTokensJson(out, rec, name.c_str()) : writeTokensText(out, rec);
+    JsonLayout layout = r.pretty ? JSON_PRETTY : JSON_ONE_LINE;
+    if (!r.tokens.empty()) {
+        return r.tokens == "json" ? writeTokensJson(out, rec, name.c_str(), layout) : writeTokensText(out, rec);
+    }
     if (!r.errors.empty()) {
-        if (r.errors == "json") return writeErrorsJson(out, rec, name.c_str());
+        if (r.errors == "json") return writeErrorsJson(out, rec, name.c_str(), layout);
         return writeErrorsText(out, rec, name.c_str(), bytes.data(), bytes.size());
     }
     if (r.tree == "sexp") return writeTreeSexp(out, run.program, rec);
@@ -121,7 +125,8 @@ bool writeView(FILE* out, const Request& r, const FrontEndResult& run, const Rec
 #ifdef DAXO_DUMP_SVG
     if (r.tree == "svg") return writeTreeSvg(out, run.program, rec);
 #endif
-    return writeTreeJson(out, run.program, rec, name.c_str());
+    if (r.flat) return writeTreeJsonFlat(out, run.program, rec, name.c_str(), layout);
+    return writeTreeJson(out, run.program, rec, name.c_str(), layout);
 }
 
 // Why an SVG cannot be made of this tree, or the empty text when it can.
@@ -138,7 +143,25 @@ std::string svgRefusal(const SyntaxNode* program) {
 #endif
 }
 
+// The records the view asked for needs, and the errors, which set the exit status.
+RecordSet recordsFor(const Request& r) {
+    if (!r.tokens.empty()) return static_cast<RecordSet>(RECORD_TOKENS | RECORD_ERRORS);
+    if (!r.errors.empty()) return RECORD_ERRORS;
+    return static_cast<RecordSet>(RECORD_NODES | RECORD_ERRORS);
+}
+
+// Why the options do not go together, or the empty text when they do.
+std::string mismatch(const Request& r) {
+    bool treeJson = r.tokens.empty() && r.errors.empty() && (r.tree.empty() || r.tree == "json");
+    if (r.flat && !treeJson) return "--flat is a form of --tree=json, and goes with no other view";
+    bool json = treeJson || r.tokens == "json" || r.errors == "json";
+    if (r.pretty && !json) return "--pretty lays out JSON, and the view asked for is not JSON";
+    return "";
+}
+
 int run(const Request& r) {
+    std::string why = mismatch(r);
+    if (!why.empty()) return fail(why);
     std::string bytes;
     std::string name;
     FileIdentity from{};
@@ -154,11 +177,11 @@ int run(const Request& r) {
     if (r.tree == "svg") return fail(svgRefusal(nullptr));
 #endif
     FrontEndInput input{nullptr, bytes.data(), bytes.size(), name.c_str()};
-    FrontEndOptions options{nullptr, true};
+    FrontEndOptions options{nullptr, recordsFor(r)};
     FrontEndResult result = runFrontEnd(input, options);
     const Recording& rec = recording();
     if (r.tree == "svg") {
-        std::string why = svgRefusal(result.program);
+        why = svgRefusal(result.program);
         if (!why.empty()) return fail(why);
     }
     File opened;
@@ -209,7 +232,7 @@ int dump(int argc, char* argv[]) {
         "2 usage or file errors.",
         "daxo-dump"};
     app.failure_message(parseFailure);
-    Request r;
+    Request r{};
     app.set_version_flag("--version", std::string("daxo-dump ") + DAXO_VERSION);
     app.add_option("FILE", r.file, "the source; \".dxo\" is appended to a name without a \".\"; - for standard input")
         ->required();
@@ -223,6 +246,10 @@ int dump(int argc, char* argv[]) {
     auto* errors = app.add_option("--errors", r.errors, "the lexical and syntax errors: json or text")
                        ->check(formatCheck("--errors", {"json", "text"}))
                        ->type_name("FORMAT");
+    app.add_flag("--pretty", r.pretty, "indent the JSON as jq does (up to 64 levels deep)");
+    app.add_flag("--flat", r.flat,
+                 "with --tree=json: the tree as an array of nodes with id, parent and role, which JSON tools read "
+                 "at any depth");
     tree->excludes(tokens)->excludes(errors);
     tokens->excludes(errors);
     try {

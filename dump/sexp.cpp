@@ -55,22 +55,21 @@ void head(FILE* f, const SyntaxNode* n, const PositionIndex& index) {
     std::fputs(nodeName(n), f);
     const SourcePosition* at = positionOf(index, n);
     if (at != nullptr) std::fprintf(f, " [%d:%d]", at->line, at->column);
-    if (n->nodeKind == NODE_DELC) {
-        std::fprintf(f, " type: %s", typeName(n->kind));
-    } else if (n->nodeKind == NODE_STMT && (n->kind == STMT_ASSIGN || n->kind == STMT_READ)) {
+    Attribute a = attributeOf(n);
+    switch (a.kind) {
+    case ATTR_NONE: break;
+    case ATTR_TYPE: std::fprintf(f, " type: %s", a.text); break;
+    case ATTR_VARIABLE:
         std::fputs(" name: ", f);
-        quoted(f, n->attribute.name);
-    } else if (n->nodeKind == NODE_EXP) {
-        if (n->kind == EXP_OP) {
-            const char* op = tokenFixedText(n->attribute.op);
-            std::fputc(' ', f);
-            quoted(f, op != nullptr ? op : "unknown");
-        } else if (n->kind == EXP_INT) {
-            std::fprintf(f, " %d", n->attribute.value);
-        } else if (n->kind == EXP_ID || n->kind == EXP_BOOL || n->kind == EXP_STRING || n->kind == EXP_FLOAT) {
-            std::fputc(' ', f);
-            quoted(f, n->attribute.name);
-        }
+        quoted(f, a.text);
+        break;
+    case ATTR_NUMBER: std::fprintf(f, " %d", a.number); break;
+    case ATTR_OP:
+    case ATTR_NAME:
+    case ATTR_TEXT:
+        std::fputc(' ', f);
+        quoted(f, a.text);
+        break;
     }
 }
 

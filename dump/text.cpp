@@ -14,7 +14,7 @@
 namespace {
 
 // A zero byte or a byte that is not UTF-8, in a text shown outside quotes.
-const char MARK[] = "\xEF\xBF\xBD";  // U+FFFD
+const char* const MARK = REPLACEMENT;
 // Bytes of a long line quoted on each side of an error, and the mark of a cut.
 constexpr std::size_t QUOTE_REACH = 500;
 const char CUT[] = "...";
@@ -146,7 +146,7 @@ std::string errorMessage(const ErrorRecord& r) {
         return out;
     }
     std::string found = describe(r.found, r.foundText, true);
-    if (std::strcmp(r.message, "unexpected token") == 0) {
+    if (r.kind == ERROR_SYNTAX && r.code == SYNTAX_UNEXPECTED) {
         out = "unexpected " + found;
     } else {
         out = std::string(r.message) + " at " + found;

@@ -104,7 +104,7 @@ SourcePosition tokenStart{};
 
 void recordLatestToken(TokenType result) {
     recordToken(result, tokenString, tokenStart, nextCharPosition());
-    if (result == TK_ERROR) recordError(ERROR_LEXICAL, errorMsg[errorCode], 0);
+    if (result == TK_ERROR) recordError(ERROR_LEXICAL, errorCode, errorMsg[errorCode], 0);
 }
 
 // Fast path: the trace's "\t%d: ", formatted again only when lineno has moved
@@ -273,7 +273,7 @@ int isLegalChar(int c) {
     }
     tokenString[length] = '\0';
     if (result == TK_ID) result = reservedLookup(tokenString);
-    if (TraceScan) {
+    if (TraceScan && listing != nullptr) {  // with no listing, nothing to format
         // Only a string literal or an error token can hold a zero byte, where its display ends.
         bool mayHoldZero = result == TK_STRLIT || result == TK_ERROR;
         traceToken(result, mayHoldZero ? std::strlen(tokenString) : static_cast<std::size_t>(length));
