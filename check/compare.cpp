@@ -379,7 +379,8 @@ DiffKind kindOf(const DiffLine& e, const DiffLine& g) {
     std::string er = e.text.substr(e.before);
     std::string gr = g.text.substr(g.before);
     if (!e.cut && !g.cut && withoutCr(er) == withoutCr(gr)) return DIFF_LINE_ENDING;
-    if (withoutBlanks(er) == withoutBlanks(gr)) return DIFF_WHITESPACE;
+    // Past a cut the rest is unknown, so only whole lines can differ in blanks alone.
+    if (!e.cut && !g.cut && withoutBlanks(er) == withoutBlanks(gr)) return DIFF_WHITESPACE;
     return DIFF_TEXT;
 }
 

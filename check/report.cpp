@@ -132,7 +132,7 @@ std::string differenceHead(const Comparison& c, bool hide) {
     if (where.sourceLine >= 0) about = "source line " + std::to_string(where.sourceLine);
     if (!hide && c.expected.present && !c.expected.token.empty()) {
         if (!about.empty()) about += ", ";
-        about += "token " + c.expected.token;
+        about += "token \"" + c.expected.token + "\"";
     }
     if (!about.empty()) r += " (" + about + ")";
     r += ": ";
@@ -325,7 +325,7 @@ bool writeJson(FILE* out, const std::vector<CaseResult>& cases, const ReportOpti
     return j.finish();
 }
 
-// A YAML (and JSON) double-quoted string.
+// A YAML double-quoted string.
 std::string quoted(const std::string& s) {
     std::string v = validUtf8(s);
     std::string r = "\"";
@@ -333,6 +333,10 @@ std::string quoted(const std::string& s) {
         if (c == '"' || c == '\\') {
             r += '\\';
             r += static_cast<char>(c);
+        } else if (c == '\t') {
+            r += "\\t";
+        } else if (c == '\r') {
+            r += "\\r";
         } else if (c < 0x20 || c == 0x7F) {
             char esc[8];
             std::snprintf(esc, sizeof esc, "\\x%02X", c);

@@ -299,6 +299,10 @@ bool findCases(const std::vector<std::string>& suites, std::vector<SuiteCase>& c
             if (endsWith(n, ".dxo") && n.size() > 4 && isFile(folder + "/" + n)) names.push_back(n.substr(0, n.size() - 4));
         }
         closedir(dir);
+        if (names.empty()) {
+            why = "no cases (NAME.dxo files) in the suite " + folder;
+            return false;
+        }
         std::sort(names.begin(), names.end());
         for (const auto& n : names) cases.push_back({folder, suites.size() > 1 ? folder + "/" + n : n, n});
     }
