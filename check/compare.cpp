@@ -54,6 +54,10 @@ struct Side {
     bool afterReport = false;      // the line before was a ">>>" report
     long long lastErrorLine = -1;  // the line number of the last report
     XXH3_state_t* hash[SECTION_COUNT] = {};
+    // Off while both sides have read the same lines into the same sections:
+    // those lines begin both sides' section texts alike, so leaving them out
+    // of both hashes changes no verdict and halves the time of an equal listing.
+    bool hashing = false;
 };
 
 // Where a line belongs, worked out from its first bytes.
@@ -63,6 +67,7 @@ struct LineInfo {
     long long sourceLine = -1;
     std::size_t tokenStart = 0;  // of a trace line's token, from the line's start
     std::size_t tokenLen = 0;
+    std::size_t headLen = 0;  // bytes that decided the section, when they end in a newline; else 0
 };
 
 // Waits until in.fd can be read, meanwhile keeping what arrives on errFd;
@@ -178,34 +183,39 @@ void classifyBody(Side& d, const char* h, std::size_t n, bool empty, const char*
         }
         return;
     }
+    switch (h[0]) {
+        case '\t': {
+            std::size_t used = 0;
+            info.section = SECTION_TRACE;
+            info.sourceLine = numberAt(h + 1, n - 1, &used);
+            std::size_t t = 1 + used;
+            if (t + 1 < n && h[t] == ':' && h[t + 1] == ' ') t += 2;
+            info.tokenStart = t;
+            info.tokenLen = n - t;
+            return;
+        }
+        case '>':
+            if (startsWith(h, n, ">>>")) {
+                info.sourceLine = reportLine(h, n);
+                d.lastErrorLine = info.sourceLine;
+                d.afterReport = true;
+            }
+            return;
+        case 'S':
+            if (startsWith(h, n, "Syntax tree:")) {
+                info.section = SECTION_TREE;
+                d.phase = PHASE_TREE;
+            }
+            return;
+        case 'O':
+            if (startsWith(h, n, "Out of memory error at line ")) info.sourceLine = numberAt(h + 28, n - 28);
+            return;
+        default:
+            break;
+    }
     // The six blanks after a failed match start the line after its report.
     if (wasReport && startsWith(h, n, "      ")) {
         info.sourceLine = d.lastErrorLine;
-        return;
-    }
-    if (startsWith(h, n, ">>>")) {
-        info.sourceLine = reportLine(h, n);
-        d.lastErrorLine = info.sourceLine;
-        d.afterReport = true;
-        return;
-    }
-    if (startsWith(h, n, "Syntax tree:")) {
-        info.section = SECTION_TREE;
-        d.phase = PHASE_TREE;
-        return;
-    }
-    if (startsWith(h, n, "Out of memory error at line ")) {
-        info.sourceLine = numberAt(h + 28, n - 28);
-        return;
-    }
-    if (h[0] == '\t') {
-        std::size_t used = 0;
-        info.section = SECTION_TRACE;
-        info.sourceLine = numberAt(h + 1, n - 1, &used);
-        std::size_t t = 1 + used;
-        if (t + 1 < n && h[t] == ':' && h[t + 1] == ' ') t += 2;
-        info.tokenStart = t;
-        info.tokenLen = n - t;
         return;
     }
     std::size_t i = 0;
@@ -234,6 +244,7 @@ LineInfo startLine(Side& d, int bannerExtra) {
     bool empty = nl == h;
     const char* next = h + 1;
     std::size_t nextN = empty ? std::min(avail - 1, HEAD) : 0;
+    if (nl != nullptr && (!empty || nextN == HEAD)) info.headLen = empty ? 1 + HEAD : n + 1;
     switch (d.phase) {
         case PHASE_START:
             if (empty) {
@@ -264,7 +275,7 @@ LineInfo startLine(Side& d, int bannerExtra) {
 }
 
 void hashBytes(Side& d, Section section, const char* p, std::size_t n) {
-    if (d.hash[section] != nullptr) XXH3_128bits_update(d.hash[section], p, n);
+    if (d.hashing && d.hash[section] != nullptr) XXH3_128bits_update(d.hash[section], p, n);
 }
 
 // Reads the rest of the current line, hashing it into its section; keeps
@@ -288,6 +299,24 @@ void consumeLine(Side& d, Section section, DiffLine* capture) {
         s.pos += take;
         if (nl != nullptr) return;
     }
+}
+
+// When the other side, in the same state, has a line that starts with the
+// bytes that placed this side's line, it is placed alike: gi and g's state
+// are copied from e (a third of the compare's time on an equal listing).
+bool twinLine(const Side& e, const LineInfo& ei, Side& g, LineInfo& gi) {
+    if (ei.headLen == 0) return false;
+    Stream& s = g.s;
+    s.lineAbs = s.bufAbs + static_cast<long long>(s.pos);
+    if (ensure(s, ei.headLen) < ei.headLen) return false;
+    if (std::memcmp(s.buf.get() + s.pos, e.s.buf.get() + e.s.pos, ei.headLen) != 0) return false;
+    gi = ei;
+    g.line = e.line;
+    g.phase = e.phase;
+    g.bannerLeft = e.bannerLeft;
+    g.afterReport = e.afterReport;
+    g.lastErrorLine = e.lastErrorLine;
+    return true;
 }
 
 // Skips to the next line of a graded section.
@@ -386,6 +415,15 @@ DiffKind kindOf(const DiffLine& e, const DiffLine& g) {
 
 void drain(Side& d, const bool graded[SECTION_COUNT], int bannerExtra) {
     for (;;) {
+        if (d.phase == PHASE_TREE) {
+            // Everything from the tree on is tree: no line needs looking at.
+            while (ensure(d.s, 1) > 0) {
+                if (graded[SECTION_TREE]) hashBytes(d, SECTION_TREE, d.s.buf.get() + d.s.pos, d.s.len - d.s.pos);
+                d.s.lineAbs = d.s.bufAbs + static_cast<long long>(d.s.len);
+                d.s.pos = d.s.len;
+            }
+            return;
+        }
         LineInfo info = nextGraded(d, graded, bannerExtra);
         if (!info.present) return;
         consumeLine(d, info.section, nullptr);
@@ -448,13 +486,20 @@ Comparison compareListings(const Input& expected, const Input& got, const bool g
     Side g;
     openSide(e, expected, graded, seed);
     openSide(g, got, graded, seed);
+    // With every section graded no line is passed over, so until the first
+    // difference both sides have read the same lines and are in the same state.
+    bool twins = std::all_of(graded, graded + SECTION_COUNT, [](bool b) { return b; });
     for (;;) {
         LineInfo ei = nextGraded(e, graded, bannerExtra);
-        LineInfo gi = nextGraded(g, graded, bannerExtra);
+        LineInfo gi;
+        if (!(twins && ei.present && twinLine(e, ei, g, gi))) gi = nextGraded(g, graded, bannerExtra);
         if (!ei.present && !gi.present) break;
         long long column = 1;
+        // The same text put in different sections: from here on the sections part.
+        if (ei.present && gi.present && ei.section != gi.section) e.hashing = g.hashing = true;
         if (ei.present && gi.present && sameLine(e, ei, g, gi, column)) continue;
         c.same = false;
+        e.hashing = g.hashing = true;
         c.column = column;
         describeLine(e, ei, c.expected);
         describeLine(g, gi, c.got);

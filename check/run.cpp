@@ -26,6 +26,7 @@ namespace {
 
 constexpr std::size_t LISTING_STACK = 16 << 20;  // the parse's 1000 levels need far less
 constexpr long long WAIT_STEP_MS = 5;
+constexpr int PIPE_SIZE = 1 << 20;
 
 struct ListingJob {
     pthread_t thread{};
@@ -89,6 +90,7 @@ bool startProgram(const std::vector<std::string>& command, const std::string& fo
         close(out[1]);
         return false;
     }
+    fcntl(out[0], F_SETPIPE_SZ, PIPE_SIZE);
     int devnull = open("/dev/null", O_RDONLY | O_CLOEXEC);
     std::string program = programPath(command[0]);
     std::vector<char*> argv;
@@ -198,6 +200,7 @@ bool startListing(FILE* source, const std::string& name, ListingRun& run, std::s
         why = std::strerror(errno);
         return false;
     }
+    fcntl(fds[0], F_SETPIPE_SZ, PIPE_SIZE);  // fewer switches between the two threads; a failure costs only time
     auto* job = new ListingJob;
     job->source = source;
     job->name = name;
