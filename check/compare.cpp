@@ -22,11 +22,16 @@
 namespace {
 
 constexpr std::size_t BUFFER_SIZE = 1 << 18;
-constexpr std::size_t HEAD = 128;           // bytes of a line looked at to place it in a section
+constexpr std::size_t HEAD = 128;            // bytes of a line looked at to place it in a section
 constexpr std::size_t WINDOW_BEFORE = 1024;  // of a differing line shown before the column
 constexpr std::size_t WINDOW_AFTER = 1024;   // and from the column on
 constexpr std::size_t KEEP_BEFORE = WINDOW_BEFORE + HEAD;
-constexpr std::size_t ERR_KEEP = 4096;  // of a program's standard error
+constexpr std::size_t ERR_KEEP = 4096;             // of a program's standard error
+constexpr long long NUMBER_CAP = 1000000000000LL;  // a line number read stops growing here, past any listing
+constexpr long long MS_PER_SECOND = 1000;
+constexpr long long NS_PER_MS = 1000000;
+const char OUT_OF_MEMORY[] = "Out of memory error at line ";
+constexpr std::size_t OUT_OF_MEMORY_LENGTH = sizeof OUT_OF_MEMORY - 1;
 
 const char* const SECTION_NAMES[SECTION_COUNT] = {"banner", "echo", "trace", "error", "tree"};
 const char* const KIND_NAMES[] = {"text", "whitespace only", "line ending", "missing lines", "extra lines"};
@@ -34,11 +39,11 @@ const char* const KIND_NAMES[] = {"text", "whitespace only", "line ending", "mis
 struct Stream {
     Input in;
     std::unique_ptr<char[]> buf;
-    std::size_t pos = 0;      // next byte to read
-    std::size_t len = 0;      // bytes in buf
-    long long bufAbs = 0;     // offset in the stream of buf[0]
-    long long lineAbs = 0;    // offset of the current line's first byte
-    long long total = 0;      // bytes read so far (past the limit not counted)
+    std::size_t pos = 0;    // next byte to read
+    std::size_t len = 0;    // bytes in buf
+    long long bufAbs = 0;   // offset in the stream of buf[0]
+    long long lineAbs = 0;  // offset of the current line's first byte
+    long long total = 0;    // bytes read so far (past the limit not counted)
     InputEnd end = INPUT_OPEN;
     int err = 0;
 };
@@ -89,8 +94,8 @@ bool waitReadable(Stream& s) {
             if (n <= 0 && !(n < 0 && errno == EINTR)) {
                 in.errFd = -1;
             } else if (n > 0 && in.errText != nullptr && in.errText->size() < ERR_KEEP) {
-                in.errText->append(chunk, std::min<std::size_t>(static_cast<std::size_t>(n),
-                                                                ERR_KEEP - in.errText->size()));
+                in.errText->append(chunk,
+                                   std::min<std::size_t>(static_cast<std::size_t>(n), ERR_KEEP - in.errText->size()));
             }
         }
         if (fds[0].revents != 0) return true;
@@ -101,7 +106,8 @@ bool waitReadable(Stream& s) {
 // false once the stream has ended.
 bool refill(Stream& s) {
     if (s.end != INPUT_OPEN) return false;
-    long long keepFrom = std::max(s.lineAbs, s.bufAbs + static_cast<long long>(s.pos) - static_cast<long long>(KEEP_BEFORE));
+    long long keepFrom =
+        std::max(s.lineAbs, s.bufAbs + static_cast<long long>(s.pos) - static_cast<long long>(KEEP_BEFORE));
     std::size_t k = static_cast<std::size_t>(std::clamp(keepFrom - s.bufAbs, 0LL, static_cast<long long>(s.pos)));
     if (k > 0) {
         std::memmove(s.buf.get(), s.buf.get() + k, s.len - k);
@@ -153,7 +159,7 @@ long long numberAt(const char* p, std::size_t n, std::size_t* used = nullptr) {
     std::size_t i = 0;
     long long v = 0;
     while (i < n && p[i] >= '0' && p[i] <= '9') {
-        if (v < 1000000000000LL) v = v * 10 + (p[i] - '0');
+        if (v < NUMBER_CAP) v = v * 10 + (p[i] - '0');
         i++;
     }
     if (used != nullptr) *used = i;
@@ -184,34 +190,34 @@ void classifyBody(Side& d, const char* h, std::size_t n, bool empty, const char*
         return;
     }
     switch (h[0]) {
-        case '\t': {
-            std::size_t used = 0;
-            info.section = SECTION_TRACE;
-            info.sourceLine = numberAt(h + 1, n - 1, &used);
-            std::size_t t = 1 + used;
-            if (t + 1 < n && h[t] == ':' && h[t + 1] == ' ') t += 2;
-            info.tokenStart = t;
-            info.tokenLen = n - t;
-            return;
+    case '\t': {
+        std::size_t used = 0;
+        info.section = SECTION_TRACE;
+        info.sourceLine = numberAt(h + 1, n - 1, &used);
+        std::size_t t = 1 + used;
+        if (t + 1 < n && h[t] == ':' && h[t + 1] == ' ') t += 2;
+        info.tokenStart = t;
+        info.tokenLen = n - t;
+        return;
+    }
+    case '>':
+        if (startsWith(h, n, ">>>")) {
+            info.sourceLine = reportLine(h, n);
+            d.lastErrorLine = info.sourceLine;
+            d.afterReport = true;
         }
-        case '>':
-            if (startsWith(h, n, ">>>")) {
-                info.sourceLine = reportLine(h, n);
-                d.lastErrorLine = info.sourceLine;
-                d.afterReport = true;
-            }
-            return;
-        case 'S':
-            if (startsWith(h, n, "Syntax tree:")) {
-                info.section = SECTION_TREE;
-                d.phase = PHASE_TREE;
-            }
-            return;
-        case 'O':
-            if (startsWith(h, n, "Out of memory error at line ")) info.sourceLine = numberAt(h + 28, n - 28);
-            return;
-        default:
-            break;
+        return;
+    case 'S':
+        if (startsWith(h, n, "Syntax tree:")) {
+            info.section = SECTION_TREE;
+            d.phase = PHASE_TREE;
+        }
+        return;
+    case 'O':
+        if (startsWith(h, n, OUT_OF_MEMORY))
+            info.sourceLine = numberAt(h + OUT_OF_MEMORY_LENGTH, n - OUT_OF_MEMORY_LENGTH);
+        return;
+    default: break;
     }
     // The six blanks after a failed match start the line after its report.
     if (wasReport && startsWith(h, n, "      ")) {
@@ -246,30 +252,26 @@ LineInfo startLine(Side& d, int bannerExtra) {
     std::size_t nextN = empty ? std::min(avail - 1, HEAD) : 0;
     if (nl != nullptr && (!empty || nextN == HEAD)) info.headLen = empty ? 1 + HEAD : n + 1;
     switch (d.phase) {
-        case PHASE_START:
-            if (empty) {
-                info.section = SECTION_BANNER;
-                return info;
-            }
-            if (startsWith(h, n, "DAXO COMPILATION:")) {
-                info.section = SECTION_BANNER;
-                d.bannerLeft = bannerExtra;
-                d.phase = bannerExtra > 0 ? PHASE_BANNER : PHASE_BODY;
-                return info;
-            }
-            d.phase = PHASE_BODY;
-            classifyBody(d, h, n, empty, next, nextN, info);
-            return info;
-        case PHASE_BANNER:
+    case PHASE_START:
+        if (empty) {
             info.section = SECTION_BANNER;
-            if (--d.bannerLeft <= 0) d.phase = PHASE_BODY;
             return info;
-        case PHASE_BODY:
-            classifyBody(d, h, n, empty, next, nextN, info);
+        }
+        if (startsWith(h, n, "DAXO COMPILATION:")) {
+            info.section = SECTION_BANNER;
+            d.bannerLeft = bannerExtra;
+            d.phase = bannerExtra > 0 ? PHASE_BANNER : PHASE_BODY;
             return info;
-        case PHASE_TREE:
-            info.section = SECTION_TREE;
-            return info;
+        }
+        d.phase = PHASE_BODY;
+        classifyBody(d, h, n, empty, next, nextN, info);
+        return info;
+    case PHASE_BANNER:
+        info.section = SECTION_BANNER;
+        if (--d.bannerLeft <= 0) d.phase = PHASE_BODY;
+        return info;
+    case PHASE_BODY: classifyBody(d, h, n, empty, next, nextN, info); return info;
+    case PHASE_TREE: info.section = SECTION_TREE; return info;
     }
     return info;
 }
@@ -430,6 +432,24 @@ void drain(Side& d, const bool graded[SECTION_COUNT], int bannerExtra) {
     }
 }
 
+// Which graded sections equal, from the two sides' hashes.
+void sectionVerdicts(const Side& e, const Side& g, Comparison& c) {
+    bool allSame = true;
+    for (int i = 0; i < SECTION_COUNT; i++) {
+        if (!c.graded[i]) continue;
+        XXH128_hash_t a = XXH3_128bits_digest(e.hash[i]);
+        XXH128_hash_t b = XXH3_128bits_digest(g.hash[i]);
+        c.sectionSame[i] = XXH128_isEqual(a, b) != 0;
+        allSame = allSame && c.sectionSame[i];
+    }
+    // Every section's lines equal but in another order: the sections of the
+    // two lines where the order departs are the ones that differ.
+    if (!c.same && allSame) {
+        if (c.expected.present) c.sectionSame[c.expected.section] = false;
+        if (c.got.present) c.sectionSame[c.got.section] = false;
+    }
+}
+
 void openSide(Side& d, const Input& in, const bool graded[SECTION_COUNT], XXH64_hash_t seed) {
     d.s.in = in;
     d.s.buf.reset(new char[BUFFER_SIZE]);
@@ -466,7 +486,7 @@ const char* diffKindName(DiffKind k) { return KIND_NAMES[k]; }
 long long nowMs() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    return static_cast<long long>(t.tv_sec) * MS_PER_SECOND + t.tv_nsec / NS_PER_MS;
 }
 
 int bannerExtraLines(const char* name) {
@@ -475,8 +495,7 @@ int bannerExtraLines(const char* name) {
     return n;
 }
 
-Comparison compareListings(const Input& expected, const Input& got, const bool graded[SECTION_COUNT],
-                           int bannerExtra) {
+Comparison compareListings(const Input& expected, const Input& got, const bool graded[SECTION_COUNT], int bannerExtra) {
     Comparison c;
     std::copy(graded, graded + SECTION_COUNT, c.graded);
     // A seed of this run's own: nobody can make a wrong section hash like the right one.
@@ -511,20 +530,7 @@ Comparison compareListings(const Input& expected, const Input& got, const bool g
     }
     drain(e, graded, bannerExtra);
     drain(g, graded, bannerExtra);
-    bool allSame = true;
-    for (int i = 0; i < SECTION_COUNT; i++) {
-        if (!graded[i]) continue;
-        XXH128_hash_t a = XXH3_128bits_digest(e.hash[i]);
-        XXH128_hash_t b = XXH3_128bits_digest(g.hash[i]);
-        c.sectionSame[i] = XXH128_isEqual(a, b) != 0;
-        allSame = allSame && c.sectionSame[i];
-    }
-    // Every section's lines equal but in another order: the sections of the
-    // two lines where the order departs are the ones that differ.
-    if (!c.same && allSame) {
-        if (c.expected.present) c.sectionSame[c.expected.section] = false;
-        if (c.got.present) c.sectionSame[c.got.section] = false;
-    }
+    sectionVerdicts(e, g, c);
     c.expectedEnd = e.s.end;
     c.gotEnd = g.s.end;
     c.gotBytes = g.s.total;

@@ -32,9 +32,9 @@ const char* diffKindName(DiffKind k);
 // Where a stream's bytes come from, and how long and how much to wait.
 struct Input {
     int fd = -1;
-    int errFd = -1;                 // the program's standard error, kept up to ERR_KEEP bytes; -1 when none
-    long long deadlineMs = -1;      // CLOCK_MONOTONIC time past which reading stops; -1 for none
-    long long limit = -1;           // bytes read past which reading stops; -1 for none
+    int errFd = -1;                  // the program's standard error, kept up to ERR_KEEP bytes; -1 when none
+    long long deadlineMs = -1;       // CLOCK_MONOTONIC time past which reading stops; -1 for none
+    long long limit = -1;            // bytes read past which reading stops; -1 for none
     std::string* errText = nullptr;  // where errFd's first bytes go
 };
 
@@ -48,8 +48,8 @@ enum InputEnd : int {
 
 // One listing's line at the first difference.
 struct DiffLine {
-    bool present = false;     // false past the end of that listing
-    long long line = 0;       // 1-based line in that listing
+    bool present = false;  // false past the end of that listing
+    long long line = 0;    // 1-based line in that listing
     Section section = SECTION_BANNER;
     long long sourceLine = -1;  // the source line it comes from; -1 where there is none
     std::string token;          // the token's display, for a trace line
@@ -81,8 +81,7 @@ int bannerExtraLines(const char* name);
 // Compares the two streams to their ends (or to the got side's time-out or
 // limit). graded says which sections count: lines of the others are passed
 // over on both sides, so the first difference is among graded lines.
-Comparison compareListings(const Input& expected, const Input& got, const bool graded[SECTION_COUNT],
-                           int bannerExtra);
+Comparison compareListings(const Input& expected, const Input& got, const bool graded[SECTION_COUNT], int bannerExtra);
 
 // Milliseconds on the monotonic clock.
 long long nowMs();

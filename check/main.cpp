@@ -32,8 +32,8 @@ struct Request {
     bool hideExpected = false;
     std::string run;
     bool save = false;
-    double timeout = 10;
-    long long maxOutput = 64LL << 20;
+    double timeout = DEFAULT_TIMEOUT;
+    long long maxOutput = DEFAULT_MAX_OUTPUT;
 };
 
 int fail(const std::string& message) {
@@ -85,7 +85,8 @@ int compareOne(const Request& r, const bool graded[SECTION_COUNT], const ReportO
     std::free(completed);
     errno = 0;
     FILE* source = openSourceFile(name.c_str());
-    if (source == nullptr) return fail("cannot open " + name + ": " + (errno != 0 ? std::strerror(errno) : "not a file"));
+    if (source == nullptr)
+        return fail("cannot open " + name + ": " + (errno != 0 ? std::strerror(errno) : "not a file"));
     const std::string& listingName = r.files[1];
     int gotFd = 0;
     if (listingName != "-") {

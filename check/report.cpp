@@ -10,60 +10,31 @@
 #include <csignal>
 #include <cstring>
 
+#include "dump/walk.h"
+
 namespace {
 
 constexpr std::size_t SHOWN_BEFORE = 60;  // bytes of a line shown before the column in the text report
 constexpr std::size_t SHOWN_AFTER = 60;
 constexpr std::size_t STREAM_BUFFER_SIZE = 65536;
+constexpr unsigned char DEL = 0x7F;  // with the bytes below a blank, not shown as itself
 
 using Writer = rapidjson::Writer<rapidjson::FileWriteStream>;
 
-std::size_t utf8Length(const unsigned char* p, std::size_t n) {
-    unsigned char c = p[0];
-    std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (len == 0 || len > n) return 0;
-    for (std::size_t i = 1; i < len; i++)
-        if ((p[i] & 0xC0) != 0x80) return 0;
-    unsigned cp = len == 1 ? c : c & (0x7F >> len);
-    for (std::size_t i = 1; i < len; i++) cp = (cp << 6) | (p[i] & 0x3F);
-    bool overlong = (len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
-    if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return len;
-}
-
 // The text with every byte that is not part of valid UTF-8 replaced by U+FFFD.
-std::string validUtf8(const std::string& t) {
-    std::string r;
-    const auto* p = reinterpret_cast<const unsigned char*>(t.data());
-    for (std::size_t i = 0; i < t.size();) {
-        std::size_t n = utf8Length(p + i, t.size() - i);
-        if (n == 0) {
-            r += "\xEF\xBF\xBD";
-            i++;
-        } else {
-            r.append(t, i, n);
-            i += n;
-        }
-    }
-    return r;
-}
+std::string validUtf8(const std::string& t) { return ::validUtf8(t.data(), t.size()); }
 
 // One byte as the text report shows it: blanks, tabs, CRs and zero bytes as
 // symbols of one column, other control bytes and non-ASCII bytes as \xNN.
 std::string visibleByte(unsigned char c) {
     switch (c) {
-        case ' ':
-            return "\xC2\xB7";  // middle dot
-        case '\t':
-            return "\xE2\x86\x92";  // rightwards arrow
-        case '\r':
-            return "\xE2\x90\x8D";  // symbol for carriage return
-        case '\0':
-            return "\xE2\x90\x80";  // symbol for null
-        default:
-            break;
+    case ' ': return "\xC2\xB7";       // middle dot
+    case '\t': return "\xE2\x86\x92";  // rightwards arrow
+    case '\r': return "\xE2\x90\x8D";  // symbol for carriage return
+    case '\0': return "\xE2\x90\x80";  // symbol for null
+    default: break;
     }
-    if (c < 0x20 || c >= 0x7F) {
+    if (c < ' ' || c >= DEL) {
         char hex[8];
         std::snprintf(hex, sizeof hex, "\\x%02X", c);
         return hex;
@@ -100,26 +71,16 @@ std::string shownLine(const DiffLine& d, long long column, std::size_t& caret) {
 
 const char* signalName(int sig) {
     switch (sig) {
-        case SIGSEGV:
-            return "SIGSEGV";
-        case SIGABRT:
-            return "SIGABRT";
-        case SIGKILL:
-            return "SIGKILL";
-        case SIGTERM:
-            return "SIGTERM";
-        case SIGBUS:
-            return "SIGBUS";
-        case SIGFPE:
-            return "SIGFPE";
-        case SIGILL:
-            return "SIGILL";
-        case SIGPIPE:
-            return "SIGPIPE";
-        case SIGINT:
-            return "SIGINT";
-        default:
-            return "";
+    case SIGSEGV: return "SIGSEGV";
+    case SIGABRT: return "SIGABRT";
+    case SIGKILL: return "SIGKILL";
+    case SIGTERM: return "SIGTERM";
+    case SIGBUS: return "SIGBUS";
+    case SIGFPE: return "SIGFPE";
+    case SIGILL: return "SIGILL";
+    case SIGPIPE: return "SIGPIPE";
+    case SIGINT: return "SIGINT";
+    default: return "";
     }
 }
 
@@ -263,18 +224,12 @@ void jsonComparison(Json& j, const Comparison& c, bool hide) {
 
 const char* runStatusName(RunStatus s) {
     switch (s) {
-        case RUN_NONE:
-            return "none";
-        case RUN_EXITED:
-            return "exited";
-        case RUN_SIGNALED:
-            return "signal";
-        case RUN_TIMEOUT:
-            return "timeout";
-        case RUN_OVER_LIMIT:
-            return "output limit";
-        case RUN_NOT_STARTED:
-            return "not started";
+    case RUN_NONE: return "none";
+    case RUN_EXITED: return "exited";
+    case RUN_SIGNALED: return "signal";
+    case RUN_TIMEOUT: return "timeout";
+    case RUN_OVER_LIMIT: return "output limit";
+    case RUN_NOT_STARTED: return "not started";
     }
     return "";
 }
@@ -337,7 +292,7 @@ std::string quoted(const std::string& s) {
             r += "\\t";
         } else if (c == '\r') {
             r += "\\r";
-        } else if (c < 0x20 || c == 0x7F) {
+        } else if (c < ' ' || c == DEL) {
             char esc[8];
             std::snprintf(esc, sizeof esc, "\\x%02X", c);
             r += esc;
@@ -355,31 +310,34 @@ std::string tapDescription(const std::string& s) {
     return r;
 }
 
+// The YAML block under a failing test point.
+void tapDiagnostics(FILE* out, const CaseResult& r, bool hide) {
+    std::fputs("  ---\n", out);
+    std::string problem = runProblem(r);
+    std::string message = !problem.empty() ? problem
+                          : r.cmp.same     ? std::string("the listing is the same as daxo's")
+                                           : differenceHead(r.cmp, hide);
+    std::fprintf(out, "  message: %s\n", quoted(message).c_str());
+    std::fprintf(out, "  score: %g\n", r.score);
+    if (!r.cmp.same && r.run != RUN_NOT_STARTED) {
+        const Comparison& c = r.cmp;
+        const DiffLine& where = c.expected.present ? c.expected : c.got;
+        std::fprintf(out, "  section: %s\n", sectionName(where.section));
+        std::fprintf(out, "  line: %lld\n  column: %lld\n", c.line, c.column);
+        std::fprintf(out, "  kind: %s\n", quoted(diffKindName(c.kind)).c_str());
+        std::fprintf(out, "  got: %s\n", c.got.present ? quoted(c.got.text).c_str() : "null");
+        if (!hide) std::fprintf(out, "  expected: %s\n", c.expected.present ? quoted(c.expected.text).c_str() : "null");
+    }
+    std::fputs("  ...\n", out);
+}
+
 bool writeTap(FILE* out, const std::vector<CaseResult>& cases, const ReportOptions& o) {
     std::fprintf(out, "TAP version 14\n1..%zu\n", cases.size());
     int n = 0;
     for (const auto& r : cases) {
         n++;
         std::fprintf(out, "%s %d - %s\n", r.passed ? "ok" : "not ok", n, tapDescription(r.name).c_str());
-        if (r.passed) continue;
-        std::fputs("  ---\n", out);
-        std::string problem = runProblem(r);
-        std::string message = !problem.empty() ? problem
-                              : r.cmp.same     ? std::string("the listing is the same as daxo's")
-                                               : differenceHead(r.cmp, o.hideExpected);
-        std::fprintf(out, "  message: %s\n", quoted(message).c_str());
-        std::fprintf(out, "  score: %g\n", r.score);
-        if (!r.cmp.same && r.run != RUN_NOT_STARTED) {
-            const Comparison& c = r.cmp;
-            const DiffLine& where = c.expected.present ? c.expected : c.got;
-            std::fprintf(out, "  section: %s\n", sectionName(where.section));
-            std::fprintf(out, "  line: %lld\n  column: %lld\n", c.line, c.column);
-            std::fprintf(out, "  kind: %s\n", quoted(diffKindName(c.kind)).c_str());
-            std::fprintf(out, "  got: %s\n", c.got.present ? quoted(c.got.text).c_str() : "null");
-            if (!o.hideExpected)
-                std::fprintf(out, "  expected: %s\n", c.expected.present ? quoted(c.expected.text).c_str() : "null");
-        }
-        std::fputs("  ...\n", out);
+        if (!r.passed) tapDiagnostics(out, r, o.hideExpected);
     }
     return std::fflush(out) == 0 && std::ferror(out) == 0;
 }
@@ -391,27 +349,17 @@ std::string xml(const std::string& s) {
     for (char ch : validUtf8(s)) {
         auto c = static_cast<unsigned char>(ch);
         switch (c) {
-            case '&':
-                r += "&amp;";
-                break;
-            case '<':
-                r += "&lt;";
-                break;
-            case '>':
-                r += "&gt;";
-                break;
-            case '"':
-                r += "&quot;";
-                break;
-            case '\'':
-                r += "&apos;";
-                break;
-            default:
-                if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
-                    r += "\xEF\xBF\xBD";
-                } else {
-                    r += ch;
-                }
+        case '&': r += "&amp;"; break;
+        case '<': r += "&lt;"; break;
+        case '>': r += "&gt;"; break;
+        case '"': r += "&quot;"; break;
+        case '\'': r += "&apos;"; break;
+        default:
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+                r += "\xEF\xBF\xBD";
+            } else {
+                r += ch;
+            }
         }
     }
     return r;
@@ -435,7 +383,8 @@ bool writeJunit(FILE* out, const std::vector<CaseResult>& cases, const ReportOpt
                               : r.cmp.same     ? std::string("the listing is the same as daxo's")
                                                : differenceHead(r.cmp, o.hideExpected);
         std::fprintf(out, ">\n      <failure message=\"%s\" type=\"%s\">%s</failure>\n    </testcase>\n",
-                     xml(message).c_str(), problem.empty() ? "listing" : "run", xml(caseText(r, o.hideExpected)).c_str());
+                     xml(message).c_str(), problem.empty() ? "listing" : "run",
+                     xml(caseText(r, o.hideExpected)).c_str());
     }
     std::fputs("  </testsuite>\n</testsuites>\n", out);
     return std::fflush(out) == 0 && std::ferror(out) == 0;
@@ -501,36 +450,26 @@ bool writeText(FILE* out, const std::vector<CaseResult>& cases, const ReportOpti
 
 std::string runProblem(const CaseResult& r) {
     switch (r.run) {
-        case RUN_NONE:
-            return "";
-        case RUN_EXITED:
-            return r.code == 0 ? "" : "exited with status " + std::to_string(r.code);
-        case RUN_SIGNALED: {
-            std::string name = signalName(r.code);
-            return "crashed: signal " + std::to_string(r.code) + (name.empty() ? "" : " (" + name + ")");
-        }
-        case RUN_TIMEOUT:
-            return "timed out: killed after the time-out";
-        case RUN_OVER_LIMIT:
-            return "output past the limit of " + std::to_string(r.cmp.gotBytes) + " bytes: killed";
-        case RUN_NOT_STARTED:
-            return "could not be run: " + r.startError;
+    case RUN_NONE: return "";
+    case RUN_EXITED: return r.code == 0 ? "" : "exited with status " + std::to_string(r.code);
+    case RUN_SIGNALED: {
+        std::string name = signalName(r.code);
+        return "crashed: signal " + std::to_string(r.code) + (name.empty() ? "" : " (" + name + ")");
+    }
+    case RUN_TIMEOUT: return "timed out: killed after the time-out";
+    case RUN_OVER_LIMIT: return "output past the limit of " + std::to_string(r.cmp.gotBytes) + " bytes: killed";
+    case RUN_NOT_STARTED: return "could not be run: " + r.startError;
     }
     return "";
 }
 
 bool writeReport(FILE* out, const std::vector<CaseResult>& cases, const ReportOptions& options) {
     switch (options.format) {
-        case FORMAT_JSON:
-            return writeJson(out, cases, options);
-        case FORMAT_TAP:
-            return writeTap(out, cases, options);
-        case FORMAT_JUNIT:
-            return writeJunit(out, cases, options);
-        case FORMAT_GRADESCOPE:
-            return writeGradescope(out, cases, options);
-        case FORMAT_TEXT:
-            break;
+    case FORMAT_JSON: return writeJson(out, cases, options);
+    case FORMAT_TAP: return writeTap(out, cases, options);
+    case FORMAT_JUNIT: return writeJunit(out, cases, options);
+    case FORMAT_GRADESCOPE: return writeGradescope(out, cases, options);
+    case FORMAT_TEXT: break;
     }
     return writeText(out, cases, options);
 }

@@ -27,6 +27,11 @@ namespace {
 constexpr std::size_t LISTING_STACK = 16 << 20;  // the parse's 1000 levels need far less
 constexpr long long WAIT_STEP_MS = 5;
 constexpr int PIPE_SIZE = 1 << 20;
+constexpr int EXIT_NOT_RUN = 127;  // the shell's status for a command that could not be run
+constexpr long long MS_PER_SECOND = 1000;
+constexpr long long NS_PER_MS = 1000000;
+const char SOURCE_EXTENSION[] = ".dxo";
+constexpr std::size_t EXTENSION_LENGTH = sizeof SOURCE_EXTENSION - 1;
 
 struct ListingJob {
     pthread_t thread{};
@@ -47,7 +52,7 @@ void* makeListing(void* p) {
 }
 
 void sleepMs(long long ms) {
-    timespec t{static_cast<time_t>(ms / 1000), static_cast<long>((ms % 1000) * 1000000)};
+    timespec t{static_cast<time_t>(ms / MS_PER_SECOND), static_cast<long>((ms % MS_PER_SECOND) * NS_PER_MS)};
     while (nanosleep(&t, &t) != 0 && errno == EINTR) {
     }
 }
@@ -75,8 +80,7 @@ std::string programPath(const std::string& program) {
     return full;
 }
 
-bool startProgram(const std::vector<std::string>& command, const std::string& folder, Child& child,
-                  std::string& why) {
+bool startProgram(const std::vector<std::string>& command, const std::string& folder, Child& child, std::string& why) {
     int out[2];
     int err[2];
     int report[2];  // the child writes errno here when exec fails; closed by a successful exec
@@ -113,7 +117,7 @@ bool startProgram(const std::vector<std::string>& command, const std::string& fo
         }
         ssize_t ignored = write(report[1], &e, sizeof e);
         (void)ignored;
-        _exit(127);
+        _exit(EXIT_NOT_RUN);
     }
     int forkErrno = errno;
     if (devnull >= 0) close(devnull);
@@ -244,6 +248,27 @@ bool finishListing(ListingRun& run) {
     return ok;
 }
 
+namespace {
+
+// Appends the single-quoted text that starts at line[i] (the quote) to word;
+// returns the index of the closing quote, or npos when there is none.
+std::size_t singleQuoted(const std::string& line, std::size_t i, std::string& word) {
+    std::size_t end = line.find('\'', i + 1);
+    if (end != std::string::npos) word.append(line, i + 1, end - i - 1);
+    return end;
+}
+
+// The same for double quotes, where a backslash escapes only what it escapes in the shell.
+std::size_t doubleQuoted(const std::string& line, std::size_t i, std::string& word) {
+    for (i++; i < line.size() && line[i] != '"'; i++) {
+        if (line[i] == '\\' && i + 1 < line.size() && std::strchr("\"\\$`", line[i + 1]) != nullptr) i++;
+        word += line[i];
+    }
+    return i < line.size() ? i : std::string::npos;
+}
+
+}  // namespace
+
 bool splitCommand(const std::string& line, std::vector<std::string>& words, std::string& why) {
     words.clear();
     std::string word;
@@ -259,22 +284,10 @@ bool splitCommand(const std::string& line, std::vector<std::string>& words, std:
         inWord = true;
         if (c == '\\') {
             if (++i < line.size()) word += line[i];
-        } else if (c == '\'') {
-            std::size_t end = line.find('\'', i + 1);
-            if (end == std::string::npos) {
-                why = "the command has an unclosed '";
-                return false;
-            }
-            word.append(line, i + 1, end - i - 1);
-            i = end;
-        } else if (c == '"') {
-            for (i++; i < line.size() && line[i] != '"'; i++) {
-                // In double quotes a backslash escapes only these, as in the shell.
-                if (line[i] == '\\' && i + 1 < line.size() && std::strchr("\"\\$`", line[i + 1]) != nullptr) i++;
-                word += line[i];
-            }
-            if (i >= line.size()) {
-                why = "the command has an unclosed \"";
+        } else if (c == '\'' || c == '"') {
+            i = c == '\'' ? singleQuoted(line, i, word) : doubleQuoted(line, i, word);
+            if (i == std::string::npos) {
+                why = std::string("the command has an unclosed ") + c;
                 return false;
             }
         } else {
@@ -299,7 +312,11 @@ bool findCases(const std::vector<std::string>& suites, std::vector<SuiteCase>& c
         std::vector<std::string> names;
         while (dirent* d = readdir(dir)) {
             std::string n = d->d_name;
-            if (endsWith(n, ".dxo") && n.size() > 4 && isFile(folder + "/" + n)) names.push_back(n.substr(0, n.size() - 4));
+            std::string path = folder;
+            path += '/';
+            path += n;
+            if (endsWith(n, SOURCE_EXTENSION) && n.size() > EXTENSION_LENGTH && isFile(path))
+                names.push_back(n.substr(0, n.size() - EXTENSION_LENGTH));
         }
         closedir(dir);
         if (names.empty()) {
@@ -307,7 +324,11 @@ bool findCases(const std::vector<std::string>& suites, std::vector<SuiteCase>& c
             return false;
         }
         std::sort(names.begin(), names.end());
-        for (const auto& n : names) cases.push_back({folder, suites.size() > 1 ? folder + "/" + n : n, n});
+        for (const auto& n : names) {
+            std::string name = n;
+            if (suites.size() > 1) name.insert(0, folder + "/");
+            cases.push_back({folder, name, n});
+        }
     }
     return true;
 }
@@ -337,7 +358,7 @@ CaseResult runCase(const SuiteCase& c, const SuiteOptions& options) {
     command.push_back(source);
     Child child;
     long long start = nowMs();
-    long long deadline = start + static_cast<long long>(options.timeoutSeconds * 1000);
+    long long deadline = start + static_cast<long long>(options.timeoutSeconds * MS_PER_SECOND);
     if (!startProgram(command, c.folder, child, r.startError)) {
         r.run = RUN_NOT_STARTED;
         closeFd(expectedFd);
@@ -419,7 +440,8 @@ bool saveCase(const SuiteCase& c, std::string& why) {
         char chunk[65536];
         ssize_t n;
         while ((n = read(run.fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR)) {
-            if (n > 0 && std::fwrite(chunk, 1, static_cast<std::size_t>(n), out) != static_cast<std::size_t>(n)) ok = false;
+            if (n > 0 && std::fwrite(chunk, 1, static_cast<std::size_t>(n), out) != static_cast<std::size_t>(n))
+                ok = false;
         }
         if (!finishListing(run)) {
             why = "cannot read " + path + " to its end";

@@ -26,10 +26,13 @@ bool finishListing(ListingRun& run);
 // quote or no words at all.
 bool splitCommand(const std::string& line, std::vector<std::string>& words, std::string& why);
 
+constexpr long long DEFAULT_MAX_OUTPUT = 64LL << 20;  // bytes a case may write
+constexpr double DEFAULT_TIMEOUT = 10;                // seconds a case may run
+
 struct SuiteOptions {
     std::vector<std::string> command;  // the program and its arguments; the case's source goes last
-    double timeoutSeconds = 10;
-    long long maxOutput = 64LL << 20;
+    double timeoutSeconds = DEFAULT_TIMEOUT;
+    long long maxOutput = DEFAULT_MAX_OUTPUT;
     bool graded[SECTION_COUNT] = {true, true, true, true, true};
 };
 

@@ -80,6 +80,23 @@ def test(check, daxo, validate, src, tmp, tap_file):
     status, out, seconds, rss = run_check(check, common + ["--format=json", suite], env)
     expect(status == 1, f"suite status {status}, expected 1")
     report = json.loads(out)
+    if validate:
+        suite_json = os.path.join(tmp, "suite.json")
+        with open(suite_json, "wb") as f:
+            f.write(out)
+        for schema, doc in [("suite", suite_json)]:
+            v = subprocess.run([validate, os.path.join(src, "check", "schema", schema + ".schema.json"), doc],
+                               capture_output=True)
+            expect(v.returncode == 0, f"{schema} JSON against its schema: " + v.stderr.decode(errors="replace"))
+        for c in report["cases"]:
+            if c["compare"] is None:
+                continue
+            one = os.path.join(tmp, "compare.json")
+            with open(one, "w") as f:
+                json.dump(c["compare"], f)
+            v = subprocess.run([validate, os.path.join(src, "check", "schema", "compare.schema.json"), one],
+                               capture_output=True)
+            expect(v.returncode == 0, f"{c['name']}: comparison against its schema: " + v.stderr.decode(errors="replace"))
     by_name = {c["name"]: c for c in report["cases"]}
     expect(sorted(by_name) == sorted(CASES), f"cases {sorted(by_name)}")
     for name, (passes, problem, kind) in CASES.items():
