@@ -12,6 +12,8 @@ bool recordingOn = false;
 
 namespace {
 
+RecordSet kept = RECORD_NONE;  // what this run keeps; written by startRecording and stopRecording
+
 // One growing array of records of type T.
 template <typename T>
 struct Records {
@@ -96,9 +98,10 @@ std::size_t shownLength(const char* text) {
 
 }  // namespace
 
-void startRecording(bool on) {
+void startRecording(RecordSet what) {
     stopRecording();
-    recordingOn = on;
+    kept = what;
+    recordingOn = what != RECORD_NONE;
 }
 
 void stopRecording() {
@@ -110,6 +113,7 @@ void stopRecording() {
     latest = TokenRecord{};
     latestText[0] = '\0';
     latest.text = latestText;
+    kept = RECORD_NONE;
     recordingOn = false;
 }
 
@@ -128,16 +132,21 @@ void recordToken(TokenType kind, const char* text, SourcePosition start, SourceP
     latest.end = end;
     latest.text = latestText;
     latest.listingLine = lineno;  // the token is traced with it
-    TokenRecord kept = latest;
-    kept.text = keepText(text, n);
-    append(tokens, kept);
+    if ((kept & RECORD_TOKENS) == 0) return;
+    TokenRecord t = latest;
+    t.text = keepText(text, n);
+    append(tokens, t);
 }
 
-void recordNode(const SyntaxNode* node) { append(nodes, NodeRecord{node, latest.start}); }
+void recordNode(const SyntaxNode* node) {
+    if ((kept & RECORD_NODES) != 0) append(nodes, NodeRecord{node, latest.start});
+}
 
-void recordError(ErrorKind kind, const char* message, TokenSet expected) {
+void recordError(ErrorKind kind, int code, const char* message, TokenSet expected) {
+    if ((kept & RECORD_ERRORS) == 0) return;
     ErrorRecord e{};
     e.kind = kind;
+    e.code = code;
     e.message = message;
     e.at = latest.start;
     e.found = latest.kind;

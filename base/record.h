@@ -38,9 +38,16 @@ struct NodeRecord {
 };
 
 enum ErrorKind : int {
-    ERROR_LEXICAL = 0,  // a TK_ERROR token; message from errorMsg
-    ERROR_SYNTAX = 1,   // "unexpected token", "Code ends before file", "Nesting too deep"
+    ERROR_LEXICAL = 0,  // a TK_ERROR token; its code a ScanError, its message from errorMsg
+    ERROR_SYNTAX = 1,   // its code a SyntaxError
     ERROR_MEMORY = 2,   // "Out of memory"
+};
+
+// The syntax errors the parser reports, each with one message.
+enum SyntaxError : int {
+    SYNTAX_UNEXPECTED = 0,  // "unexpected token": a token that does not fit there
+    SYNTAX_CODE_ENDS = 1,   // "Code ends before file": a stray end, else, until or while
+    SYNTAX_NESTING = 2,     // "Nesting too deep": the parse halted
 };
 
 // One bit per TokenType, for the tokens that were expected.
@@ -49,6 +56,7 @@ constexpr TokenSet tokenBit(int t) { return TokenSet{1} << t; }
 
 struct ErrorRecord {
     ErrorKind kind;
+    int code;             // a ScanError or a SyntaxError, by kind; 0 for ERROR_MEMORY
     const char* message;  // static text, without the listing's punctuation
     SourcePosition at;    // of the token found
     TokenType found;
@@ -69,15 +77,27 @@ struct Recording {
     bool complete;  // false when memory for the records ran out and some were dropped
 };
 
-extern bool recordingOn;  // set by startRecording, cleared by stopRecording
+// Which records a run keeps: a token record costs more than its source bytes,
+// so a view keeps only what it shows.
+enum RecordSet : unsigned {
+    RECORD_NONE = 0,
+    RECORD_TOKENS = 1,
+    RECORD_NODES = 2,
+    RECORD_ERRORS = 4,
+    RECORD_ALL = RECORD_TOKENS | RECORD_NODES | RECORD_ERRORS,
+};
 
-// Forgets what was kept, and keeps records from now on when `on` is set.
-void startRecording(bool on);
+extern bool recordingOn;  // set by startRecording when any records are kept, cleared by stopRecording
+
+// Forgets what was kept, and keeps the records of `what` from now on.
+void startRecording(RecordSet what);
 // Forgets what was kept and records nothing more.
 void stopRecording();
 const Recording& recording();
 
-// Called by the scanner, the tree and the parser while recordingOn is set.
+// Called by the scanner, the tree and the parser while recordingOn is set;
+// each keeps its record only when that kind was asked for, but the latest
+// token is always known, for the places of nodes and errors.
 void recordToken(TokenType kind, const char* text, SourcePosition start, SourcePosition end);
-void recordNode(const SyntaxNode* node);                                   // at the latest token
-void recordError(ErrorKind kind, const char* message, TokenSet expected);  // at the latest token
+void recordNode(const SyntaxNode* node);                                             // at the latest token
+void recordError(ErrorKind kind, int code, const char* message, TokenSet expected);  // at the latest token

@@ -19,8 +19,8 @@ struct FrontEndInput {
 };
 
 struct FrontEndOptions {
-    FILE* listingStream;  // where the listing goes; null for no listing at all
-    bool record;          // keep the records of record.h
+    FILE* listingStream;  // where the listing goes; null for no listing at all, which is then not even formatted
+    RecordSet record;     // the records of record.h to keep
 };
 
 struct FrontEndResult {

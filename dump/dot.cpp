@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr unsigned char DEL = 0x7F;
 const char CONTROL_PICTURE_DEL[] = "\xE2\x90\xA1";  // U+2421
 
 // A text inside a quoted DOT label: valid UTF-8, quotes and backslashes
@@ -42,24 +41,24 @@ void labelName(std::string& out, const char* s) {
 
 std::string label(const SyntaxNode* n, const PositionIndex& index) {
     std::string out = nodeName(n);
-    if (n->nodeKind == NODE_DELC) {
+    Attribute a = attributeOf(n);
+    switch (a.kind) {
+    case ATTR_NONE: break;
+    case ATTR_TYPE:
         out += ' ';
-        out += typeName(n->kind);
-    } else if (n->nodeKind == NODE_STMT && (n->kind == STMT_ASSIGN || n->kind == STMT_READ)) {
+        out += a.text;
+        break;
+    case ATTR_NUMBER:
         out += ' ';
-        labelName(out, n->attribute.name);
-    } else if (n->nodeKind == NODE_EXP) {
-        if (n->kind == EXP_OP) {
-            const char* op = tokenFixedText(n->attribute.op);
-            out += ' ';
-            labelText(out, op != nullptr ? op : "unknown");
-        } else if (n->kind == EXP_INT) {
-            out += ' ';
-            out += std::to_string(n->attribute.value);
-        } else if (n->kind == EXP_ID || n->kind == EXP_BOOL || n->kind == EXP_STRING || n->kind == EXP_FLOAT) {
-            out += ' ';
-            labelName(out, n->attribute.name);
-        }
+        out += std::to_string(a.number);
+        break;
+    case ATTR_OP:
+    case ATTR_VARIABLE:
+    case ATTR_NAME:
+    case ATTR_TEXT:
+        out += ' ';
+        labelName(out, a.text);
+        break;
     }
     const SourcePosition* at = positionOf(index, n);
     if (at != nullptr) out += "\\n" + std::to_string(at->line) + ":" + std::to_string(at->column);

@@ -15,15 +15,24 @@
 // meaning or goes away (new fields alone do not raise it).
 constexpr int DUMP_FORMAT_VERSION = 2;  // 2: places count lines by newlines, not the listing's pieces
 
-bool writeTreeJson(FILE* f, const SyntaxNode* program, const Recording& rec, const char* fileName);
+// How a JSON document is laid out: on one line, or indented as jq indents
+// (the indentation stops growing after 64 levels).
+enum JsonLayout : int { JSON_ONE_LINE = 0, JSON_PRETTY = 1 };
+
+bool writeTreeJson(FILE* f, const SyntaxNode* program, const Recording& rec, const char* fileName,
+                   JsonLayout layout = JSON_ONE_LINE);
+// The tree as an array of nodes, each naming its parent and its role there:
+// no nesting at all, so any JSON tool reads it whatever the tree's depth.
+bool writeTreeJsonFlat(FILE* f, const SyntaxNode* program, const Recording& rec, const char* fileName,
+                       JsonLayout layout = JSON_ONE_LINE);
 bool writeTreeSexp(FILE* f, const SyntaxNode* program, const Recording& rec);
 bool writeTreeDot(FILE* f, const SyntaxNode* program, const Recording& rec);
 
-bool writeTokensJson(FILE* f, const Recording& rec);
+bool writeTokensJson(FILE* f, const Recording& rec, const char* fileName, JsonLayout layout = JSON_ONE_LINE);
 // One line per token, as `python -m tokenize` writes them: "2:1-2:4 INT 'int'".
 bool writeTokensText(FILE* f, const Recording& rec);
 
-bool writeErrorsJson(FILE* f, const Recording& rec);
+bool writeErrorsJson(FILE* f, const Recording& rec, const char* fileName, JsonLayout layout = JSON_ONE_LINE);
 // One report per error, as compilers write them: "FILE:LINE:COLUMN: error:
 // MESSAGE", then the source line (sourceBytes are the whole source) and a
 // caret under the column.

@@ -1,10 +1,14 @@
-// The JSON documents: the tree, the tokens and the errors, each an object
-// with a "version". Written through RapidJSON's streaming Writer, which keeps
-// its own stack of open containers, so depth costs no call depth; every text
-// goes through validUtf8 first, so the output is always valid JSON.
+// The JSON documents: the tree (nested, or flat as an array of nodes), the
+// tokens and the errors, each an object with a "version". Written through
+// RapidJSON's streaming Writer, which keeps its own stack of open containers,
+// so depth costs no call depth; every text goes through validUtf8 first, so
+// the output is always valid JSON. The layout for people (--pretty) is laid
+// over the one-line text as it streams out, so one writer serves both.
 #include <rapidjson/filewritestream.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,17 +19,90 @@
 namespace {
 
 constexpr std::size_t STREAM_BUFFER_SIZE = 65536;
+// Indentation stops growing here, as in the S-expression, so a deep tree
+// does not write gigabytes of blanks; the brackets still carry the structure.
+constexpr std::size_t MAX_INDENT_DEPTH = 64;
+constexpr std::size_t INDENT_WIDTH = 2;  // as jq indents
 
-using Writer = rapidjson::Writer<rapidjson::FileWriteStream>;
+// What the writer writes to: RapidJSON's file stream, through the layout of
+// --pretty when it is on. That layout is jq's: each member and element on a
+// line of its own, indented by its depth, ": " after a key, and empty
+// containers as [] and {}. It follows the one-line text character by
+// character, knowing only whether it is inside a string.
+struct JsonStream {
+    using Ch = char;
+    rapidjson::FileWriteStream* file;
+    bool pretty;
+    bool inString;
+    bool escaped;       // the last character in the string was a backslash
+    bool opened;        // a container has just opened: its first line break is still to come
+    std::size_t depth;  // containers open
 
-// The writer and the stream it fills, for one document.
+    void newline() const {
+        file->Put('\n');
+        file->PutN(' ', INDENT_WIDTH * std::min(depth, MAX_INDENT_DEPTH));
+    }
+    void Put(char c) {
+        if (!pretty) {
+            file->Put(c);
+            return;
+        }
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            file->Put(c);
+            return;
+        }
+        if (opened) {
+            opened = false;
+            if (c == ']' || c == '}') {
+                --depth;
+                file->Put(c);
+                return;
+            }
+            newline();
+        }
+        switch (c) {
+        case '"': inString = true; break;
+        case '[':
+        case '{':
+            ++depth;
+            opened = true;
+            break;
+        case ']':
+        case '}':
+            --depth;
+            newline();
+            break;
+        default: break;
+        }
+        file->Put(c);
+        if (c == ',') newline();
+        if (c == ':') file->Put(' ');
+    }
+    void Flush() const { file->Flush(); }
+};
+
+using Writer = rapidjson::Writer<JsonStream>;
+
+// The writer and the streams it fills, for one document.
 struct JsonOut {
     FILE* file;
     std::vector<char> buffer;  // on the heap: the writers also run on small stacks
-    rapidjson::FileWriteStream stream;
+    rapidjson::FileWriteStream fileStream;
+    JsonStream stream;
     Writer writer;
-    explicit JsonOut(FILE* f)
-        : file(f), buffer(STREAM_BUFFER_SIZE), stream(f, buffer.data(), buffer.size()), writer(stream) {}
+    JsonOut(FILE* f, JsonLayout layout)
+        : file(f),
+          buffer(STREAM_BUFFER_SIZE),
+          fileStream(f, buffer.data(), buffer.size()),
+          stream{&fileStream, layout == JSON_PRETTY, false, false, false, 0},
+          writer(stream) {}
 };
 
 void key(Writer& w, const char* k) { w.Key(k, static_cast<rapidjson::SizeType>(std::strlen(k))); }
@@ -50,12 +127,14 @@ void position(Writer& w, const SourcePosition& p) {
     w.EndObject();
 }
 
-void header(Writer& w, const Recording& rec) {
+void header(Writer& w, const Recording& rec, const char* fileName) {
     w.StartObject();
     key(w, "version");
     w.Int(DUMP_FORMAT_VERSION);
     key(w, "complete");
     w.Bool(rec.complete);
+    key(w, "file");
+    text(w, fileName);
 }
 
 // Ends the document: a newline after it, everything out of the buffers.
@@ -78,34 +157,13 @@ void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index) {
     } else {
         w.Null();
     }
-    if (n->nodeKind == NODE_DELC) {
-        key(w, "type");
-        text(w, typeName(n->kind));
-    } else if (n->nodeKind == NODE_STMT && (n->kind == STMT_ASSIGN || n->kind == STMT_READ)) {
-        key(w, "name");
-        text(w, n->attribute.name);
-    } else if (n->nodeKind == NODE_EXP) {
-        switch (n->kind) {
-        case EXP_OP:
-            key(w, "op");
-            text(w, tokenFixedText(n->attribute.op) != nullptr ? tokenFixedText(n->attribute.op) : "unknown");
-            break;
-        case EXP_INT:
-            key(w, "number");  // "value" is the role of an assignment's expression
-            w.Int(n->attribute.value);
-            break;
-        case EXP_ID:
-            key(w, "name");
-            text(w, n->attribute.name);
-            break;
-        case EXP_BOOL:
-        case EXP_STRING:
-        case EXP_FLOAT:
-            key(w, "text");
-            text(w, n->attribute.name);
-            break;
-        default: break;
-        }
+    Attribute a = attributeOf(n);
+    if (a.kind == ATTR_NONE) return;
+    key(w, a.key);
+    if (a.kind == ATTR_NUMBER) {
+        w.Int(a.number);
+    } else {
+        text(w, a.text);
     }
 }
 
@@ -129,12 +187,10 @@ const char* errorKindName(ErrorKind kind) {
 
 }  // namespace
 
-bool writeTreeJson(FILE* f, const SyntaxNode* program, const Recording& rec, const char* fileName) {
-    JsonOut out(f);
+bool writeTreeJson(FILE* f, const SyntaxNode* program, const Recording& rec, const char* fileName, JsonLayout layout) {
+    JsonOut out(f, layout);
     Writer& w = out.writer;
-    header(w, rec);
-    key(w, "file");
-    text(w, fileName);
+    header(w, rec, fileName);
     key(w, "tree");
     if (program == nullptr) w.Null();
     PositionIndex index = indexPositions(rec);
@@ -164,10 +220,58 @@ bool writeTreeJson(FILE* f, const SyntaxNode* program, const Recording& rec, con
     return finish(out);
 }
 
-bool writeTokensJson(FILE* f, const Recording& rec) {
-    JsonOut out(f);
+// The nodes in the order of the walk, each with its id (its place in the
+// array), its parent's id and its role there; a part left null is an entry
+// with a null kind, as the nested form has null there. Only the ids of the
+// nodes open above the walk are kept.
+bool writeTreeJsonFlat(FILE* f, const SyntaxNode* program, const Recording& rec, const char* fileName,
+                       JsonLayout layout) {
+    JsonOut out(f, layout);
     Writer& w = out.writer;
-    header(w, rec);
+    header(w, rec, fileName);
+    key(w, "nodes");
+    w.StartArray();
+    PositionIndex index = indexPositions(rec);
+    std::vector<std::uint64_t> open;
+    std::uint64_t next = 0;
+    TreeWalk walk{};
+    startWalk(walk, program);
+    WalkEvent e{};
+    while (nextEvent(walk, e)) {
+        if (e.kind != WALK_ENTER && e.kind != WALK_MISSING) {
+            if (e.kind == WALK_LEAVE) open.pop_back();
+            continue;
+        }
+        w.StartObject();
+        key(w, "id");
+        w.Uint64(next);
+        key(w, "parent");
+        if (open.empty()) {
+            w.Null();
+        } else {
+            w.Uint64(open.back());
+        }
+        key(w, "role");
+        text(w, roleName(e.role));
+        if (e.kind == WALK_ENTER) {
+            nodeFields(w, e.node, index);
+            open.push_back(next);
+        } else {
+            key(w, "kind");
+            w.Null();
+        }
+        w.EndObject();
+        ++next;
+    }
+    w.EndArray();
+    w.EndObject();
+    return finish(out);
+}
+
+bool writeTokensJson(FILE* f, const Recording& rec, const char* fileName, JsonLayout layout) {
+    JsonOut out(f, layout);
+    Writer& w = out.writer;
+    header(w, rec, fileName);
     key(w, "tokens");
     w.StartArray();
     for (std::size_t i = 0; i < rec.tokenCount; ++i) {
@@ -190,10 +294,10 @@ bool writeTokensJson(FILE* f, const Recording& rec) {
     return finish(out);
 }
 
-bool writeErrorsJson(FILE* f, const Recording& rec) {
-    JsonOut out(f);
+bool writeErrorsJson(FILE* f, const Recording& rec, const char* fileName, JsonLayout layout) {
+    JsonOut out(f, layout);
     Writer& w = out.writer;
-    header(w, rec);
+    header(w, rec, fileName);
     key(w, "errors");
     w.StartArray();
     for (std::size_t i = 0; i < rec.errorCount; ++i) {

@@ -96,8 +96,6 @@ const char* pick(const char* const (&names)[N], int i) {
     return i >= 0 && static_cast<std::size_t>(i) < N ? names[i] : "unknown";
 }
 
-const char REPLACEMENT[] = "\xEF\xBF\xBD";  // U+FFFD
-
 // The well-formed UTF-8 sequences, after the Unicode standard's table of
 // them: by lead byte, the length and the range of the second byte, which
 // rules out overlong forms, surrogates and anything past U+10FFFF. Further
@@ -205,6 +203,31 @@ const char* nodeName(const SyntaxNode* n) {
 }
 
 const char* typeName(int type) { return pick(TYPE_NAMES, type); }
+
+Attribute attributeOf(const SyntaxNode* n) {
+    switch (n->nodeKind) {
+    case NODE_DELC: return {ATTR_TYPE, "type", typeName(n->kind), 0};
+    case NODE_STMT:
+        if (n->kind == STMT_ASSIGN || n->kind == STMT_READ) return {ATTR_VARIABLE, "name", n->attribute.name, 0};
+        break;
+    case NODE_EXP:
+        switch (n->kind) {
+        case EXP_OP: {
+            const char* op = tokenFixedText(n->attribute.op);
+            return {ATTR_OP, "op", op != nullptr ? op : "unknown", 0};
+        }
+        case EXP_INT: return {ATTR_NUMBER, "number", nullptr, n->attribute.value};  // "value" is a role
+        case EXP_ID: return {ATTR_NAME, "name", n->attribute.name, 0};
+        case EXP_BOOL:
+        case EXP_STRING:
+        case EXP_FLOAT: return {ATTR_TEXT, "text", n->attribute.name, 0};
+        default: break;
+        }
+        break;
+    default: break;
+    }
+    return {ATTR_NONE, nullptr, nullptr, 0};
+}
 
 const char* tokenKindName(int kind) {
     return kind >= 0 && kind < TOKEN_KIND_COUNT ? TOKEN_NAMES[kind].kind : "UNKNOWN";

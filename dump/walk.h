@@ -79,6 +79,29 @@ using PositionIndex = std::vector<const NodeRecord*>;
 PositionIndex indexPositions(const Recording& rec);
 const SourcePosition* positionOf(const PositionIndex& index, const SyntaxNode* node);
 
+// What a node shows beside its kind, the same in every tree writer.
+enum AttributeKind : int {
+    ATTR_NONE,      // program, loops, if, write
+    ATTR_TYPE,      // a declaration's type: text is typeName
+    ATTR_VARIABLE,  // the variable an assignment or read names: text, null when absent
+    ATTR_OP,        // an operator: text is its spelling, "unknown" for none
+    ATTR_NUMBER,    // an integer constant: number
+    ATTR_NAME,      // an identifier: text, null when absent
+    ATTR_TEXT,      // a bool, string or float constant as written: text, null when absent
+};
+
+struct Attribute {
+    AttributeKind kind;
+    const char* key;  // its field name in JSON: "type", "name", "op", "number" or "text"
+    const char* text;
+    int number;
+};
+
+Attribute attributeOf(const SyntaxNode* node);
+
+constexpr unsigned char DEL = 0x7F;             // the one control byte above the blank
+constexpr char REPLACEMENT[] = "\xEF\xBF\xBD";  // U+FFFD, for a byte that is not valid UTF-8
+
 // The length of the valid UTF-8 sequence at p (n bytes left there), or 0.
 std::size_t utf8SequenceLength(const unsigned char* p, std::size_t n);
 // text with every byte that is not part of valid UTF-8 replaced by U+FFFD.

@@ -11,6 +11,7 @@
 #include "parser/parser.h"
 
 #include <cstdint>
+#include <iterator>
 
 #include "base/listing.h"
 #include "base/record.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int MAX_NESTING = 1000;   // parenthesised factors plus open if, repeat and do statements
 const char MATCH_PAD[] = "      ";  // follows a report from match, before whatever comes next
 
 static_assert(TOKEN_KIND_COUNT <= 64, "a token set holds every kind");
@@ -49,7 +49,8 @@ SyntaxNode* simple_exp();
 SyntaxNode* term();
 SyntaxNode* factor();
 
-// The one place the lookahead advances. After the halt the lookahead stays
+// The one place the lookahead advances; the only other write to it is the
+// halt in enterLevel, which sets it to TK_EOF. After the halt it stays
 // TK_EOF, which is never a token a rule expects or consumes: only the two
 // rules that skip whatever token they meet can stand on it, and they go
 // through skipToken, which reads nothing once halted.
@@ -59,20 +60,28 @@ void skipToken() {
     if (!halted) advance();
 }
 
-void syntaxError(const char* message) {
+const char* const syntaxErrorMsg[] = {"unexpected token", "Code ends before file", "Nesting too deep"};
+static_assert(std::size(syntaxErrorMsg) == SYNTAX_NESTING + 1, "one message per syntax error");
+
+// The one writer of a syntax error, to the listing and, while recording, to
+// the records. No newline: the caller ends the line, or the token display
+// that follows does.
+void syntaxError(SyntaxError code, TokenSet expected) {
     writeLiteral("\n>>> Syntax error at line ");
     writeNumber(lineno);
     writeLiteral(": ");
-    writeText(message);  // no newline: the token display that follows ends the line
+    writeText(syntaxErrorMsg[code]);
+    if (recordingOn) recordError(ERROR_SYNTAX, code, syntaxErrorMsg[code], expected);
 }
 
 // The one place an unexpected token is reported; `expected` is what would have fitted.
-void unexpectedToken(bool pad, TokenSet expected) {
+// Fast path: cold, so that match stays small enough to inline (about 2 instructions per source byte).
+[[gnu::cold]] void unexpectedToken(bool pad, TokenSet expected) {
     if (halted) return;
-    syntaxError("unexpected token -> ");
+    syntaxError(SYNTAX_UNEXPECTED, expected);
+    writeLiteral(" -> ");
     printToken(token, tokenString);
     if (pad) writeLiteral(MATCH_PAD);
-    if (recordingOn) recordError(ERROR_SYNTAX, "unexpected token", expected);
 }
 
 void match(TokenType expected) {
@@ -86,8 +95,8 @@ void match(TokenType expected) {
 // Opens a nesting level, or halts the parse when MAX_NESTING are open.
 bool enterLevel() {
     if (depth >= MAX_NESTING) {
-        syntaxError("Nesting too deep\n");
-        if (recordingOn) recordError(ERROR_SYNTAX, "Nesting too deep", 0);
+        syntaxError(SYNTAX_NESTING, 0);
+        writeChar('\n');
         halted = true;
         token = TK_EOF;
         return false;
@@ -373,7 +382,7 @@ SyntaxNode* factor() {
 SyntaxNode* parse() {
     depth = 0;
     halted = false;
-    token = getToken();
+    advance();
     SyntaxNode* head = nullptr;
     SyntaxNode* last = nullptr;
     while (isTypeKeyword(token)) {
@@ -396,8 +405,8 @@ SyntaxNode* parse() {
     // Only a stray "end", "else", "until" or "while" stops the sequence early;
     // the rest of the file is then neither read nor traced.
     if (token != TK_EOF) {
-        syntaxError("Code ends before file\n");
-        if (recordingOn) recordError(ERROR_SYNTAX, "Code ends before file", tokenBit(TK_EOF));
+        syntaxError(SYNTAX_CODE_ENDS, tokenBit(TK_EOF));
+        writeChar('\n');
     }
     SyntaxNode* p = newProgNode();
     if (p != nullptr) p->children[0] = head;

@@ -108,10 +108,10 @@ bool writeKindNames(FILE* out) {
     rec.tokens = every;
     rec.tokenCount = TOKEN_KIND_COUNT;
     rec.complete = true;
-    return writeTokensJson(out, rec);
+    return writeTokensJson(out, rec, "");
 }
 
-bool writeErrors(FILE* out) { return writeErrorsJson(out, recording()); }
+bool writeErrors(FILE* out) { return writeErrorsJson(out, recording(), lastName); }
 bool writeTree(FILE* out) { return writeTreeJson(out, lastProgram, recording(), lastName); }
 bool writeDot(FILE* out) { return writeTreeDot(out, lastProgram, recording()); }
 
@@ -134,7 +134,7 @@ __attribute__((used)) int daxo_run(const char* bytes, std::size_t length, const 
     FrontEndInput input = {nullptr, bytes, length, lastName};
     FILE* listing = open_memstream(&partBytes[PART_LISTING], &partLength[PART_LISTING]);
     if (listing == nullptr) return 1;
-    FrontEndOptions options = {listing, true};
+    FrontEndOptions options = {listing, RECORD_ALL};
     FrontEndResult result = runFrontEnd(input, options);
     bool listingOk = std::fclose(listing) == 0 && !result.listingFailed;
     partOk[PART_LISTING] = listingOk;

@@ -55,10 +55,13 @@ void runWriters(const SyntaxNode* program, const char* bytes, size_t length) {
     char* text = written([&](FILE* f) { return writeTreeJson(f, program, rec, "fuzz.dxo"); }, size);
     parseJson(text, size);
     std::free(text);
-    text = written([&](FILE* f) { return writeTokensJson(f, rec); }, size);
+    text = written([&](FILE* f) { return writeTreeJsonFlat(f, program, rec, "fuzz.dxo", JSON_PRETTY); }, size);
     parseJson(text, size);
     std::free(text);
-    text = written([&](FILE* f) { return writeErrorsJson(f, rec); }, size);
+    text = written([&](FILE* f) { return writeTokensJson(f, rec, "fuzz.dxo"); }, size);
+    parseJson(text, size);
+    std::free(text);
+    text = written([&](FILE* f) { return writeErrorsJson(f, rec, "fuzz.dxo"); }, size);
     parseJson(text, size);
     std::free(text);
     if (!writeTreeSexp(sink(), program, rec) || !writeTreeDot(sink(), program, rec) || !writeTokensText(sink(), rec) ||
@@ -71,7 +74,7 @@ void runWriters(const SyntaxNode* program, const char* bytes, size_t length) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FrontEndInput input{nullptr, reinterpret_cast<const char*>(data), size, "fuzz.dxo"};
-    FrontEndResult result = runFrontEnd(input, {sink(), true});
+    FrontEndResult result = runFrontEnd(input, {sink(), RECORD_ALL});
 #ifdef DAXO_FUZZ_WRITERS
     runWriters(result.program, input.bytes, size);
 #else

@@ -31,7 +31,7 @@ Outcome runOnBytes(const std::string& source, bool record, bool withListing = tr
     std::size_t size = 0;
     FILE* out = withListing ? open_memstream(&text, &size) : nullptr;
     Outcome r;
-    r.result = runFrontEnd({nullptr, source.data(), source.size(), "t.dxo"}, {out, record});
+    r.result = runFrontEnd({nullptr, source.data(), source.size(), "t.dxo"}, {out, record ? RECORD_ALL : RECORD_NONE});
     if (out != nullptr) {
         std::fclose(out);
         r.listing.assign(text, size);
@@ -59,7 +59,7 @@ TEST(FrontEnd, MemoryFileAndRepeatedRunsListAlike) {
     char* text = nullptr;
     std::size_t size = 0;
     FILE* out = open_memstream(&text, &size);
-    runFrontEnd({in, nullptr, 0, "sample.dxo"}, {out, false});
+    runFrontEnd({in, nullptr, 0, "sample.dxo"}, {out, RECORD_NONE});
     std::fclose(out);
     std::fclose(in);
     EXPECT_EQ(std::string(text, size), expected);
@@ -194,6 +194,37 @@ TEST(Records, ErrorsWithWhatWasExpected) {
             EXPECT_EQ(e.at.column, c.errors[i].column);
             EXPECT_EQ(e.listingLine, c.errors[i].listingLine);
         }
+    }
+}
+
+TEST(Records, OnlyTheKindsAskedForAreKept) {
+    // Four tokens (write, 1, the error token, EOF); three nodes (the write, its
+    // operand, the program); three errors: the lexical one, then its token
+    // reported by match(";") and again by statement, which skips it.
+    const std::string source = "write 1 #";
+    struct Case {
+        RecordSet what;
+        std::size_t tokens, nodes, errors;
+    };
+    const Case cases[] = {
+        {RECORD_NONE, 0, 0, 0},   {RECORD_TOKENS, 4, 0, 0}, {RECORD_NODES, 0, 3, 0},
+        {RECORD_ERRORS, 0, 0, 3}, {RECORD_ALL, 4, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        char* text = nullptr;
+        std::size_t size = 0;
+        FILE* out = open_memstream(&text, &size);
+        runFrontEnd({nullptr, source.data(), source.size(), "t.dxo"}, {out, c.what});
+        std::fclose(out);
+        const Recording& rec = recording();
+        EXPECT_EQ(rec.tokenCount, c.tokens);
+        EXPECT_EQ(rec.nodeCount, c.nodes);
+        EXPECT_EQ(rec.errorCount, c.errors);
+        EXPECT_TRUE(rec.complete);
+        // Whatever is kept, the listing is the same.
+        EXPECT_NE(std::string(text, size).find("\t1: ERROR Illegal character :#\n"), std::string::npos);
+        std::free(text);
     }
 }
 
