@@ -44,7 +44,7 @@ struct ListingJob {
 void* makeListing(void* p) {
     auto* job = static_cast<ListingJob*>(p);
     FrontEndInput input{job->source, nullptr, 0, job->name.c_str()};
-    FrontEndOptions options{job->out, false};
+    FrontEndOptions options{job->out, RECORD_NONE};
     FrontEndResult result = runFrontEnd(input, options);
     job->readFailed = result.readFailed;
     std::fclose(job->out);  // the reader sees the listing's end
