@@ -104,7 +104,8 @@ struct JsonStream {
     }
     void Flush() { spill(); }
     // A number, formatted in place on the one-line layout.
-    void number(long long v) {
+    template <typename Integer>
+    void number(Integer v) {
         constexpr std::size_t LONGEST = 20;  // "-9223372036854775808"
         if (pretty || static_cast<std::size_t>(end - out) < LONGEST) {
             char digits[LONGEST];
@@ -156,7 +157,8 @@ public:
         os_->quoted(text, n);
         return EndValue(true);
     }
-    bool Number(long long v) {
+    template <typename Integer>
+    bool Number(Integer v) {
         Prefix(rapidjson::kNumberType);
         os_->number(v);
         return EndValue(true);
