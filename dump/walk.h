@@ -104,6 +104,8 @@ constexpr char REPLACEMENT[] = "\xEF\xBF\xBD";  // U+FFFD, for a byte that is no
 
 // The length of the valid UTF-8 sequence at p (n bytes left there), or 0.
 std::size_t utf8SequenceLength(const unsigned char* p, std::size_t n);
+// Whether the n bytes at text are valid UTF-8, as most texts are: those go out as they are.
+bool isValidUtf8(const char* text, std::size_t n);
 // text with every byte that is not part of valid UTF-8 replaced by U+FFFD.
 std::string validUtf8(const char* text, std::size_t length);
 std::string validUtf8(const char* text);
