@@ -4,10 +4,10 @@
 // so depth costs no call depth; every text goes through validUtf8 first, so
 // the output is always valid JSON. The layout for people (--pretty) is laid
 // over the one-line text as it streams out, so one writer serves both.
-#include <rapidjson/filewritestream.h>
 #include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -24,29 +24,46 @@ constexpr std::size_t STREAM_BUFFER_SIZE = 65536;
 constexpr std::size_t MAX_INDENT_DEPTH = 64;
 constexpr std::size_t INDENT_WIDTH = 2;  // as jq indents
 
-// What the writer writes to: RapidJSON's file stream, through the layout of
-// --pretty when it is on. That layout is jq's: each member and element on a
-// line of its own, indented by its depth, ": " after a key, and empty
-// containers as [] and {}. It follows the one-line text character by
-// character, knowing only whether it is inside a string.
+// What the writer writes to: a buffer of its own, handed to the file when it
+// fills, through the layout of --pretty when that is on. That layout is jq's:
+// each member and element on a line of its own, indented by its depth, ": "
+// after a key, and empty containers as [] and {}. It follows the one-line
+// text character by character, knowing only whether it is inside a string.
 struct JsonStream {
     using Ch = char;
-    rapidjson::FileWriteStream* file;
+    FILE* file;
+    char* begin;  // the buffer
+    char* out;    // its first free byte
+    char* end;
     bool pretty;
+    bool failed;      // a write to the file fell short
+    bool unreserved;  // the room asked for last is not there: every byte goes through Put
     bool inString;
     bool escaped;       // the last character in the string was a backslash
     bool opened;        // a container has just opened: its first line break is still to come
     std::size_t depth;  // containers open
 
-    void newline() const {
-        file->Put('\n');
-        file->PutN(' ', INDENT_WIDTH * std::min(depth, MAX_INDENT_DEPTH));
+    void spill() {
+        auto n = static_cast<std::size_t>(out - begin);
+        if (n != 0 && std::fwrite(begin, 1, n, file) != n) failed = true;
+        out = begin;
+    }
+    void raw(char c) {
+        if (out == end) spill();
+        *out++ = c;
+    }
+    void newline() {
+        raw('\n');
+        for (std::size_t i = 0; i < INDENT_WIDTH * std::min(depth, MAX_INDENT_DEPTH); ++i) raw(' ');
     }
     void Put(char c) {
-        if (!pretty) {
-            file->Put(c);
-            return;
+        if (pretty) {
+            layOut(c);
+        } else {
+            raw(c);
         }
+    }
+    void layOut(char c) {
         if (inString) {
             if (escaped) {
                 escaped = false;
@@ -55,14 +72,14 @@ struct JsonStream {
             } else if (c == '"') {
                 inString = false;
             }
-            file->Put(c);
+            raw(c);
             return;
         }
         if (opened) {
             opened = false;
             if (c == ']' || c == '}') {
                 --depth;
-                file->Put(c);
+                raw(c);
                 return;
             }
             newline();
@@ -81,56 +98,139 @@ struct JsonStream {
             break;
         default: break;
         }
-        file->Put(c);
+        raw(c);
         if (c == ',') newline();
-        if (c == ':') file->Put(' ');
+        if (c == ':') raw(' ');
     }
-    void Flush() const { file->Flush(); }
+    void Flush() { spill(); }
+    // A number, formatted in place on the one-line layout.
+    template <typename Integer>
+    void number(Integer v) {
+        constexpr std::size_t LONGEST = 20;  // "-9223372036854775808"
+        if (pretty || static_cast<std::size_t>(end - out) < LONGEST) {
+            char digits[LONGEST];
+            char* last = std::to_chars(digits, digits + LONGEST, v).ptr;
+            for (char* p = digits; p != last; ++p) Put(*p);
+            return;
+        }
+        out = std::to_chars(out, end, v).ptr;
+    }
+    // A string that needs no escaping, in quotes: a block copy on the one-line layout.
+    void quoted(const char* text, std::size_t n) {
+        if (pretty || static_cast<std::size_t>(end - out) < n + 2) {
+            Put('"');
+            for (std::size_t i = 0; i < n; ++i) Put(text[i]);
+            Put('"');
+            return;
+        }
+        *out++ = '"';
+        std::memcpy(out, text, n);
+        out += n;
+        *out++ = '"';
+    }
 };
 
-using Writer = rapidjson::Writer<JsonStream>;
+// RapidJSON writes every value as a reserve of the room it may take and then
+// a store per byte. Found by argument-dependent lookup, these two make the
+// one-line layout's stores untested: the reserve spills the buffer ahead.
+void PutReserve(JsonStream& s, std::size_t count) {
+    if (static_cast<std::size_t>(s.end - s.out) < count) s.spill();
+    s.unreserved = s.pretty || static_cast<std::size_t>(s.end - s.out) < count;
+}
+void PutUnsafe(JsonStream& s, char c) {
+    if (s.unreserved) {
+        s.Put(c);
+    } else {
+        *s.out++ = c;
+    }
+}
 
-// The writer and the streams it fills, for one document.
+// RapidJSON's writer, which writes a string or a number byte by byte, and two
+// more calls: keys and texts that need no escaping are copied whole, and
+// numbers formatted in place (about 140 of --tree=json's instructions per source byte).
+class Writer : public rapidjson::Writer<JsonStream> {
+public:
+    explicit Writer(JsonStream& s) : rapidjson::Writer<JsonStream>(s) {}
+    bool PlainString(const char* text, std::size_t n) {
+        if (static_cast<std::size_t>(os_->end - os_->out) < n + 2) os_->spill();
+        Prefix(rapidjson::kStringType);
+        os_->quoted(text, n);
+        return EndValue(true);
+    }
+    template <typename Integer>
+    bool Number(Integer v) {
+        Prefix(rapidjson::kNumberType);
+        os_->number(v);
+        return EndValue(true);
+    }
+};
+
+// The writer and the stream it fills, for one document.
 struct JsonOut {
-    FILE* file;
     std::vector<char> buffer;  // on the heap: the writers also run on small stacks
-    rapidjson::FileWriteStream fileStream;
     JsonStream stream;
     Writer writer;
     JsonOut(FILE* f, JsonLayout layout)
-        : file(f),
-          buffer(STREAM_BUFFER_SIZE),
-          fileStream(f, buffer.data(), buffer.size()),
-          stream{&fileStream, layout == JSON_PRETTY, false, false, false, 0},
+        : buffer(STREAM_BUFFER_SIZE),
+          stream{f,
+                 buffer.data(),
+                 buffer.data(),
+                 buffer.data() + buffer.size(),
+                 layout == JSON_PRETTY,
+                 false,
+                 false,
+                 false,
+                 false,
+                 false,
+                 0},
           writer(stream) {}
 };
 
-void key(Writer& w, const char* k) { w.Key(k, static_cast<rapidjson::SizeType>(std::strlen(k))); }
+// Every key is one of this writer's own names, which need no escaping.
+void key(Writer& w, const char* k) { w.PlainString(k, std::strlen(k)); }
+
+// Whether JSON can take text as it is: no quote, backslash or control byte.
+bool needsNoEscape(const char* text, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c < ' ' || c == '"' || c == '\\') return false;
+    }
+    return true;
+}
 
 void text(Writer& w, const char* s) {
     if (s == nullptr) {
         w.Null();
         return;
     }
-    std::string valid = validUtf8(s);
+    std::size_t n = std::strlen(s);
+    if (isValidUtf8(s, n)) {
+        if (needsNoEscape(s, n)) {
+            w.PlainString(s, n);
+        } else {
+            w.String(s, static_cast<rapidjson::SizeType>(n));
+        }
+        return;
+    }
+    std::string valid = validUtf8(s, n);  // only a text with a stray byte is copied
     w.String(valid.data(), static_cast<rapidjson::SizeType>(valid.size()));
 }
 
 void position(Writer& w, const SourcePosition& p) {
     w.StartObject();
     key(w, "line");
-    w.Int(p.line);
+    w.Number(p.line);
     key(w, "column");
-    w.Int(p.column);
+    w.Number(p.column);
     key(w, "offset");
-    w.Int64(p.offset);
+    w.Number(p.offset);
     w.EndObject();
 }
 
 void header(Writer& w, const Recording& rec, const char* fileName) {
     w.StartObject();
     key(w, "version");
-    w.Int(DUMP_FORMAT_VERSION);
+    w.Number(DUMP_FORMAT_VERSION);
     key(w, "complete");
     w.Bool(rec.complete);
     key(w, "file");
@@ -139,9 +239,10 @@ void header(Writer& w, const Recording& rec, const char* fileName) {
 
 // Ends the document: a newline after it, everything out of the buffers.
 bool finish(JsonOut& out) {
-    out.stream.Put('\n');
-    out.stream.Flush();
-    return out.writer.IsComplete() && std::fflush(out.file) == 0 && std::ferror(out.file) == 0;
+    out.stream.raw('\n');
+    out.stream.spill();
+    FILE* f = out.stream.file;
+    return out.writer.IsComplete() && !out.stream.failed && std::fflush(f) == 0 && std::ferror(f) == 0;
 }
 
 // The fields of a node that come before its parts: kind, line, place and attribute.
@@ -149,7 +250,7 @@ void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index) {
     key(w, "kind");
     text(w, nodeName(n));
     key(w, "line");
-    w.Int(n->line);
+    w.Number(n->line);
     key(w, "at");
     const SourcePosition* at = positionOf(index, n);
     if (at != nullptr) {
@@ -161,7 +262,7 @@ void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index) {
     if (a.kind == ATTR_NONE) return;
     key(w, a.key);
     if (a.kind == ATTR_NUMBER) {
-        w.Int(a.number);
+        w.Number(a.number);
     } else {
         text(w, a.text);
     }
@@ -244,12 +345,12 @@ bool writeTreeJsonFlat(FILE* f, const SyntaxNode* program, const Recording& rec,
         }
         w.StartObject();
         key(w, "id");
-        w.Uint64(next);
+        w.Number(next);
         key(w, "parent");
         if (open.empty()) {
             w.Null();
         } else {
-            w.Uint64(open.back());
+            w.Number(open.back());
         }
         key(w, "role");
         text(w, roleName(e.role));
@@ -286,7 +387,7 @@ bool writeTokensJson(FILE* f, const Recording& rec, const char* fileName, JsonLa
         key(w, "end");
         position(w, t.end);
         key(w, "listingLine");
-        w.Int(t.listingLine);
+        w.Number(t.listingLine);
         w.EndObject();
     }
     w.EndArray();
@@ -310,7 +411,7 @@ bool writeErrorsJson(FILE* f, const Recording& rec, const char* fileName, JsonLa
         key(w, "at");
         position(w, r.at);
         key(w, "listingLine");
-        w.Int(r.listingLine);
+        w.Number(r.listingLine);
         key(w, "found");
         token(w, r.found, r.foundText);
         key(w, "expected");
