@@ -2,6 +2,8 @@
 // attribute and place, edges labelled with the roles, children kept in order
 // (ordering=out), and a dashed red "missing" box where the parser left a part
 // null. countTreeNodes counts what such a picture holds.
+#include <string>
+#include <vector>
 
 #include "dump/dump.h"
 #include "dump/walk.h"
@@ -40,10 +42,17 @@ void labelName(Text& out, const char* s) {
     }
 }
 
-Text label(const SyntaxNode* n, const PositionIndex& index) {
+// The place a box shows under its label, as DOT writes a line break.
+void appendPlace(Text& out, const SourcePosition* at) {
+    if (at == nullptr) return;
+    char place[32];
+    std::snprintf(place, sizeof place, "\\n%d:%d", at->line, at->column);
+    out += place;
+}
+
+Text label(const SyntaxNode* n, const SourcePosition* at) {
     Text out;
     out += nodeName(n);
-    char number[32];
     Attribute a = attributeOf(n);
     switch (a.kind) {
     case ATTR_NONE: break;
@@ -52,6 +61,7 @@ Text label(const SyntaxNode* n, const PositionIndex& index) {
         out += a.text;
         break;
     case ATTR_NUMBER:
+        char number[16];
         std::snprintf(number, sizeof number, " %d", a.number);
         out += number;
         break;
@@ -63,17 +73,43 @@ Text label(const SyntaxNode* n, const PositionIndex& index) {
         labelName(out, a.text);
         break;
     }
-    const SourcePosition* at = positionOf(index, n);
-    if (at != nullptr) {
-        std::snprintf(number, sizeof number, "\\n%d:%d", at->line, at->column);
-        out += number;
-    }
+    appendPlace(out, at);
     return out;
+}
+
+// The boxes into boxes; false, with dumpRanOutOfMemory set, when memory ran
+// out (index lives as long as the boxes point into the records).
+bool boxesOf(const SyntaxNode* program, const PositionIndex& index, Array<TreeBox>& boxes) {
+    TreeWalk walk{};
+    startWalk(walk, program);
+    WalkEvent e{};
+    Array<long long> open;  // the boxes of the nodes entered and not yet left
+    bool ok = true;
+    while (ok && nextEvent(walk, e)) {
+        long long parent = open.empty() ? -1 : open.back();
+        if (e.kind == WALK_ENTER) {
+            ok = open.push(static_cast<long long>(boxes.size())) &&
+                 boxes.push({parent, e.depth, e.role, e.node, positionOf(index, e.node)});
+        } else if (e.kind == WALK_LEAVE) {
+            open.pop();
+        } else if (e.kind == WALK_MISSING && !e.optional) {
+            ok = boxes.push({parent, e.depth, e.role, nullptr, nullptr});
+        }
+    }
+    if (ok && boxes.empty()) ok = boxes.push({-1, 0, ROLE_ROOT, nullptr, nullptr});
+    return ok && !dumpRanOutOfMemory();
 }
 
 }  // namespace
 
-bool writeTreeDot(FILE* f, const SyntaxNode* program, const Recording& rec) {
+std::vector<TreeBox> listTreeBoxes(const SyntaxNode* program, const Recording& rec) {
+    PositionIndex index = indexPositions(rec);
+    Array<TreeBox> boxes;
+    boxesOf(program, index, boxes);
+    return std::vector<TreeBox>(boxes.begin(), boxes.end());
+}
+
+bool writeTreeDot(FILE* f, const SyntaxNode* program, const Recording& rec, const std::vector<std::string>* labels) {
     std::fputs(
         "digraph tree {\n"
         "  graph [ordering=out];\n"
@@ -81,34 +117,25 @@ bool writeTreeDot(FILE* f, const SyntaxNode* program, const Recording& rec) {
         "  edge [fontname=\"Helvetica\", fontsize=9];\n",
         f);
     PositionIndex index = indexPositions(rec);
-    TreeWalk walk{};
-    startWalk(walk, program);
-    WalkEvent e{};
-    Array<std::size_t> open;  // the ids of the nodes entered and not yet left
-    std::size_t next = 0;
-    while (nextEvent(walk, e)) {
-        switch (e.kind) {
-        case WALK_ENTER: {
-            std::size_t id = next++;
-            std::fprintf(f, "  n%zu [label=\"%s\"];\n", id, label(e.node, index).c_str());
-            if (!open.empty()) std::fprintf(f, "  n%zu -> n%zu [label=\"%s\"];\n", open.back(), id, roleName(e.role));
-            if (!open.push(id)) return false;
-            break;
+    Array<TreeBox> boxes;
+    if (!boxesOf(program, index, boxes)) return false;
+    for (std::size_t id = 0; id < boxes.size(); ++id) {
+        const TreeBox& b = boxes[id];
+        const char* missing = b.node == nullptr ? ", style=dashed, color=red, fontcolor=red" : "";
+        if (b.node == nullptr) {
+            std::fprintf(f, "  n%zu [label=\"missing\"%s];\n", id, missing);
+        } else if (labels != nullptr && id < labels->size()) {
+            Text text;
+            labelText(text, (*labels)[id].c_str());
+            appendPlace(text, b.at);
+            std::fprintf(f, "  n%zu [label=\"%s\"];\n", id, text.c_str());
+        } else {
+            std::fprintf(f, "  n%zu [label=\"%s\"];\n", id, label(b.node, b.at).c_str());
         }
-        case WALK_LEAVE: open.pop(); break;
-        case WALK_MISSING: {
-            if (e.optional) break;
-            std::size_t id = next++;
-            std::fprintf(f, "  n%zu [label=\"missing\", style=dashed, color=red, fontcolor=red];\n", id);
-            std::fprintf(f, "  n%zu -> n%zu [label=\"%s\", style=dashed, color=red, fontcolor=red];\n", open.back(), id,
-                         roleName(e.role));
-            break;
-        }
-        case WALK_BEGIN_CHAIN:
-        case WALK_END_CHAIN: break;
+        if (b.parent >= 0) {
+            std::fprintf(f, "  n%lld -> n%zu [label=\"%s\"%s];\n", b.parent, id, treeRoleName(b.role), missing);
         }
     }
-    if (next == 0) std::fputs("  n0 [label=\"missing\", style=dashed, color=red, fontcolor=red];\n", f);
     std::fputs("}\n", f);
     return std::fflush(f) == 0 && std::ferror(f) == 0 && !dumpRanOutOfMemory();
 }

@@ -4,11 +4,11 @@
 // so depth costs no call depth; every text goes through validUtf8 first, so
 // the output is always valid JSON. The layout for people (--pretty) is laid
 // over the one-line text as it streams out, so one writer serves both.
-#include <rapidjson/filewritestream.h>
 #include <rapidjson/writer.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -26,29 +26,46 @@ constexpr std::size_t MAX_INDENT_DEPTH = 64;
 constexpr std::size_t INDENT_WIDTH = 2;   // as jq indents
 constexpr std::size_t FIRST_LEVELS = 32;  // containers the writer's first block holds
 
-// What the writer writes to: RapidJSON's file stream, through the layout of
-// --pretty when it is on. That layout is jq's: each member and element on a
-// line of its own, indented by its depth, ": " after a key, and empty
-// containers as [] and {}. It follows the one-line text character by
-// character, knowing only whether it is inside a string.
+// What the writer writes to: a buffer of its own, handed to the file when it
+// fills, through the layout of --pretty when that is on. That layout is jq's:
+// each member and element on a line of its own, indented by its depth, ": "
+// after a key, and empty containers as [] and {}. It follows the one-line
+// text character by character, knowing only whether it is inside a string.
 struct JsonStream {
     using Ch = char;
-    rapidjson::FileWriteStream* file;
+    FILE* file;
+    char* begin;  // the buffer
+    char* out;    // its first free byte
+    char* end;
     bool pretty;
+    bool failed;      // a write to the file fell short
+    bool unreserved;  // the room asked for last is not there: every byte goes through Put
     bool inString;
     bool escaped;       // the last character in the string was a backslash
     bool opened;        // a container has just opened: its first line break is still to come
     std::size_t depth;  // containers open
 
-    void newline() const {
-        file->Put('\n');
-        file->PutN(' ', INDENT_WIDTH * std::min(depth, MAX_INDENT_DEPTH));
+    void spill() {
+        auto n = static_cast<std::size_t>(out - begin);
+        if (n != 0 && std::fwrite(begin, 1, n, file) != n) failed = true;
+        out = begin;
+    }
+    void raw(char c) {
+        if (out == end) spill();
+        *out++ = c;
+    }
+    void newline() {
+        raw('\n');
+        for (std::size_t i = 0; i < INDENT_WIDTH * std::min(depth, MAX_INDENT_DEPTH); ++i) raw(' ');
     }
     void Put(char c) {
-        if (!pretty) {
-            file->Put(c);
-            return;
+        if (pretty) {
+            layOut(c);
+        } else {
+            raw(c);
         }
+    }
+    void layOut(char c) {
         if (inString) {
             if (escaped) {
                 escaped = false;
@@ -57,14 +74,14 @@ struct JsonStream {
             } else if (c == '"') {
                 inString = false;
             }
-            file->Put(c);
+            raw(c);
             return;
         }
         if (opened) {
             opened = false;
             if (c == ']' || c == '}') {
                 --depth;
-                file->Put(c);
+                raw(c);
                 return;
             }
             newline();
@@ -83,12 +100,52 @@ struct JsonStream {
             break;
         default: break;
         }
-        file->Put(c);
+        raw(c);
         if (c == ',') newline();
-        if (c == ':') file->Put(' ');
+        if (c == ':') raw(' ');
     }
-    void Flush() const { file->Flush(); }
+    void Flush() { spill(); }
+    // A number, formatted in place on the one-line layout.
+    template <typename Integer>
+    void number(Integer v) {
+        constexpr std::size_t LONGEST = 20;  // "-9223372036854775808"
+        if (pretty || static_cast<std::size_t>(end - out) < LONGEST) {
+            char digits[LONGEST];
+            char* last = std::to_chars(digits, digits + LONGEST, v).ptr;
+            for (char* p = digits; p != last; ++p) Put(*p);
+            return;
+        }
+        out = std::to_chars(out, end, v).ptr;
+    }
+    // A string that needs no escaping, in quotes: a block copy on the one-line layout.
+    void quoted(const char* text, std::size_t n) {
+        if (pretty || static_cast<std::size_t>(end - out) < n + 2) {
+            Put('"');
+            for (std::size_t i = 0; i < n; ++i) Put(text[i]);
+            Put('"');
+            return;
+        }
+        *out++ = '"';
+        std::memcpy(out, text, n);
+        out += n;
+        *out++ = '"';
+    }
 };
+
+// RapidJSON writes every value as a reserve of the room it may take and then
+// a store per byte. Found by argument-dependent lookup, these two make the
+// one-line layout's stores untested: the reserve spills the buffer ahead.
+void PutReserve(JsonStream& s, std::size_t count) {
+    if (static_cast<std::size_t>(s.end - s.out) < count) s.spill();
+    s.unreserved = s.pretty || static_cast<std::size_t>(s.end - s.out) < count;
+}
+void PutUnsafe(JsonStream& s, char c) {
+    if (s.unreserved) {
+        s.Put(c);
+    } else {
+        *s.out++ = c;
+    }
+}
 
 // RapidJSON 1.1 writes through whatever the Realloc of its stack of open
 // containers returns, null included. So the memory is found before a
@@ -110,7 +167,7 @@ struct LevelAllocator {
 
 void* LevelAllocator::Realloc(void* old, std::size_t oldSize, std::size_t newSize) {
     if (spare == nullptr || newSize > spareSize) {
-        // makeRoom finds a spare of more than the writer asks; should it ever
+        // makeRoom finds what the writer's growth asks for; should it ever
         // ask more, stop here rather than write through null.
         const char message[] = "daxo-dump: out of memory\n";
         ssize_t n = write(STDERR_FILENO, message, sizeof message - 1);
@@ -126,90 +183,129 @@ void* LevelAllocator::Realloc(void* old, std::size_t oldSize, std::size_t newSiz
 
 using BaseWriter = rapidjson::Writer<JsonStream, rapidjson::UTF8<>, rapidjson::UTF8<>, LevelAllocator>;
 
-// RapidJSON's Writer with the memory for each container found before it
-// opens. Once none could be found the document is cut short there: every
-// call after that writes nothing, and dumpRanOutOfMemory says why.
-struct Writer : BaseWriter {
-    LevelAllocator* levels;
-    bool cut = false;
-    Text valid;  // the text being written, made valid UTF-8
-
-    Writer(JsonStream& stream, LevelAllocator* allocator)
-        : BaseWriter(stream, allocator, FIRST_LEVELS), levels(allocator) {}
-
-    // What the stack's growth asks for: RapidJSON's Stack::Expand takes its
-    // first block, then half again, and never less than the push needs.
-    bool makeRoom() {
-        std::size_t size = level_stack_.GetSize();
-        std::size_t capacity = level_stack_.GetCapacity();
-        if (cut || size + sizeof(Level) <= capacity || levels->spare != nullptr) return !cut;
-        std::size_t need = capacity == 0 ? FIRST_LEVELS * sizeof(Level) : capacity + (capacity + 1) / 2;
-        need = std::max(need, size + sizeof(Level));
-        levels->spare = std::malloc(need);
-        levels->spareSize = need;
-        if (levels->spare == nullptr) cutShort();
-        return !cut;
+// RapidJSON's writer, which writes a string or a number byte by byte, and two
+// more calls: keys and texts that need no escaping are copied whole, and
+// numbers formatted in place (about 140 of --tree=json's instructions per source byte).
+// The memory for each container is found before it opens; once none could
+// be, the document is cut short there: every call after writes nothing, and
+// dumpRanOutOfMemory says why.
+class Writer : public BaseWriter {
+public:
+    Writer(JsonStream& s, LevelAllocator* allocator) : BaseWriter(s, allocator, FIRST_LEVELS), levels_(allocator) {}
+    bool PlainString(const char* text, std::size_t n) {
+        if (cut_) return false;
+        if (static_cast<std::size_t>(os_->end - os_->out) < n + 2) os_->spill();
+        Prefix(rapidjson::kStringType);
+        os_->quoted(text, n);
+        return EndValue(true);
     }
-    void cutShort() {
-        noteDumpOutOfMemory();
-        cut = true;
+    template <typename Integer>
+    bool Number(Integer v) {
+        if (cut_) return false;
+        Prefix(rapidjson::kNumberType);
+        os_->number(v);
+        return EndValue(true);
     }
     bool StartObject() { return makeRoom() && BaseWriter::StartObject(); }
     bool StartArray() { return makeRoom() && BaseWriter::StartArray(); }
-    bool EndObject() { return !cut && BaseWriter::EndObject(); }
-    bool EndArray() { return !cut && BaseWriter::EndArray(); }
-    bool Key(const char* k, rapidjson::SizeType n) { return !cut && BaseWriter::Key(k, n); }
-    bool String(const char* t, rapidjson::SizeType n) { return !cut && BaseWriter::String(t, n); }
-    bool Null() { return !cut && BaseWriter::Null(); }
-    bool Bool(bool b) { return !cut && BaseWriter::Bool(b); }
-    bool Int(int i) { return !cut && BaseWriter::Int(i); }
-    bool Int64(std::int64_t i) { return !cut && BaseWriter::Int64(i); }
-    bool Uint64(std::uint64_t i) { return !cut && BaseWriter::Uint64(i); }
+    bool EndObject() { return !cut_ && BaseWriter::EndObject(); }
+    bool EndArray() { return !cut_ && BaseWriter::EndArray(); }
+    bool String(const char* t, rapidjson::SizeType n) { return !cut_ && BaseWriter::String(t, n); }
+    bool Null() { return !cut_ && BaseWriter::Null(); }
+    bool Bool(bool b) { return !cut_ && BaseWriter::Bool(b); }
+    void cutShort() {
+        noteDumpOutOfMemory();
+        cut_ = true;
+    }
+    bool cut() const { return cut_; }
+    Text valid;  // a text being written, made valid UTF-8
+
+private:
+    // What the stack's growth will ask for: RapidJSON's Stack::Expand takes
+    // its first block, then half again, and never less than the push needs.
+    bool makeRoom() {
+        std::size_t size = level_stack_.GetSize();
+        std::size_t capacity = level_stack_.GetCapacity();
+        if (cut_ || size + sizeof(Level) <= capacity || levels_->spare != nullptr) return !cut_;
+        std::size_t need = capacity == 0 ? FIRST_LEVELS * sizeof(Level) : capacity + (capacity + 1) / 2;
+        need = std::max(need, size + sizeof(Level));
+        levels_->spare = std::malloc(need);
+        levels_->spareSize = need;
+        if (levels_->spare == nullptr) cutShort();
+        return !cut_;
+    }
+    LevelAllocator* levels_;
+    bool cut_ = false;
 };
 
-// Not on the stack, which may be small; and found before main, so it cannot fail.
+// Not on the stack, which may be small; and there before main, so it cannot fail.
 char streamBuffer[STREAM_BUFFER_SIZE];
 
-// The writer and the streams it fills, for one document.
+// The writer and the stream it fills, for one document.
 struct JsonOut {
-    FILE* file;
-    rapidjson::FileWriteStream fileStream;
     JsonStream stream;
     LevelAllocator levels;
     Writer writer;
     JsonOut(FILE* f, JsonLayout layout)
-        : file(f),
-          fileStream(f, streamBuffer, sizeof streamBuffer),
-          stream{&fileStream, layout == JSON_PRETTY, false, false, false, 0},
+        : stream{f,
+                 streamBuffer,
+                 streamBuffer,
+                 streamBuffer + sizeof streamBuffer,
+                 layout == JSON_PRETTY,
+                 false,
+                 false,
+                 false,
+                 false,
+                 false,
+                 0},
           writer(stream, &levels) {}
 };
 
-void key(Writer& w, const char* k) { w.Key(k, static_cast<rapidjson::SizeType>(std::strlen(k))); }
+// Every key is one of this writer's own names, which need no escaping.
+void key(Writer& w, const char* k) { w.PlainString(k, std::strlen(k)); }
+
+// Whether JSON can take text as it is: no quote, backslash or control byte.
+bool needsNoEscape(const char* text, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c < ' ' || c == '"' || c == '\\') return false;
+    }
+    return true;
+}
 
 void text(Writer& w, const char* s) {
     if (s == nullptr) {
         w.Null();
         return;
     }
-    if (!validUtf8(w.valid, s)) w.cutShort();
+    std::size_t n = std::strlen(s);
+    if (isValidUtf8(s, n)) {
+        if (needsNoEscape(s, n)) {
+            w.PlainString(s, n);
+        } else {
+            w.String(s, static_cast<rapidjson::SizeType>(n));
+        }
+        return;
+    }
+    if (!validUtf8(w.valid, s, n)) w.cutShort();  // only a text with a stray byte is copied
     w.String(w.valid.data(), static_cast<rapidjson::SizeType>(w.valid.size()));
 }
 
 void position(Writer& w, const SourcePosition& p) {
     w.StartObject();
     key(w, "line");
-    w.Int(p.line);
+    w.Number(p.line);
     key(w, "column");
-    w.Int(p.column);
+    w.Number(p.column);
     key(w, "offset");
-    w.Int64(p.offset);
+    w.Number(p.offset);
     w.EndObject();
 }
 
 void header(Writer& w, const Recording& rec, const char* fileName) {
     w.StartObject();
     key(w, "version");
-    w.Int(DUMP_FORMAT_VERSION);
+    w.Number(DUMP_FORMAT_VERSION);
     key(w, "complete");
     w.Bool(rec.complete);
     key(w, "file");
@@ -218,9 +314,10 @@ void header(Writer& w, const Recording& rec, const char* fileName) {
 
 // Ends the document: a newline after it, everything out of the buffers.
 bool finish(JsonOut& out) {
-    out.stream.Put('\n');
-    out.stream.Flush();
-    return !out.writer.cut && out.writer.IsComplete() && std::fflush(out.file) == 0 && std::ferror(out.file) == 0;
+    out.stream.raw('\n');
+    out.stream.spill();
+    FILE* f = out.stream.file;
+    return !out.writer.cut() && out.writer.IsComplete() && !out.stream.failed && std::fflush(f) == 0 && std::ferror(f) == 0;
 }
 
 // The fields of a node that come before its parts: kind, line, place and attribute.
@@ -228,7 +325,7 @@ void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index) {
     key(w, "kind");
     text(w, nodeName(n));
     key(w, "line");
-    w.Int(n->line);
+    w.Number(n->line);
     key(w, "at");
     const SourcePosition* at = positionOf(index, n);
     if (at != nullptr) {
@@ -240,7 +337,7 @@ void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index) {
     if (a.kind == ATTR_NONE) return;
     key(w, a.key);
     if (a.kind == ATTR_NUMBER) {
-        w.Int(a.number);
+        w.Number(a.number);
     } else {
         text(w, a.text);
     }
@@ -276,7 +373,7 @@ bool writeTreeJson(FILE* f, const SyntaxNode* program, const Recording& rec, con
     TreeWalk walk{};
     startWalk(walk, program);
     WalkEvent e{};
-    while (!w.cut && nextEvent(walk, e)) {
+    while (!w.cut() && nextEvent(walk, e)) {
         switch (e.kind) {
         case WALK_ENTER:
             if (e.role != ROLE_ROOT && !e.inChain) key(w, roleName(e.role));
@@ -318,19 +415,19 @@ bool writeTreeJsonFlat(FILE* f, const SyntaxNode* program, const Recording& rec,
     TreeWalk walk{};
     startWalk(walk, program);
     WalkEvent e{};
-    while (!w.cut && nextEvent(walk, e)) {
+    while (!w.cut() && nextEvent(walk, e)) {
         if (e.kind != WALK_ENTER && e.kind != WALK_MISSING) {
             if (e.kind == WALK_LEAVE) open.pop();
             continue;
         }
         w.StartObject();
         key(w, "id");
-        w.Uint64(next);
+        w.Number(next);
         key(w, "parent");
         if (open.empty()) {
             w.Null();
         } else {
-            w.Uint64(open.back());
+            w.Number(open.back());
         }
         key(w, "role");
         text(w, roleName(e.role));
@@ -356,7 +453,7 @@ bool writeTokensJson(FILE* f, const Recording& rec, const char* fileName, JsonLa
     header(w, rec, fileName);
     key(w, "tokens");
     w.StartArray();
-    for (std::size_t i = 0; i < rec.tokenCount && !w.cut; ++i) {
+    for (std::size_t i = 0; i < rec.tokenCount && !w.cut(); ++i) {
         const TokenRecord& t = rec.tokens[i];
         w.StartObject();
         key(w, "kind");
@@ -368,7 +465,7 @@ bool writeTokensJson(FILE* f, const Recording& rec, const char* fileName, JsonLa
         key(w, "end");
         position(w, t.end);
         key(w, "listingLine");
-        w.Int(t.listingLine);
+        w.Number(t.listingLine);
         w.EndObject();
     }
     w.EndArray();
@@ -382,7 +479,7 @@ bool writeErrorsJson(FILE* f, const Recording& rec, const char* fileName, JsonLa
     header(w, rec, fileName);
     key(w, "errors");
     w.StartArray();
-    for (std::size_t i = 0; i < rec.errorCount && !w.cut; ++i) {
+    for (std::size_t i = 0; i < rec.errorCount && !w.cut(); ++i) {
         const ErrorRecord& r = rec.errors[i];
         w.StartObject();
         key(w, "kind");
@@ -392,7 +489,7 @@ bool writeErrorsJson(FILE* f, const Recording& rec, const char* fileName, JsonLa
         key(w, "at");
         position(w, r.at);
         key(w, "listingLine");
-        w.Int(r.listingLine);
+        w.Number(r.listingLine);
         key(w, "found");
         token(w, r.found, r.foundText);
         key(w, "expected");

@@ -55,6 +55,9 @@ struct Array {
         return true;
     }
     void pop() { --count; }
+    std::size_t size() const { return count; }
+    T& operator[](std::size_t i) { return items[i]; }
+    const T& operator[](std::size_t i) const { return items[i]; }
     T& back() { return items[count - 1]; }
     bool empty() const { return count == 0; }
     void clear() { count = 0; }

@@ -5,6 +5,7 @@
 // escaped the same way, and each byte that is not UTF-8 is escaped or marked.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "dump/dump.h"
 #include "dump/memory.h"
@@ -143,6 +144,7 @@ Text expectedList(TokenSet expected) {
     return out;
 }
 
+// The text of an error report; short of what memory ran out for.
 Text message(const ErrorRecord& r) {
     Text out;
     if (r.kind == ERROR_LEXICAL) {
@@ -166,6 +168,15 @@ Text message(const ErrorRecord& r) {
     }
     return out;
 }
+
+}  // namespace
+
+std::string errorMessage(const ErrorRecord& r) {
+    Text t = message(r);
+    return std::string(t.data(), t.size());
+}
+
+namespace {
 
 // The source line the error is on, found from its byte offset, without its
 // line ending, and under it a caret at the error. A line that goes on more

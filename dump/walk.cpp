@@ -6,6 +6,8 @@
 #include <functional>
 #include <iterator>
 
+#include "dump/dump.h"
+
 namespace {
 
 enum SlotLink : int {
@@ -130,6 +132,9 @@ std::size_t utf8SequenceLength(const unsigned char* p, std::size_t n) {
 
 const char* roleName(Role role) { return pick(ROLE_NAMES_TABLE, role); }
 
+const char* treeRoleName(int role) { return pick(ROLE_NAMES_TABLE, role); }
+static_assert(TREE_ROLE_COUNT == std::size(ROLE_NAMES_TABLE), "a count per role name");
+
 void startWalk(TreeWalk& walk, const SyntaxNode* root) {
     walk.stack.clear();
     walk.root = root;
@@ -237,12 +242,40 @@ const char* tokenFixedText(int kind) {
 }
 
 PositionIndex indexPositions(const Recording& rec) {
-    PositionIndex index;
-    if (!index.reserve(rec.nodeCount)) return index;
-    for (std::size_t i = 0; i < rec.nodeCount; ++i) index.push(&rec.nodes[i]);
-    std::sort(index.begin(), index.end(), [](const NodeRecord* a, const NodeRecord* b) {
+    auto before = [](const NodeRecord* a, const NodeRecord* b) {
         return std::less<const SyntaxNode*>()(a->node, b->node);
-    });
+    };
+    // Nodes are made one after another from large blocks, so in the order
+    // made the records come in a few runs that rise through a block or more
+    // each; merging the runs costs a pass per doubling of their length
+    // (about 40 instructions per source byte less than sorting them all).
+    struct Run {
+        std::size_t first, end;
+    };
+    PositionIndex index;
+    Array<Run> runs;
+    if (!index.reserve(rec.nodeCount)) return index;
+    for (std::size_t i = 0; i < rec.nodeCount; ++i) {
+        index.push(&rec.nodes[i]);
+        if ((i == 0 || before(index[i], index[i - 1])) && !runs.push({i, i})) {
+            index.clear();  // no index rather than a wrong one; the flag says why
+            return index;
+        }
+        runs.back().end = i + 1;
+    }
+    // Each pass merges neighbours in place, so the runs only ever shrink in
+    // number; std::inplace_merge asks for its buffer without throwing and
+    // merges without one when none is had.
+    while (runs.size() > 1) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i + 1 < runs.size(); i += 2) {
+            auto at = [&](std::size_t k) { return index.begin() + static_cast<std::ptrdiff_t>(k); };
+            std::inplace_merge(at(runs[i].first), at(runs[i].end), at(runs[i + 1].end), before);
+            runs[kept++] = {runs[i].first, runs[i + 1].end};
+        }
+        if (runs.size() % 2 != 0) runs[kept++] = runs.back();
+        runs.count = kept;
+    }
     return index;
 }
 
@@ -251,6 +284,16 @@ const SourcePosition* positionOf(const PositionIndex& index, const SyntaxNode* n
         return std::less<const SyntaxNode*>()(r->node, n);
     });
     return it != index.end() && (*it)->node == node ? &(*it)->at : nullptr;
+}
+
+bool isValidUtf8(const char* text, std::size_t n) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    for (std::size_t i = 0; i < n;) {
+        std::size_t len = utf8SequenceLength(p + i, n - i);
+        if (len == 0) return false;
+        i += len;
+    }
+    return true;
 }
 
 bool validUtf8(Text& out, const char* text, std::size_t length) {

@@ -1,11 +1,11 @@
 // What the writers share: the walk over a tree as a stream of events, with
 // the role each child plays in its parent; the names of node kinds, token
 // kinds and roles; the node positions from the recording; and text made safe
-// for formats that want valid UTF-8. Internal to dump/.
+// for formats that want valid UTF-8. Internal to dump/ (daxo-check borrows
+// validUtf8 for its reports).
 #pragma once
 
 #include <cstddef>
-
 #include "base/record.h"
 #include "dump/memory.h"
 #include "tree/tree.h"
@@ -104,6 +104,8 @@ constexpr char REPLACEMENT[] = "\xEF\xBF\xBD";  // U+FFFD, for a byte that is no
 
 // The length of the valid UTF-8 sequence at p (n bytes left there), or 0.
 std::size_t utf8SequenceLength(const unsigned char* p, std::size_t n);
+// Whether the n bytes at text are valid UTF-8, as most texts are: those go out as they are.
+bool isValidUtf8(const char* text, std::size_t n);
 // out made text, with every byte that is not part of valid UTF-8 replaced
 // by U+FFFD; false when memory ran out.
 bool validUtf8(Text& out, const char* text, std::size_t length);
