@@ -218,7 +218,8 @@ public:
         cut_ = true;
     }
     bool cut() const { return cut_; }
-    Text valid;  // a text being written, made valid UTF-8
+    // Room for a text being written, made valid UTF-8.
+    Text& scratch() { return valid_; }
 
 private:
     // What the stack's growth will ask for: RapidJSON's Stack::Expand takes
@@ -236,6 +237,7 @@ private:
     }
     LevelAllocator* levels_;
     bool cut_ = false;
+    Text valid_;
 };
 
 // Not on the stack, which may be small; and there before main, so it cannot fail.
@@ -287,8 +289,9 @@ void text(Writer& w, const char* s) {
         }
         return;
     }
-    if (!validUtf8(w.valid, s, n)) w.cutShort();  // only a text with a stray byte is copied
-    w.String(w.valid.data(), static_cast<rapidjson::SizeType>(w.valid.size()));
+    Text& valid = w.scratch();
+    if (!validUtf8(valid, s, n)) w.cutShort();  // only a text with a stray byte is copied
+    w.String(valid.data(), static_cast<rapidjson::SizeType>(valid.size()));
 }
 
 void position(Writer& w, const SourcePosition& p) {
@@ -317,7 +320,8 @@ bool finish(JsonOut& out) {
     out.stream.raw('\n');
     out.stream.spill();
     FILE* f = out.stream.file;
-    return !out.writer.cut() && out.writer.IsComplete() && !out.stream.failed && std::fflush(f) == 0 && std::ferror(f) == 0;
+    return !out.writer.cut() && out.writer.IsComplete() && !out.stream.failed && std::fflush(f) == 0 &&
+           std::ferror(f) == 0;
 }
 
 // The fields of a node that come before its parts: kind, line, place and attribute.

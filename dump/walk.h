@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+
 #include "base/record.h"
 #include "dump/memory.h"
 #include "tree/tree.h"
