@@ -152,8 +152,8 @@ void PutUnsafe(JsonStream& s, char c) {
 // container opens (Writer::makeRoom), while failing is still harmless, and
 // Realloc only hands over what was found.
 struct LevelAllocator {
-    static const bool kNeedFree = true;
-    void* spare = nullptr;  // found ahead, taken by the next Realloc
+    [[maybe_unused]] static const bool kNeedFree = true;  // RapidJSON's name: Free must be called
+    void* spare = nullptr;                                // found ahead, taken by the next Realloc
     std::size_t spareSize = 0;
 
     void* Malloc(std::size_t size) { return Realloc(nullptr, 0, size); }
