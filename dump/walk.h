@@ -1,7 +1,8 @@
 // What the writers share: the walk over a tree as a stream of events, with
 // the role each child plays in its parent; the names of node kinds, token
 // kinds and roles; the node positions from the recording; and text made safe
-// for formats that want valid UTF-8. Internal to dump/.
+// for formats that want valid UTF-8. Internal to dump/ (daxo-check borrows
+// validUtf8 for its reports).
 #pragma once
 
 #include <cstddef>

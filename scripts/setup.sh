@@ -55,6 +55,7 @@ have strace || need+=(strace)  # injects read errors in tests/faults.sh
 have pkg-config || need+=(pkg-config)  # finds Graphviz's library
 have dot || need+=(graphviz)
 have jq || need+=(jq)  # the tests read daxo-dump's JSON with it, as its users do
+[ -f /usr/include/xxhash.h ] || need+=(libxxhash-dev)  # daxo-check: the section hashes
 for extra in "$@"; do
   case $extra in
     clang)
