@@ -39,7 +39,7 @@ void labelName(std::string& out, const char* s) {
     }
 }
 
-std::string label(const SyntaxNode* n, const PositionIndex& index) {
+std::string label(const SyntaxNode* n, const SourcePosition* at) {
     std::string out = nodeName(n);
     Attribute a = attributeOf(n);
     switch (a.kind) {
@@ -60,49 +60,59 @@ std::string label(const SyntaxNode* n, const PositionIndex& index) {
         labelName(out, a.text);
         break;
     }
-    const SourcePosition* at = positionOf(index, n);
     if (at != nullptr) out += "\\n" + std::to_string(at->line) + ":" + std::to_string(at->column);
     return out;
 }
 
 }  // namespace
 
-bool writeTreeDot(FILE* f, const SyntaxNode* program, const Recording& rec) {
+std::vector<TreeBox> listTreeBoxes(const SyntaxNode* program, const Recording& rec) {
+    std::vector<TreeBox> boxes;
+    PositionIndex index = indexPositions(rec);
+    TreeWalk walk{};
+    startWalk(walk, program);
+    WalkEvent e{};
+    std::vector<long long> open;  // the boxes of the nodes entered and not yet left
+    while (nextEvent(walk, e)) {
+        long long parent = open.empty() ? -1 : open.back();
+        if (e.kind == WALK_ENTER) {
+            open.push_back(static_cast<long long>(boxes.size()));
+            boxes.push_back({parent, e.depth, e.role, e.node, positionOf(index, e.node)});
+        } else if (e.kind == WALK_LEAVE) {
+            open.pop_back();
+        } else if (e.kind == WALK_MISSING && !e.optional) {
+            boxes.push_back({parent, e.depth, e.role, nullptr, nullptr});
+        }
+    }
+    if (boxes.empty()) boxes.push_back({-1, 0, ROLE_ROOT, nullptr, nullptr});
+    return boxes;
+}
+
+bool writeTreeDot(FILE* f, const SyntaxNode* program, const Recording& rec, const std::vector<std::string>* labels) {
     std::fputs(
         "digraph tree {\n"
         "  graph [ordering=out];\n"
         "  node [shape=box, fontname=\"Helvetica\", fontsize=11];\n"
         "  edge [fontname=\"Helvetica\", fontsize=9];\n",
         f);
-    PositionIndex index = indexPositions(rec);
-    TreeWalk walk{};
-    startWalk(walk, program);
-    WalkEvent e{};
-    std::vector<std::size_t> open;  // the ids of the nodes entered and not yet left
-    std::size_t next = 0;
-    while (nextEvent(walk, e)) {
-        switch (e.kind) {
-        case WALK_ENTER: {
-            std::size_t id = next++;
-            std::fprintf(f, "  n%zu [label=\"%s\"];\n", id, label(e.node, index).c_str());
-            if (!open.empty()) std::fprintf(f, "  n%zu -> n%zu [label=\"%s\"];\n", open.back(), id, roleName(e.role));
-            open.push_back(id);
-            break;
+    std::vector<TreeBox> boxes = listTreeBoxes(program, rec);
+    for (std::size_t id = 0; id < boxes.size(); ++id) {
+        const TreeBox& b = boxes[id];
+        const char* missing = b.node == nullptr ? ", style=dashed, color=red, fontcolor=red" : "";
+        if (b.node == nullptr) {
+            std::fprintf(f, "  n%zu [label=\"missing\"%s];\n", id, missing);
+        } else if (labels != nullptr && id < labels->size()) {
+            std::string text;
+            labelText(text, (*labels)[id].c_str());
+            if (b.at != nullptr) text += "\\n" + std::to_string(b.at->line) + ":" + std::to_string(b.at->column);
+            std::fprintf(f, "  n%zu [label=\"%s\"];\n", id, text.c_str());
+        } else {
+            std::fprintf(f, "  n%zu [label=\"%s\"];\n", id, label(b.node, b.at).c_str());
         }
-        case WALK_LEAVE: open.pop_back(); break;
-        case WALK_MISSING: {
-            if (e.optional) break;
-            std::size_t id = next++;
-            std::fprintf(f, "  n%zu [label=\"missing\", style=dashed, color=red, fontcolor=red];\n", id);
-            std::fprintf(f, "  n%zu -> n%zu [label=\"%s\", style=dashed, color=red, fontcolor=red];\n", open.back(), id,
-                         roleName(e.role));
-            break;
-        }
-        case WALK_BEGIN_CHAIN:
-        case WALK_END_CHAIN: break;
+        if (b.parent >= 0) {
+            std::fprintf(f, "  n%lld -> n%zu [label=\"%s\"%s];\n", b.parent, id, treeRoleName(b.role), missing);
         }
     }
-    if (next == 0) std::fputs("  n0 [label=\"missing\", style=dashed, color=red, fontcolor=red];\n", f);
     std::fputs("}\n", f);
     return std::fflush(f) == 0 && std::ferror(f) == 0;
 }

@@ -136,7 +136,9 @@ std::string expectedList(TokenSet expected) {
     return out;
 }
 
-std::string message(const ErrorRecord& r) {
+}  // namespace
+
+std::string errorMessage(const ErrorRecord& r) {
     std::string out;
     if (r.kind == ERROR_LEXICAL) {
         out = r.message;
@@ -152,6 +154,8 @@ std::string message(const ErrorRecord& r) {
     if (r.expected != 0) out += ", expected " + expectedList(r.expected);
     return out;
 }
+
+namespace {
 
 // The source line the error is on, found from its byte offset, without its
 // line ending, and under it a caret at the error. A line that goes on more
@@ -204,7 +208,7 @@ bool writeErrorsText(FILE* f, const Recording& rec, const char* fileName, const 
     std::string name = printable(fileName != nullptr ? fileName : "");
     for (std::size_t i = 0; i < rec.errorCount; ++i) {
         const ErrorRecord& r = rec.errors[i];
-        std::fprintf(f, "%s:%d:%d: error: %s\n", name.c_str(), r.at.line, r.at.column, message(r).c_str());
+        std::fprintf(f, "%s:%d:%d: error: %s\n", name.c_str(), r.at.line, r.at.column, errorMessage(r).c_str());
         sourceLine(f, r, bytes, length);
     }
     if (!rec.complete) std::fputs("note: memory ran out for the records; some errors may be missing\n", f);

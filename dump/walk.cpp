@@ -6,6 +6,8 @@
 #include <functional>
 #include <iterator>
 
+#include "dump/dump.h"
+
 namespace {
 
 enum SlotLink : int {
@@ -129,6 +131,9 @@ std::size_t utf8SequenceLength(const unsigned char* p, std::size_t n) {
 }
 
 const char* roleName(Role role) { return pick(ROLE_NAMES_TABLE, role); }
+
+const char* treeRoleName(int role) { return pick(ROLE_NAMES_TABLE, role); }
+static_assert(TREE_ROLE_COUNT == std::size(ROLE_NAMES_TABLE), "a count per role name");
 
 void startWalk(TreeWalk& walk, const SyntaxNode* root) {
     walk.stack.clear();
