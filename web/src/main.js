@@ -28,6 +28,8 @@ import { loadWork, saveWork } from "./storage.js";
 import FRONT_WORKER_SOURCE from "daxo-front-worker-source";
 import DRAW_WORKER_SOURCE from "daxo-draw-worker-source";
 import EXAMPLES from "daxo-examples";
+// The compare view builds its own pane and reads the page through window.daxoPlayground.
+import "./compare.js";
 
 // Trees up to this many boxes are drawn as you type; larger ones on request.
 const AUTO_DRAW_LIMIT = 1500;
