@@ -309,7 +309,10 @@ no_thread() {
 }
 
 row_no_thread() {
-  [ "$sanitized" -eq 0 ] || { skip_row "a sanitizer's runtime must be loaded before the shim"; return; }
+  if nm -D "$daxo" 2>/dev/null | grep -q __asan_init || nm "$daxo" 2>/dev/null | grep -q __asan_init; then
+    skip_row "a sanitizer's runtime must be loaded before the shim"
+    return
+  fi
   [ "$(id -u)" -ne 0 ] || command -v setpriv >/dev/null || { skip_row "setpriv is not installed"; return; }
   make_nest paren
   "$daxo" nest_paren.dxo >nest_paren.want 2>/dev/null || fail_row "undisturbed run failed" || return
@@ -346,7 +349,7 @@ row_no_thread() {
 # writes), or "Out of memory" and status 1 before it; 127 when the loader
 # cannot start daxo at all. Never a crash halfway through a growth.
 row_stack_memory() {
-  [ "$sanitized" -eq 0 ] || { skip_row "a sanitizer build cannot run under ulimit -v"; return; }
+  [ -z "$unlimitable" ] || { skip_row "$unlimitable"; return; }
   make_nest paren
   local v listed=0 refused=0 unstarted=0 ok=1
   for ((v = 2048; v <= 6144; v += 32)); do

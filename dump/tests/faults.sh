@@ -20,8 +20,16 @@ work=$(mktemp -d)
 trap 'rm -rf -- "$work"' EXIT
 cd "$work" || exit 2
 limit=${FAULTS_TIMEOUT:-60}
-sanitized=0
-if nm -D "$dump" 2>/dev/null | grep -q __asan_init || nm "$dump" 2>/dev/null | grep -q __asan_init; then sanitized=1; fi
+# A sanitizer's runtime must be loaded before the shim and reserves terabytes
+# of shadow memory (no ulimit -v); a coverage build writes its counters at
+# exit, on the main thread's stack, and that write can crash once memory ran
+# out or under a small stack while daxo-dump itself was ending cleanly.
+unfit=""
+if nm -D "$dump" 2>/dev/null | grep -q __asan_init || nm "$dump" 2>/dev/null | grep -q __asan_init; then
+  unfit="a sanitizer build cannot run under the shim or ulimit -v"
+elif nm "$dump" 2>/dev/null | grep -q __gcov_dump; then
+  unfit="a coverage build's exit-time counter dump can crash under these limits"
+fi
 
 formats=(--tree=json --tree=sexp --tree=dot --tokens=json --tokens=text --errors=json --errors=text)
 [ "$svg" = ON ] && formats+=(--tree=svg)
@@ -81,7 +89,7 @@ alloc_programs=(small.dxo broken.dxo)
 SVG_STRIDE=${SVG_STRIDE:-53}
 
 row_alloc() {
-  [ "$sanitized" -eq 0 ] || { echo "  skipped: a sanitizer's runtime must be loaded before the shim"; return 2; }
+  [ -z "$unfit" ] || { echo "  skipped: $unfit"; return 2; }
   local ok=1 prog fmt want total own i mode runs=0
   for prog in "${alloc_programs[@]}"; do
     for fmt in "${formats[@]}"; do
@@ -110,7 +118,7 @@ row_alloc() {
 # output for sum.dxo (20,000 terms) is searched for; from there downwards
 # every run must be accepted.
 row_address() {
-  [ "$sanitized" -eq 0 ] || { echo "  skipped: a sanitizer build cannot run under ulimit -v"; return 2; }
+  [ -z "$unfit" ] || { echo "  skipped: $unfit"; return 2; }
   local ok=1 fmt want lo hi mid v prog
   for fmt in "${formats[@]}"; do
     prog=sum.dxo
@@ -140,7 +148,7 @@ row_address() {
 # Graphviz may fail, crash or hang in the child that draws, never daxo-dump.
 row_svg() {
   [ "$svg" = ON ] || { echo "  skipped: built without Graphviz"; return 2; }
-  [ "$sanitized" -eq 0 ] || { echo "  skipped: a sanitizer build cannot run under ulimit -v"; return 2; }
+  [ -z "$unfit" ] || { echo "  skipped: $unfit"; return 2; }
   local ok=1 prog want v drawn=0 refused=0
   for prog in small.dxo paren1000.dxo; do
     want=$(undisturbed --tree=svg "$prog")
@@ -172,6 +180,7 @@ under_stack() {
 }
 
 row_stack() {
+  nm "$dump" 2>/dev/null | grep -q __gcov_dump && { echo "  skipped: $unfit"; return 2; }
   local ok=1 kind n fmt want s
   for kind in paren if repeat "do"; do
     for n in 999 1000 1001; do
