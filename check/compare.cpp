@@ -7,10 +7,12 @@
 #include "check/compare.h"
 
 #include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -26,7 +28,8 @@ constexpr std::size_t HEAD = 128;            // bytes of a line looked at to pla
 constexpr std::size_t WINDOW_BEFORE = 1024;  // of a differing line shown before the column
 constexpr std::size_t WINDOW_AFTER = 1024;   // and from the column on
 constexpr std::size_t KEEP_BEFORE = WINDOW_BEFORE + HEAD;
-constexpr std::size_t ERR_KEEP = 4096;             // of a program's standard error
+constexpr std::size_t ERR_KEEP = 4096;  // of a program's standard error
+constexpr int PROGRAM_CHECK_MS = 50;    // how often a silent program is looked at, to see whether it has ended
 constexpr long long NUMBER_CAP = 1000000000000LL;  // a line number read stops growing here, past any listing
 constexpr long long MS_PER_SECOND = 1000;
 constexpr long long NS_PER_MS = 1000000;
@@ -75,18 +78,33 @@ struct LineInfo {
     std::size_t headLen = 0;  // bytes that decided the section, when they end in a newline; else 0
 };
 
+// When the program has ended (it stays to be waited for), kills what is
+// left in its group and stops looking.
+void leftoversKilled(Input& in) {
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(in.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == in.pid) {
+        kill(-in.pid, SIGKILL);
+        in.pid = -1;
+    }
+}
+
 // Waits until in.fd can be read, meanwhile keeping what arrives on errFd;
 // false when the deadline passed.
 bool waitReadable(Stream& s) {
     Input& in = s.in;
-    if (in.deadlineMs < 0 && in.errFd < 0) return true;
+    if (in.deadlineMs < 0 && in.errFd < 0 && in.pid < 0) return true;
     for (;;) {
         pollfd fds[2] = {{in.fd, POLLIN, 0}, {in.errFd, POLLIN, 0}};
         int timeout = -1;
         if (in.deadlineMs >= 0) timeout = static_cast<int>(std::max(0LL, in.deadlineMs - nowMs()));
+        if (in.pid >= 0 && (timeout < 0 || timeout > PROGRAM_CHECK_MS)) timeout = PROGRAM_CHECK_MS;
         int r = poll(fds, in.errFd >= 0 ? 2 : 1, timeout);
         if (r < 0 && errno == EINTR) continue;
-        if (r == 0) return false;
+        if (r == 0) {
+            if (in.deadlineMs >= 0 && nowMs() >= in.deadlineMs) return false;
+            if (in.pid >= 0) leftoversKilled(in);
+            continue;
+        }
         if (r < 0) return true;  // the read will say what is wrong
         if (in.errFd >= 0 && fds[1].revents != 0) {
             char chunk[4096];
