@@ -88,6 +88,27 @@ void leftoversKilled(Input& in) {
     }
 }
 
+// Keeps what arrived on errFd, up to ERR_KEEP bytes; stops reading it at its end.
+void keepErrors(Input& in) {
+    char chunk[4096];
+    ssize_t n = read(in.errFd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) return;
+    if (n <= 0) {
+        in.errFd = -1;
+        return;
+    }
+    if (in.errText == nullptr || in.errText->size() >= ERR_KEEP) return;
+    in.errText->append(chunk, std::min<std::size_t>(static_cast<std::size_t>(n), ERR_KEEP - in.errText->size()));
+}
+
+// How long poll may wait: until the deadline, but no longer than a look at the program.
+int pollTimeout(const Input& in) {
+    int timeout = -1;
+    if (in.deadlineMs >= 0) timeout = static_cast<int>(std::max(0LL, in.deadlineMs - nowMs()));
+    if (in.pid >= 0 && (timeout < 0 || timeout > PROGRAM_CHECK_MS)) timeout = PROGRAM_CHECK_MS;
+    return timeout;
+}
+
 // Waits until in.fd can be read, meanwhile keeping what arrives on errFd;
 // false when the deadline passed.
 bool waitReadable(Stream& s) {
@@ -95,27 +116,15 @@ bool waitReadable(Stream& s) {
     if (in.deadlineMs < 0 && in.errFd < 0 && in.pid < 0) return true;
     for (;;) {
         pollfd fds[2] = {{in.fd, POLLIN, 0}, {in.errFd, POLLIN, 0}};
-        int timeout = -1;
-        if (in.deadlineMs >= 0) timeout = static_cast<int>(std::max(0LL, in.deadlineMs - nowMs()));
-        if (in.pid >= 0 && (timeout < 0 || timeout > PROGRAM_CHECK_MS)) timeout = PROGRAM_CHECK_MS;
-        int r = poll(fds, in.errFd >= 0 ? 2 : 1, timeout);
+        int r = poll(fds, in.errFd >= 0 ? 2 : 1, pollTimeout(in));
         if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return true;  // the read will say what is wrong
         if (r == 0) {
             if (in.deadlineMs >= 0 && nowMs() >= in.deadlineMs) return false;
             if (in.pid >= 0) leftoversKilled(in);
             continue;
         }
-        if (r < 0) return true;  // the read will say what is wrong
-        if (in.errFd >= 0 && fds[1].revents != 0) {
-            char chunk[4096];
-            ssize_t n = read(in.errFd, chunk, sizeof chunk);
-            if (n <= 0 && !(n < 0 && errno == EINTR)) {
-                in.errFd = -1;
-            } else if (n > 0 && in.errText != nullptr && in.errText->size() < ERR_KEEP) {
-                in.errText->append(chunk,
-                                   std::min<std::size_t>(static_cast<std::size_t>(n), ERR_KEEP - in.errText->size()));
-            }
-        }
+        if (in.errFd >= 0 && fds[1].revents != 0) keepErrors(in);
         if (fds[0].revents != 0) return true;
     }
 }
