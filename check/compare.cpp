@@ -494,6 +494,67 @@ void closeSide(Side& d) {
     }
 }
 
+// The first difference, with both sides at it: the two lines read to their
+// ends (and kept in part), and from here on each side hashed on its own.
+void recordDifference(Side& e, const LineInfo& ei, Side& g, const LineInfo& gi, long long column, Comparison& c) {
+    c.same = false;
+    e.hashing = g.hashing = true;
+    c.column = column;
+    describeLine(e, ei, c.expected);
+    describeLine(g, gi, c.got);
+    c.line = c.got.line;
+    if (ei.present) consumeLine(e, ei.section, &c.expected);
+    if (gi.present) consumeLine(g, gi.section, &c.got);
+    c.kind = kindOf(c.expected, c.got);
+}
+
+// The index of the first byte where p and q differ, or n.
+std::size_t firstMismatch(const char* p, const char* q, std::size_t n) {
+    if (std::memcmp(p, q, n) == 0) return n;
+    std::size_t i = 0;
+    while (p[i] == q[i]) i++;
+    return i;
+}
+
+// Both sides, alike so far, have reached the tree, and everything from there
+// on is tree: compared in blocks, with only the newlines counted, which
+// takes a third off the time of an equal listing.
+void sameTree(Side& e, Side& g, Comparison& c) {
+    long long line = e.line;  // lines ended so far, the same on both sides
+    e.s.lineAbs = e.s.bufAbs + static_cast<long long>(e.s.pos);
+    g.s.lineAbs = g.s.bufAbs + static_cast<long long>(g.s.pos);
+    for (;;) {
+        std::size_t n = std::min(ensure(e.s, 1), ensure(g.s, 1));
+        if (n == 0) break;
+        const char* p = e.s.buf.get() + e.s.pos;
+        const char* q = g.s.buf.get() + g.s.pos;
+        std::size_t i = firstMismatch(p, q, n);
+        line += std::count(p, p + i, '\n');
+        const void* nl = memrchr(p, '\n', i);
+        if (nl != nullptr) {
+            long long after = static_cast<const char*>(nl) - p + 1;
+            e.s.lineAbs = e.s.bufAbs + static_cast<long long>(e.s.pos) + after;
+            g.s.lineAbs = g.s.bufAbs + static_cast<long long>(g.s.pos) + after;
+        }
+        e.s.pos += i;
+        g.s.pos += i;
+        if (i < n) break;
+    }
+    bool eMore = ensure(e.s, 1) > 0;
+    bool gMore = ensure(g.s, 1) > 0;
+    if (!eMore && !gMore) return;  // both ended at the same byte
+    long long here = e.s.bufAbs + static_cast<long long>(e.s.pos);
+    long long column = here - e.s.lineAbs + 1;
+    LineInfo ei;
+    ei.present = eMore || column > 1;  // a line is there when it has begun
+    ei.section = SECTION_TREE;
+    LineInfo gi = ei;
+    gi.present = gMore || column > 1;
+    e.line = ei.present ? line + 1 : line;
+    g.line = gi.present ? line + 1 : line;
+    recordDifference(e, ei, g, gi, column, c);
+}
+
 }  // namespace
 
 const char* sectionName(Section s) { return SECTION_NAMES[s]; }
@@ -536,6 +597,10 @@ Comparison compareListings(const Input& expected, const Input& got, const bool g
     // difference both sides have read the same lines and are in the same state.
     bool twins = std::all_of(graded, graded + SECTION_COUNT, [](bool b) { return b; });
     for (;;) {
+        if (twins && e.phase == PHASE_TREE) {
+            sameTree(e, g, c);
+            break;
+        }
         LineInfo ei = nextGraded(e, graded, bannerExtra);
         LineInfo gi;
         if (!(twins && ei.present && twinLine(e, ei, g, gi))) gi = nextGraded(g, graded, bannerExtra);
@@ -544,15 +609,7 @@ Comparison compareListings(const Input& expected, const Input& got, const bool g
         // The same text put in different sections: from here on the sections part.
         if (ei.present && gi.present && ei.section != gi.section) e.hashing = g.hashing = true;
         if (ei.present && gi.present && sameLine(e, ei, g, gi, column)) continue;
-        c.same = false;
-        e.hashing = g.hashing = true;
-        c.column = column;
-        describeLine(e, ei, c.expected);
-        describeLine(g, gi, c.got);
-        c.line = c.got.line;
-        if (ei.present) consumeLine(e, ei.section, &c.expected);
-        if (gi.present) consumeLine(g, gi.section, &c.got);
-        c.kind = kindOf(c.expected, c.got);
+        recordDifference(e, ei, g, gi, column, c);
         break;
     }
     drain(e, graded, bannerExtra);
