@@ -130,4 +130,15 @@ else
   echo "man or groff not found: check of the manual page's literals skipped"
 fi
 
+# The editor files, always; the playground page when it has been made.
+data=$prefix/share/daxo
+for f in daxo.tmLanguage.json vim/syntax/daxo.vim vim/ftdetect/daxo.vim; do
+  cmp -s "$src/editors/$f" "$data/editors/$f" || { echo "missing or not the same: share/daxo/editors/$f"; fail=1; }
+done
+for built in "$build/build-web/daxo-playground.html" "$src/build-web/daxo-playground.html"; do
+  [ -f "$built" ] || continue
+  cmp -s "$built" "$data/daxo-playground.html" || { echo "missing or not the same: share/daxo/daxo-playground.html"; fail=1; }
+  break
+done
+
 [ "$fail" -eq 0 ]

@@ -212,6 +212,11 @@ function render() {
   const p = window.daxoPlayground;
   const last = p && p.last;
   if (!last) return;
+  // A listing past the page's size bound arrives as a Blob, not as bytes.
+  if (!(last.listing instanceof Uint8Array)) {
+    $("compare-summary").textContent = "daxo's listing of this program is too large to compare here.";
+    return;
+  }
   const got = state.bytes || new Uint8Array(0);
   const result = compareListings(last.listing, got, p.program.name);
   state.result = result;
