@@ -2,7 +2,10 @@
 // attribute and place, edges labelled with the roles, children kept in order
 // (ordering=out), and a dashed red "missing" box where the parser left a part
 // null. countTreeNodes counts what such a picture holds.
+#include <charconv>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dump/dump.h"
@@ -16,10 +19,14 @@ const char CONTROL_PICTURE_DEL[] = "\xE2\x90\xA1";  // U+2421
 // escaped, control bytes shown as their Unicode pictures (U+2400 + byte) so
 // that the SVG made from it stays valid XML.
 void labelText(Text& out, const char* s) {
-    Text valid;
-    validUtf8(valid, s);  // cut short when memory ran out, which the writer reports
-    for (std::size_t i = 0; i < valid.size(); ++i) {
-        auto c = static_cast<unsigned char>(valid.data()[i]);
+    std::size_t length = std::strlen(s);
+    Text repaired;  // only a text with a stray byte is copied
+    std::string_view valid(s, length);
+    if (!isValidUtf8(s, length)) {
+        validUtf8(repaired, s, length);  // cut short when memory ran out, which the writer reports
+        valid = repaired;
+    }
+    for (unsigned char c : valid) {
         if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
@@ -42,16 +49,8 @@ void labelName(Text& out, const char* s) {
     }
 }
 
-// The place a box shows under its label, as DOT writes a line break.
-void appendPlace(Text& out, const SourcePosition* at) {
-    if (at == nullptr) return;
-    char place[32];
-    std::snprintf(place, sizeof place, "\\n%d:%d", at->line, at->column);
-    out += place;
-}
-
-Text label(const SyntaxNode* n, const SourcePosition* at) {
-    Text out;
+// Appends the label of a node to out.
+void appendLabel(Text& out, const SyntaxNode* n) {
     out += nodeName(n);
     Attribute a = attributeOf(n);
     switch (a.kind) {
@@ -61,9 +60,8 @@ Text label(const SyntaxNode* n, const SourcePosition* at) {
         out += a.text;
         break;
     case ATTR_NUMBER:
-        char number[16];
-        std::snprintf(number, sizeof number, " %d", a.number);
-        out += number;
+        out += ' ';
+        appendNumber(out, a.number);
         break;
     case ATTR_OP:
     case ATTR_VARIABLE:
@@ -73,13 +71,24 @@ Text label(const SyntaxNode* n, const SourcePosition* at) {
         labelName(out, a.text);
         break;
     }
-    appendPlace(out, at);
-    return out;
 }
 
-// The boxes into boxes; false, with dumpRanOutOfMemory set, when memory ran
-// out (index lives as long as the boxes point into the records).
-bool boxesOf(const SyntaxNode* program, const PositionIndex& index, Array<TreeBox>& boxes) {
+// The place under a label: "\n" (a line break in DOT) and line:column.
+void appendPlace(Text& out, const SourcePosition* at) {
+    if (at == nullptr) return;
+    out += "\\n";
+    appendNumber(out, at->line);
+    out += ':';
+    appendNumber(out, at->column);
+}
+
+}  // namespace
+
+namespace {
+
+// The boxes into boxes; false, with dumpRanOutOfMemory set, when memory ran out.
+bool boxesOf(const SyntaxNode* program, const Recording& rec, Array<TreeBox>& boxes) {
+    PositionIndex index = indexPositions(rec);
     TreeWalk walk{};
     startWalk(walk, program);
     WalkEvent e{};
@@ -103,41 +112,55 @@ bool boxesOf(const SyntaxNode* program, const PositionIndex& index, Array<TreeBo
 }  // namespace
 
 std::vector<TreeBox> listTreeBoxes(const SyntaxNode* program, const Recording& rec) {
-    PositionIndex index = indexPositions(rec);
     Array<TreeBox> boxes;
-    boxesOf(program, index, boxes);
+    boxesOf(program, rec, boxes);
     return std::vector<TreeBox>(boxes.begin(), boxes.end());
 }
 
 bool writeTreeDot(FILE* f, const SyntaxNode* program, const Recording& rec, const std::vector<std::string>* labels) {
-    std::fputs(
+    TextOut out(f);
+    out.put(
         "digraph tree {\n"
         "  graph [ordering=out];\n"
         "  node [shape=box, fontname=\"Helvetica\", fontsize=11];\n"
-        "  edge [fontname=\"Helvetica\", fontsize=9];\n",
-        f);
-    PositionIndex index = indexPositions(rec);
+        "  edge [fontname=\"Helvetica\", fontsize=9];\n");
     Array<TreeBox> boxes;
-    if (!boxesOf(program, index, boxes)) return false;
+    if (!boxesOf(program, rec, boxes)) return false;
+    Text line;  // one box's lines, its room kept from one box to the next
     for (std::size_t id = 0; id < boxes.size(); ++id) {
         const TreeBox& b = boxes[id];
         const char* missing = b.node == nullptr ? ", style=dashed, color=red, fontcolor=red" : "";
+        line.assign("  n");
+        appendNumber(line, static_cast<long long>(id));
+        line += " [label=\"";
         if (b.node == nullptr) {
-            std::fprintf(f, "  n%zu [label=\"missing\"%s];\n", id, missing);
-        } else if (labels != nullptr && id < labels->size()) {
-            Text text;
-            labelText(text, (*labels)[id].c_str());
-            appendPlace(text, b.at);
-            std::fprintf(f, "  n%zu [label=\"%s\"];\n", id, text.c_str());
+            line += "missing\"";
+            line += missing;
         } else {
-            std::fprintf(f, "  n%zu [label=\"%s\"];\n", id, label(b.node, b.at).c_str());
+            if (labels != nullptr && id < labels->size()) {
+                labelText(line, (*labels)[id].c_str());
+            } else {
+                appendLabel(line, b.node);
+            }
+            appendPlace(line, b.at);
+            line += '"';
         }
+        line += "];\n";
         if (b.parent >= 0) {
-            std::fprintf(f, "  n%lld -> n%zu [label=\"%s\"%s];\n", b.parent, id, treeRoleName(b.role), missing);
+            line += "  n";
+            appendNumber(line, b.parent);
+            line += " -> n";
+            appendNumber(line, static_cast<long long>(id));
+            line += " [label=\"";
+            line += treeRoleName(b.role);
+            line += '"';
+            line += missing;
+            line += "];\n";
         }
+        out.put(line);
     }
-    std::fputs("}\n", f);
-    return std::fflush(f) == 0 && std::ferror(f) == 0 && !dumpRanOutOfMemory();
+    out.put("}\n");
+    return out.finish();
 }
 
 std::size_t countTreeNodes(const SyntaxNode* program) {

@@ -51,3 +51,24 @@ bool Text::append(std::size_t n, char c) {
     chars.items[chars.count] = '\0';
     return true;
 }
+
+Text operator+(const Text& a, std::string_view b) {
+    Text t;
+    t += a;
+    t += b;
+    return t;
+}
+
+Text operator+(std::string_view a, const Text& b) {
+    Text t;
+    t += a;
+    t += b;
+    return t;
+}
+
+Text operator+(const Text& a, const Text& b) {
+    Text t;
+    t += a;
+    t += b;
+    return t;
+}

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -71,6 +72,14 @@ struct Array {
 struct Text {
     Array<char> chars;
 
+    Text() = default;
+    explicit Text(std::string_view s) { *this += s; }
+    Text& operator=(std::string_view s) {
+        clear();
+        *this += s;
+        return *this;
+    }
+
     // What was appended, as a C string ("" when nothing was).
     const char* data() const { return chars.items != nullptr ? chars.items : ""; }
     const char* c_str() const { return data(); }
@@ -94,4 +103,18 @@ struct Text {
         append(t.data(), t.size());
         return *this;
     }
+    Text& operator+=(std::string_view t) {
+        append(t.data(), t.size());
+        return *this;
+    }
+    void assign(const char* s) {
+        clear();
+        append(s);
+    }
+    operator std::string_view() const { return {data(), size()}; }
 };
+
+// Joined texts, as std::string's operator+ joins them.
+Text operator+(const Text& a, std::string_view b);
+Text operator+(std::string_view a, const Text& b);
+Text operator+(const Text& a, const Text& b);

@@ -4,6 +4,7 @@
 // can act on a terminal or hide: code points that Python's repr escapes are
 // escaped the same way, and each byte that is not UTF-8 is escaped or marked.
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -49,10 +50,9 @@ std::size_t showChar(const unsigned char* p, std::size_t len, Text& out) {
 // text as Python's repr shows a str: in single quotes unless it holds one and
 // no double quote, with backslash escapes for the quote, backslashes and the
 // code points repr escapes; bytes that are not valid UTF-8 become \xNN as well.
-Text repr(const char* text) {
+void appendRepr(Text& out, const char* text) {
     std::size_t n = std::strlen(text);
     char q = std::strchr(text, '\'') != nullptr && std::strchr(text, '"') == nullptr ? '"' : '\'';
-    Text out;
     out += q;
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     for (std::size_t i = 0; i < n;) {
@@ -71,6 +71,11 @@ Text repr(const char* text) {
         i += std::max<std::size_t>(len, 1);
     }
     out += q;
+}
+
+Text repr(const char* text) {
+    Text out;
+    appendRepr(out, text);
     return out;
 }
 
@@ -106,28 +111,22 @@ Text printable(const char* text) {
 
 // A token as an error report names it; `found` adds its text where it varies.
 Text describe(int kind, const char* text, bool found) {
-    Text out;
     const char* fixed = tokenFixedText(kind);
-    if (fixed != nullptr) {
-        out += '\'';
-        out += fixed;
-        out += '\'';
-        return out;
-    }
+    if (fixed != nullptr) return Text("'") + fixed + "'";
+    Text what;
     switch (kind) {
-    case TK_EOF: out += "end of input"; return out;
-    case TK_ID: out += "identifier"; break;
-    case TK_INTLIT: out += "integer"; break;
-    case TK_FLOATLIT: out += "float number"; break;
-    case TK_STRLIT: out += "string"; break;
-    case TK_ERROR: out += "bad token"; break;
-    default: out += "unknown token"; break;
+    case TK_EOF: return Text("end of input");
+    case TK_ID: what = "identifier"; break;
+    case TK_INTLIT: what = "integer"; break;
+    case TK_FLOATLIT: what = "float number"; break;
+    case TK_STRLIT: what = "string"; break;
+    case TK_ERROR: what = "bad token"; break;
+    default: what = "unknown token"; break;
     }
-    if (!found || text[0] == '\0') return out;
-    out += ' ';
+    if (!found || text[0] == '\0') return what;
     // A string's text has its own quotes; a number's needs none.
-    out += kind == TK_STRLIT || kind == TK_INTLIT || kind == TK_FLOATLIT ? printable(text) : repr(text);
-    return out;
+    if (kind == TK_STRLIT || kind == TK_INTLIT || kind == TK_FLOATLIT) return what + " " + printable(text);
+    return what + " " + repr(text);
 }
 
 Text expectedList(TokenSet expected) {
@@ -148,35 +147,19 @@ Text expectedList(TokenSet expected) {
 Text message(const ErrorRecord& r) {
     Text out;
     if (r.kind == ERROR_LEXICAL) {
-        out += r.message;
-        if (r.foundText[0] != '\0') {
-            out += ": ";
-            out += repr(r.foundText);
-        }
+        out = r.message;
+        if (r.foundText[0] != '\0') out += ": " + repr(r.foundText);
         return out;
     }
+    Text found = describe(r.found, r.foundText, true);
     if (r.kind == ERROR_SYNTAX && r.code == SYNTAX_UNEXPECTED) {
-        out += "unexpected ";
+        out = "unexpected " + found;
     } else {
-        out += r.message;
-        out += " at ";
+        out = Text(r.message) + " at " + found;
     }
-    out += describe(r.found, r.foundText, true);
-    if (r.expected != 0) {
-        out += ", expected ";
-        out += expectedList(r.expected);
-    }
+    if (r.expected != 0) out += ", expected " + expectedList(r.expected);
     return out;
 }
-
-}  // namespace
-
-std::string errorMessage(const ErrorRecord& r) {
-    Text t = message(r);
-    return std::string(t.data(), t.size());
-}
-
-namespace {
 
 // The source line the error is on, found from its byte offset, without its
 // line ending, and under it a caret at the error. A line that goes on more
@@ -215,14 +198,44 @@ void sourceLine(FILE* f, const ErrorRecord& r, const char* bytes, std::size_t le
 
 }  // namespace
 
+// The columns of the place and of the kind, as "%-20s %-10s" pads them.
+constexpr std::size_t RANGE_WIDTH = 20;
+constexpr std::size_t KIND_WIDTH = 10;
+
+// Blanks after what was appended since from, up to width.
+void pad(Text& out, std::size_t from, std::size_t width) {
+    if (out.size() - from < width) out.append(width - (out.size() - from), ' ');
+}
+
+std::string errorMessage(const ErrorRecord& r) {
+    Text t = message(r);
+    return std::string(t.data(), t.size());
+}
+
 bool writeTokensText(FILE* f, const Recording& rec) {
+    TextOut out(f);
+    Text line;  // one token's line, its room kept from one token to the next
     for (std::size_t i = 0; i < rec.tokenCount; ++i) {
         const TokenRecord& t = rec.tokens[i];
-        char range[64];
-        std::snprintf(range, sizeof range, "%d:%d-%d:%d", t.start.line, t.start.column, t.end.line, t.end.column);
-        std::fprintf(f, "%-20s %-10s %s\n", range, tokenKindName(t.kind), repr(t.text).c_str());
+        line.clear();
+        appendNumber(line, t.start.line);
+        line += ':';
+        appendNumber(line, t.start.column);
+        line += '-';
+        appendNumber(line, t.end.line);
+        line += ':';
+        appendNumber(line, t.end.column);
+        pad(line, 0, RANGE_WIDTH);
+        line += ' ';
+        std::size_t kind = line.size();
+        line += tokenKindName(t.kind);
+        pad(line, kind, KIND_WIDTH);
+        line += ' ';
+        appendRepr(line, t.text);
+        line += '\n';
+        out.put(line);
     }
-    return std::fflush(f) == 0 && std::ferror(f) == 0 && !dumpRanOutOfMemory();
+    return out.finish();
 }
 
 bool writeErrorsText(FILE* f, const Recording& rec, const char* fileName, const char* bytes, std::size_t length) {

@@ -2,6 +2,7 @@
 #include "dump/walk.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -284,6 +285,47 @@ const SourcePosition* positionOf(const PositionIndex& index, const SyntaxNode* n
         return std::less<const SyntaxNode*>()(r->node, n);
     });
     return it != index.end() && (*it)->node == node ? &(*it)->at : nullptr;
+}
+
+constexpr std::size_t TEXT_OUT_BUFFER = 1 << 16;
+namespace {
+char textOutBuffer[TEXT_OUT_BUFFER];  // TextOut's, off the stack
+}  // namespace
+constexpr std::size_t MAX_NUMBER_TEXT = 20;  // "-9223372036854775808"
+
+TextOut::TextOut(FILE* f) : file(f), buffer(textOutBuffer), size(sizeof textOutBuffer) {}
+
+void TextOut::put(std::string_view text) {
+    if (text.size() > size - used) spill();
+    if (text.size() > size) {
+        if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) failed = true;
+        return;
+    }
+    std::memcpy(buffer + used, text.data(), text.size());
+    used += text.size();
+}
+
+void TextOut::number(long long n) {
+    char digits[MAX_NUMBER_TEXT];
+    char* end = std::to_chars(digits, digits + MAX_NUMBER_TEXT, n).ptr;
+    put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
+
+void appendNumber(Text& out, long long n) {
+    char digits[MAX_NUMBER_TEXT];
+    char* end = std::to_chars(digits, digits + MAX_NUMBER_TEXT, n).ptr;
+    out.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+void TextOut::spill() {
+    if (used != 0 && std::fwrite(buffer, 1, used, file) != used) failed = true;
+    used = 0;
+}
+
+bool TextOut::finish() {
+    spill();
+    // A text that memory ran out for is missing from what went out.
+    return !failed && !dumpRanOutOfMemory() && std::fflush(file) == 0 && std::ferror(file) == 0;
 }
 
 bool isValidUtf8(const char* text, std::size_t n) {

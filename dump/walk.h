@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
+#include <string_view>
 
 #include "base/record.h"
 #include "dump/memory.h"
@@ -79,6 +81,31 @@ const char* tokenFixedText(int kind);
 using PositionIndex = Array<const NodeRecord*>;
 PositionIndex indexPositions(const Recording& rec);
 const SourcePosition* positionOf(const PositionIndex& index, const SyntaxNode* node);
+
+// Text for a file through a buffer of its own, handed on in large blocks:
+// the text views write a few bytes at a time, which stdio would lock and
+// check for each call.
+struct TextOut {
+    FILE* file;
+    char* buffer;  // not on the stack, which may be small; one for all writers, which run one at a time
+    std::size_t size;
+    std::size_t used = 0;
+    bool failed = false;  // a write to the file fell short
+
+    explicit TextOut(FILE* f);
+    void put(char c) {
+        if (used == size) spill();
+        buffer[used++] = c;
+    }
+    void put(std::string_view text);
+    void number(long long n);
+    void spill();
+    // Everything out to the file and flushed; false when writing failed.
+    bool finish();
+};
+
+// Appends n in decimal.
+void appendNumber(Text& out, long long n);
 
 // What a node shows beside its kind, the same in every tree writer.
 enum AttributeKind : int {
