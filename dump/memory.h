@@ -31,7 +31,11 @@ struct Array {
     std::size_t room = 0;
 
     Array() = default;
-    Array(Array&& other) noexcept : items(other.items), count(other.count), room(other.room) { other = Array{}; }
+    Array(Array&& other) noexcept : items(other.items), count(other.count), room(other.room) {
+        other.items = nullptr;
+        other.count = 0;
+        other.room = 0;
+    }
     Array& operator=(Array&& other) noexcept {
         std::swap(items, other.items);
         std::swap(count, other.count);
