@@ -15,6 +15,7 @@ constexpr int MAX_NUMBER_TEXT = 11;  // "-2147483648"
 
 char buffer[BUFFER_SIZE];  // text not yet handed to `listing`
 std::size_t used = 0;      // bytes of buffer in use; written only in this file
+std::size_t handedOn = 0;  // bytes written before the buffer's, since the run began
 
 void putBytes(const char* bytes, std::size_t length) {
     if (length == 0) return;  // an empty view may hold no pointer at all
@@ -34,9 +35,10 @@ bool makeRoom(std::size_t length) {
 void writeBytes(const char* bytes, std::size_t length) {
     if (makeRoom(length)) {
         putBytes(bytes, length);
-    } else if (listing != nullptr) {
-        std::fwrite(bytes, 1, length, listing);  // longer than the buffer: straight out
+        return;
     }
+    if (listing != nullptr) std::fwrite(bytes, 1, length, listing);  // longer than the buffer: straight out
+    handedOn += length;
 }
 
 void writeText(const char* text) { writeBytes(text, std::strlen(text)); }
@@ -103,7 +105,13 @@ void writeShortLine(const ShortText& a, const ShortText& b, std::string_view c) 
 
 void flushListing() {
     if (used != 0 && listing != nullptr) std::fwrite(buffer, 1, used, listing);
+    handedOn += used;
     used = 0;
 }
 
-void resetListing() { used = 0; }
+void resetListing() {
+    used = 0;
+    handedOn = 0;
+}
+
+std::size_t listingLength() { return handedOn + used; }

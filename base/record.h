@@ -32,15 +32,33 @@ struct TokenRecord {
     int listingLine;       // the number the listing's trace shows for it
 };
 
+// The tokens a node takes in: from the first token its rule consumed to the
+// last one it consumed before the node was complete (start of the first,
+// end of the last); empty, at the lookahead, when the rule consumed none.
+struct SourceSpan {
+    SourcePosition start;
+    SourcePosition end;
+};
+
 struct NodeRecord {
     const SyntaxNode* node;
+    long long id;       // the node's number in the order nodes were made, from 0
     SourcePosition at;  // of the token that was current when the node was made
+    SourceSpan span;    // empty at `at` until the rule that made the node has built it
 };
 
 enum ErrorKind : int {
     ERROR_LEXICAL = 0,  // a TK_ERROR token; message from errorMsg
     ERROR_SYNTAX = 1,   // "unexpected token", "Code ends before file", "Nesting too deep"
     ERROR_MEMORY = 2,   // "Out of memory"
+};
+
+// How the parser went on after an error: match pretends the expected token
+// was there; statement and factor skip the token they met.
+enum Repair : int {
+    REPAIR_NONE = 0,  // lexical errors, "Code ends before file", the halt, memory
+    REPAIR_PRETENDED = 1,
+    REPAIR_SKIPPED = 2,
 };
 
 // One bit per TokenType, for the tokens that were expected.
@@ -54,7 +72,34 @@ struct ErrorRecord {
     TokenType found;
     char foundText[MAX_TOKEN_TEXT + 1];
     TokenSet expected;  // empty when nothing in particular was expected
+    Repair repair;      // what the parser did next
     int listingLine;    // the number the listing shows with it ("Syntax error at line N", a trace line)
+};
+
+// The course of the parse, one event at a time, kept only when a trace was
+// asked for. Token numbers index the token records, node numbers are the
+// NodeRecord ids, error numbers index the error records; -1 is none.
+enum TraceKind : int {
+    TRACE_ENTER = 0,     // a rule called: `rule`, the lookahead `token`
+    TRACE_EXIT = 1,      // a rule returned `node` (null for none)
+    TRACE_TOKEN = 2,     // the scanner returned `token`, now the lookahead
+    TRACE_DECISION = 3,  // `rule` chose alternative `choice` on the lookahead `token`
+    TRACE_MATCH = 4,     // a match for kind `choice` on `token`: consumed when `ok`, else pretended
+    TRACE_SKIP = 5,      // `rule` skipped `token`
+    TRACE_NODE = 6,      // node `item` made
+    TRACE_ERROR = 7,     // error `item` reported
+    TRACE_HALT = 8,      // the nesting limit halted the parse at `token`
+};
+
+struct TraceEvent {
+    TraceKind kind;
+    int rule;    // a Rule of parser/rules.h, or -1
+    int choice;  // DECISION: the alternative; MATCH: the TokenType expected
+    bool ok;
+    long long token;
+    long long item;
+    const SyntaxNode* node;  // EXIT
+    std::size_t listing;     // bytes of the listing written before the event's moment had passed
 };
 
 // Everything kept since the last startRecording. The arrays stay valid until
@@ -66,18 +111,37 @@ struct Recording {
     std::size_t nodeCount;
     const ErrorRecord* errors;
     std::size_t errorCount;
+    const TraceEvent* events;
+    std::size_t eventCount;
     bool complete;  // false when memory for the records ran out and some were dropped
 };
 
 extern bool recordingOn;  // set by startRecording, cleared by stopRecording
 
-// Forgets what was kept, and keeps records from now on when `on` is set.
-void startRecording(bool on);
+// Forgets what was kept, and keeps records from now on when `on` is set, and
+// the trace as well when `trace` is.
+void startRecording(bool on, bool trace = false);
 // Forgets what was kept and records nothing more.
 void stopRecording();
 const Recording& recording();
 
 // Called by the scanner, the tree and the parser while recordingOn is set.
 void recordToken(TokenType kind, const char* text, SourcePosition start, SourcePosition end);
-void recordNode(const SyntaxNode* node);                                   // at the latest token
-void recordError(ErrorKind kind, const char* message, TokenSet expected);  // at the latest token
+void recordNode(const SyntaxNode* node);  // at the latest token
+void recordError(ErrorKind kind, const char* message, TokenSet expected,
+                 Repair repair = REPAIR_NONE);  // at the latest token
+
+// node is built: its span runs from the token that was the lookahead when it
+// was made, or with `fromRule` when the rule running now started, to the
+// last token consumed since. The rule of the program starts before the first
+// token is read; its span starts at that token.
+void closeSpan(const SyntaxNode* node, bool fromRule);
+
+// The parser's events for the trace; nothing is kept unless a trace was
+// asked for, but the rules entered and left are, for the spans.
+void traceEnter(int rule);
+void traceExit(int rule, const SyntaxNode* node);
+void traceDecision(int rule, int choice);
+void traceMatch(TokenType expected, bool ok);
+void traceSkip(int rule);
+void traceHalt();

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "base/record.h"
+#include "parser/rules.h"
 #include "tree/tree.h"
 
 struct FrontEndInput {
@@ -21,6 +22,7 @@ struct FrontEndInput {
 struct FrontEndOptions {
     FILE* listingStream;  // where the listing goes; null for no listing at all
     bool record;          // keep the records of record.h
+    bool trace;           // keep the trace of the parse too (and the records)
 };
 
 struct FrontEndResult {

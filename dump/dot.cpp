@@ -1,7 +1,8 @@
 // The tree as a Graphviz digraph: a box per node labelled with its kind,
-// attribute and place, edges labelled with the roles, children kept in order
-// (ordering=out), and a dashed red "missing" box where the parser left a part
-// null. countTreeNodes counts what such a picture holds.
+// attribute and place, with its id and span as its tooltip, edges labelled
+// with the roles, children kept in order (ordering=out), and a dashed red
+// "missing" box where the parser left a part null. countTreeNodes counts
+// what such a picture holds.
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ void labelName(std::string& out, const char* s) {
     }
 }
 
+std::string place(const SourcePosition& p) { return std::to_string(p.line) + ":" + std::to_string(p.column); }
+
 std::string label(const SyntaxNode* n, const PositionIndex& index) {
     std::string out = nodeName(n);
     if (n->nodeKind == NODE_DELC) {
@@ -61,9 +64,16 @@ std::string label(const SyntaxNode* n, const PositionIndex& index) {
             labelName(out, n->attribute.name);
         }
     }
-    const SourcePosition* at = positionOf(index, n);
-    if (at != nullptr) out += "\\n" + std::to_string(at->line) + ":" + std::to_string(at->column);
+    const NodeRecord* r = recordOf(index, n);
+    if (r != nullptr) out += "\\n" + place(r->at);
     return out;
+}
+
+// "node 3: 4:1-4:26", the box's tooltip: its id and its span.
+std::string tooltip(const SyntaxNode* n, const PositionIndex& index) {
+    const NodeRecord* r = recordOf(index, n);
+    if (r == nullptr) return nodeName(n);
+    return "node " + std::to_string(r->id) + ": " + place(r->span.start) + "-" + place(r->span.end);
 }
 
 }  // namespace
@@ -85,7 +95,8 @@ bool writeTreeDot(FILE* f, const SyntaxNode* program, const Recording& rec) {
         switch (e.kind) {
         case WALK_ENTER: {
             std::size_t id = next++;
-            std::fprintf(f, "  n%zu [label=\"%s\"];\n", id, label(e.node, index).c_str());
+            std::fprintf(f, "  n%zu [label=\"%s\", tooltip=\"%s\"];\n", id, label(e.node, index).c_str(),
+                         tooltip(e.node, index).c_str());
             if (!open.empty()) std::fprintf(f, "  n%zu -> n%zu [label=\"%s\"];\n", open.back(), id, roleName(e.role));
             open.push_back(id);
             break;

@@ -1,5 +1,6 @@
 // daxo-dump: runs the front end on one source, without the listing, and
-// writes the syntax tree, the tokens or the errors as data or as a picture.
+// writes the syntax tree, the tokens, the errors or the trace of the parse as
+// data or as a picture.
 // Exit status 0 when the source has no error, 1 when it has lexical or
 // syntax errors, 2 for usage and file errors (the message on stderr).
 #include <CLI/CLI.hpp>
@@ -36,6 +37,7 @@ struct Request {
     std::string tree;
     std::string tokens;
     std::string errors;
+    std::string trace;
 };
 
 int fail(const std::string& message) {
@@ -77,6 +79,7 @@ int readSource(const std::string& arg, std::string& bytes, std::string& name) {
 // Writes what was asked for; false when writing failed.
 bool writeView(FILE* out, const Request& r, const FrontEndResult& run, const Recording& rec, const std::string& name,
                const std::string& bytes) {
+    if (!r.trace.empty()) return r.trace == "json" ? writeTraceJson(out, rec) : writeTraceText(out, rec);
     if (!r.tokens.empty()) return r.tokens == "json" ? writeTokensJson(out, rec) : writeTokensText(out, rec);
     if (!r.errors.empty()) {
         if (r.errors == "json") return writeErrorsJson(out, rec);
@@ -113,7 +116,12 @@ int run(const Request& r) {
     if (r.tree == "svg") return fail(svgRefusal(nullptr));
 #endif
     FrontEndInput input{nullptr, bytes.data(), bytes.size(), name.c_str()};
-    FrontEndOptions options{nullptr, true};
+    bool tracing = !r.trace.empty();
+    // The trace counts the listing's bytes; a stream that takes them keeps
+    // the count true whatever the listing writer does without one.
+    File sink(tracing ? std::fopen("/dev/null", "w") : nullptr);
+    if (tracing && !sink) return fail(std::string("cannot open /dev/null: ") + std::strerror(errno));
+    FrontEndOptions options{sink.get(), true, tracing};
     FrontEndResult result = runFrontEnd(input, options);
     const Recording& rec = recording();
     if (r.tree == "svg") {
@@ -137,8 +145,8 @@ int run(const Request& r) {
 
 int dump(int argc, char* argv[]) {
     CLI::App app{
-        "Writes the syntax tree, the tokens or the errors of a DAXO program as JSON, an S-expression, "
-        "Graphviz DOT, SVG or text.\nExit status: 0 no errors in the source, 1 lexical or syntax errors, "
+        "Writes the syntax tree, the tokens, the errors or the trace of the parse of a DAXO program as JSON, an "
+        "S-expression, Graphviz DOT, SVG or text.\nExit status: 0 no errors in the source, 1 lexical or syntax errors, "
         "2 usage or file errors.",
         "daxo-dump"};
     Request r;
@@ -154,8 +162,12 @@ int dump(int argc, char* argv[]) {
     auto* errors = app.add_option("--errors", r.errors, "the lexical and syntax errors")
                        ->check(CLI::IsMember({"json", "text"}))
                        ->type_name("FORMAT");
-    tree->excludes(tokens)->excludes(errors);
-    tokens->excludes(errors);
+    auto* trace = app.add_option("--trace", r.trace, "the course of the parse, event by event")
+                      ->check(CLI::IsMember({"json", "text"}))
+                      ->type_name("FORMAT");
+    tree->excludes(tokens)->excludes(errors)->excludes(trace);
+    tokens->excludes(errors)->excludes(trace);
+    errors->excludes(trace);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -1,6 +1,7 @@
 // The tree as an S-expression in the manner of tree-sitter: one part per
-// line, "role: (kind [line:column] attribute ...)", chains as one part per
-// member under the same role, "(MISSING)" where the parser left a part null.
+// line, "role: (kind [line:column-line:column] attribute ...)" with the
+// node's span, chains as one part per member under the same role,
+// "(MISSING)" where the parser left a part null.
 #include <algorithm>
 #include <string>
 
@@ -42,8 +43,11 @@ void quoted(FILE* f, const char* s) {
 void head(FILE* f, const SyntaxNode* n, const PositionIndex& index) {
     std::fputc('(', f);
     std::fputs(nodeName(n), f);
-    const SourcePosition* at = positionOf(index, n);
-    if (at != nullptr) std::fprintf(f, " [%d:%d]", at->line, at->column);
+    const NodeRecord* r = recordOf(index, n);
+    if (r != nullptr) {
+        std::fprintf(f, " [%d:%d-%d:%d]", r->span.start.line, r->span.start.column, r->span.end.line,
+                     r->span.end.column);
+    }
     if (n->nodeKind == NODE_DELC) {
         std::fprintf(f, " type: %s", typeName(n->kind));
     } else if (n->nodeKind == NODE_STMT && (n->kind == STMT_ASSIGN || n->kind == STMT_READ)) {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "base/record.h"
+#include "parser/rules.h"
+#include "parser/rules.h"
 #include "tree/tree.h"
 
 enum Role : int {
@@ -72,11 +74,21 @@ const char* tokenKindName(int kind);
 // names, literals, errors and the end of input.
 const char* tokenFixedText(int kind);
 
-// Where each recorded node was made: the records ordered by node, searched
-// by halves (a tenth of the memory a hash map takes for a million nodes).
+// "pretended", "skipped", "none".
+const char* repairName(Repair repair);
+// "enter", "exit", "token", ...
+const char* traceKindName(TraceKind kind);
+// The rule's name as the parser spells it ("if_stmt"), and the name of one
+// of its alternatives; "unknown" for numbers outside the table.
+const char* ruleName(int rule);
+const char* alternativeName(int rule, int choice);
+
+// The record of each node (its id, place and span): the records ordered by
+// node, searched by halves (a tenth of the memory a hash map takes for a
+// million nodes).
 using PositionIndex = std::vector<const NodeRecord*>;
 PositionIndex indexPositions(const Recording& rec);
-const SourcePosition* positionOf(const PositionIndex& index, const SyntaxNode* node);
+const NodeRecord* recordOf(const PositionIndex& index, const SyntaxNode* node);
 
 // The length of the valid UTF-8 sequence at p (n bytes left there), or 0.
 std::size_t utf8SequenceLength(const unsigned char* p, std::size_t n);

@@ -134,7 +134,7 @@ __attribute__((used)) int daxo_run(const char* bytes, std::size_t length, const 
     FrontEndInput input = {nullptr, bytes, length, lastName};
     FILE* listing = open_memstream(&partBytes[PART_LISTING], &partLength[PART_LISTING]);
     if (listing == nullptr) return 1;
-    FrontEndOptions options = {listing, true};
+    FrontEndOptions options = {listing, true, false};
     FrontEndResult result = runFrontEnd(input, options);
     bool listingOk = std::fclose(listing) == 0 && !result.listingFailed;
     partOk[PART_LISTING] = listingOk;

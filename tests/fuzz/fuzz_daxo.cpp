@@ -71,7 +71,7 @@ void runWriters(const SyntaxNode* program, const char* bytes, size_t length) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FrontEndInput input{nullptr, reinterpret_cast<const char*>(data), size, "fuzz.dxo"};
-    FrontEndResult result = runFrontEnd(input, {sink(), true});
+    FrontEndResult result = runFrontEnd(input, {sink(), true, true});
 #ifdef DAXO_FUZZ_WRITERS
     runWriters(result.program, input.bytes, size);
 #else

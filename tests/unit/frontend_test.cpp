@@ -31,7 +31,7 @@ Outcome runOnBytes(const std::string& source, bool record, bool withListing = tr
     std::size_t size = 0;
     FILE* out = withListing ? open_memstream(&text, &size) : nullptr;
     Outcome r;
-    r.result = runFrontEnd({nullptr, source.data(), source.size(), "t.dxo"}, {out, record});
+    r.result = runFrontEnd({nullptr, source.data(), source.size(), "t.dxo"}, {out, record, false});
     if (out != nullptr) {
         std::fclose(out);
         r.listing.assign(text, size);
@@ -59,7 +59,7 @@ TEST(FrontEnd, MemoryFileAndRepeatedRunsListAlike) {
     char* text = nullptr;
     std::size_t size = 0;
     FILE* out = open_memstream(&text, &size);
-    runFrontEnd({in, nullptr, 0, "sample.dxo"}, {out, false});
+    runFrontEnd({in, nullptr, 0, "sample.dxo"}, {out, false, false});
     std::fclose(out);
     std::fclose(in);
     EXPECT_EQ(std::string(text, size), expected);
