@@ -29,10 +29,10 @@ bool tracing = false;  // keep the trace too
 bool complete = true;
 TokenRecord latest{};  // the latest token, also when its record was dropped
 char latestText[MAX_TOKEN_TEXT + 1];
-long long tokensSeen = 0;          // tokens recorded, dropped ones counted: the lookahead is number tokensSeen - 1
-SourcePosition consumedEnd{};      // the end of the token before the lookahead
-long long nodesMade = 0;           // nodes recorded, dropped ones counted
-long long errorsMade = 0;          // errors recorded, dropped ones counted
+long long tokensSeen = 0;      // tokens recorded, dropped ones counted: the lookahead is number tokensSeen - 1
+SourcePosition consumedEnd{};  // the end of the token before the lookahead
+long long nodesMade = 0;       // nodes recorded, dropped ones counted
+long long errorsMade = 0;      // errors recorded, dropped ones counted
 constexpr std::size_t DROPPED = ~std::size_t{0};
 
 // A node not yet built: its record (DROPPED for a lost one) and the number of
@@ -48,7 +48,7 @@ struct RuleFrame {
     long long token;
     SourcePosition at;
 };
-Records<RuleFrame> rules;  // innermost last; all of them unless memory ran out
+Records<RuleFrame> rules;   // innermost last; all of them unless memory ran out
 std::size_t ruleDepth = 0;  // rules running now
 
 // The tokens' texts, one after another in blocks that are never moved, so
@@ -156,7 +156,7 @@ void stopRecording() {
 }
 
 const Recording& recording() {
-    view = {tokens.items, tokens.count, nodes.items,  nodes.count,  errors.items,
+    view = {tokens.items, tokens.count, nodes.items,  nodes.count, errors.items,
             errors.count, events.items, events.count, complete};
     return view;
 }
@@ -166,10 +166,13 @@ void recordToken(TokenType kind, const char* text, SourcePosition start, SourceP
     // The latest token's text is kept apart too, for the errors found at it.
     std::memcpy(latestText, text, n);
     latestText[n] = '\0';
-    consumedEnd = latest.end;  // the token before this one is consumed: that is why it was read
+    // The token before this one is consumed: that is why this one was read.
+    // The end of input, which a skip may consume, is no part of any span.
+    if (tokensSeen > 0 && latest.kind != END_OF_INPUT_KIND) consumedEnd = latest.end;
     ++tokensSeen;
     // The program's rule started before any token was read.
     if (tokensSeen == 1) {
+        consumedEnd = start;
         for (std::size_t i = 0; i < rules.count; ++i) rules.items[i] = {0, start};
     }
     latest.kind = kind;
@@ -208,21 +211,30 @@ void closeSpan(const SyntaxNode* node, bool fromRule) {
     // Nodes are built in the reverse order they were made in, so the node is
     // the newest open one, unless its record was dropped.
     std::size_t i = openNodes.count;
-    while (i > 0 && (openNodes.items[i - 1].record == DROPPED || nodes.items[openNodes.items[i - 1].record].node != node)) {
+    while (i > 0 &&
+           (openNodes.items[i - 1].record == DROPPED || nodes.items[openNodes.items[i - 1].record].node != node)) {
         --i;
     }
     if (i == 0) return;
     OpenNode open = openNodes.items[i - 1];
     openNodes.count = i - 1;
     NodeRecord& r = nodes.items[open.record];
+    const RuleFrame* rule = ruleDepth != 0 && rules.count == ruleDepth ? &rules.items[rules.count - 1] : nullptr;
     long long first = open.token;
     SourcePosition start = r.at;
-    if (fromRule && ruleDepth != 0 && rules.count == ruleDepth) {
-        first = rules.items[rules.count - 1].token;
-        start = rules.items[rules.count - 1].at;
+    if (fromRule && rule != nullptr) {
+        first = rule->token;
+        start = rule->at;
     }
-    bool consumed = tokensSeen - 1 > first;
-    r.span = {start, consumed ? consumedEnd : start};
+    if (tokensSeen - 1 > first) {
+        // The end of input alone consumed leaves the span empty.
+        r.span = {start, consumedEnd.offset > start.offset ? consumedEnd : start};
+        return;
+    }
+    // Nothing consumed (a name that match pretended): an empty span just
+    // after what the running rule consumed, where the missing token belonged.
+    if (rule != nullptr && tokensSeen - 1 > rule->token && consumedEnd.offset >= rule->at.offset) start = consumedEnd;
+    r.span = {start, start};
 }
 
 void traceEnter(int rule) {

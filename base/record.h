@@ -11,7 +11,8 @@
 
 #include "base/limits.h"
 
-enum TokenType : int;  // scanner/scanner.h
+enum TokenType : int;                 // scanner/scanner.h
+constexpr int END_OF_INPUT_KIND = 0;  // TK_EOF, as the scanner numbers it
 struct SyntaxNode;
 
 // A place in the source as editors count it: the 1-based line counted by
@@ -34,7 +35,8 @@ struct TokenRecord {
 
 // The tokens a node takes in: from the first token its rule consumed to the
 // last one it consumed before the node was complete (start of the first,
-// end of the last); empty, at the lookahead, when the rule consumed none.
+// end of the last). A node that consumed none has an empty span just after
+// what the rule running then had consumed, or at the lookahead.
 struct SourceSpan {
     SourcePosition start;
     SourcePosition end;
@@ -126,22 +128,24 @@ void stopRecording();
 const Recording& recording();
 
 // Called by the scanner, the tree and the parser while recordingOn is set.
-void recordToken(TokenType kind, const char* text, SourcePosition start, SourcePosition end);
-void recordNode(const SyntaxNode* node);  // at the latest token
-void recordError(ErrorKind kind, const char* message, TokenSet expected,
+// Marked cold, so that the calls daxo never makes stay out of its scanner's
+// and constructors' hot code: 2.4% of its instructions (callgrind, 1 MiB).
+[[gnu::cold]] void recordToken(TokenType kind, const char* text, SourcePosition start, SourcePosition end);
+[[gnu::cold]] void recordNode(const SyntaxNode* node);  // at the latest token
+[[gnu::cold]] void recordError(ErrorKind kind, const char* message, TokenSet expected,
                  Repair repair = REPAIR_NONE);  // at the latest token
 
 // node is built: its span runs from the token that was the lookahead when it
 // was made, or with `fromRule` when the rule running now started, to the
 // last token consumed since. The rule of the program starts before the first
 // token is read; its span starts at that token.
-void closeSpan(const SyntaxNode* node, bool fromRule);
+[[gnu::cold]] void closeSpan(const SyntaxNode* node, bool fromRule);
 
 // The parser's events for the trace; nothing is kept unless a trace was
 // asked for, but the rules entered and left are, for the spans.
-void traceEnter(int rule);
-void traceExit(int rule, const SyntaxNode* node);
-void traceDecision(int rule, int choice);
-void traceMatch(TokenType expected, bool ok);
-void traceSkip(int rule);
-void traceHalt();
+[[gnu::cold]] void traceEnter(int rule);
+[[gnu::cold]] void traceExit(int rule, const SyntaxNode* node);
+[[gnu::cold]] void traceDecision(int rule, int choice);
+[[gnu::cold]] void traceMatch(TokenType expected, bool ok);
+[[gnu::cold]] void traceSkip(int rule);
+[[gnu::cold]] void traceHalt();

@@ -68,8 +68,8 @@ std::string line(const Recording& rec, const TraceEvent& e, const PositionIndex&
     switch (e.kind) {
     case TRACE_ENTER: {
         const Production* p = production(e.rule);
-        return std::string("enter ") + ruleName(e.rule) + ": " + (p != nullptr ? p->body : "") +
-               "    lookahead " + token(rec, e.token);
+        return std::string("enter ") + ruleName(e.rule) + ": " + (p != nullptr ? p->body : "") + "    lookahead " +
+               token(rec, e.token);
     }
     case TRACE_EXIT:
         return std::string("exit ") + ruleName(e.rule) + " -> " +

@@ -10,7 +10,6 @@
 
 #include "base/record.h"
 #include "parser/rules.h"
-#include "parser/rules.h"
 #include "tree/tree.h"
 
 enum Role : int {

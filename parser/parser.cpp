@@ -11,7 +11,9 @@
 //
 // While the records are kept, each rule also says when it starts and returns,
 // what it chose, and when a node it made is built (its span), through the
-// small functions below; without records each costs one test.
+// small functions below. They are compiled into the front end of the tools
+// (DAXO_PARSE_EVENTS) and left out of daxo's, which never asks for them:
+// the tests they cost on every rule were 4% of daxo's instructions.
 #include "parser/parser.h"
 
 #include <cstdint>
@@ -23,6 +25,12 @@
 #include "scanner/scanner.h"
 
 namespace {
+
+#ifdef DAXO_PARSE_EVENTS
+constexpr bool PARSE_EVENTS = true;
+#else
+constexpr bool PARSE_EVENTS = false;
+#endif
 
 constexpr int MAX_NESTING = 1000;   // parenthesised factors plus open if, repeat and do statements
 const char MATCH_PAD[] = "      ";  // follows a report from match, before whatever comes next
@@ -55,26 +63,26 @@ SyntaxNode* term();
 SyntaxNode* factor();
 
 void enter(Rule r) {
-    if (recordingOn) traceEnter(r);
+    if (PARSE_EVENTS && recordingOn) traceEnter(r);
 }
 
 SyntaxNode* leave(Rule r, SyntaxNode* t) {
-    if (recordingOn) traceExit(r, t);
+    if (PARSE_EVENTS && recordingOn) traceExit(r, t);
     return t;
 }
 
 void chose(Rule r, int alternative) {
-    if (recordingOn) traceDecision(r, alternative);
+    if (PARSE_EVENTS && recordingOn) traceDecision(r, alternative);
 }
 
 // t has all its tokens now: from its own first token on, or for an operator
 // and the program from where the running rule started.
 void built(const SyntaxNode* t) {
-    if (recordingOn && t != nullptr) closeSpan(t, false);
+    if (PARSE_EVENTS && recordingOn && t != nullptr) closeSpan(t, false);
 }
 
 void builtFromRule(const SyntaxNode* t) {
-    if (recordingOn && t != nullptr) closeSpan(t, true);
+    if (PARSE_EVENTS && recordingOn && t != nullptr) closeSpan(t, true);
 }
 
 // The one place the lookahead advances. After the halt the lookahead stays
@@ -85,7 +93,7 @@ void advance() { token = getToken(); }
 
 void skipToken(Rule r) {
     if (halted) return;
-    if (recordingOn) traceSkip(r);
+    if (PARSE_EVENTS && recordingOn) traceSkip(r);
     advance();
 }
 
@@ -108,7 +116,7 @@ void unexpectedToken(bool pad, TokenSet expected) {
 
 void match(TokenType expected) {
     bool ok = token == expected;
-    if (recordingOn && !halted) traceMatch(expected, ok);
+    if (PARSE_EVENTS && recordingOn && !halted) traceMatch(expected, ok);
     if (ok) {
         advance();
     } else {
@@ -120,10 +128,8 @@ void match(TokenType expected) {
 bool enterLevel() {
     if (depth >= MAX_NESTING) {
         syntaxError("Nesting too deep\n");
-        if (recordingOn) {
-            recordError(ERROR_SYNTAX, "Nesting too deep", 0);
-            traceHalt();
-        }
+        if (recordingOn) recordError(ERROR_SYNTAX, "Nesting too deep", 0);
+        if (PARSE_EVENTS && recordingOn) traceHalt();
         halted = true;
         token = TK_EOF;
         return false;
@@ -188,7 +194,7 @@ SyntaxNode* varlist() {
     SyntaxNode* last = nullptr;
     do {
         advance();  // the keyword, then each ","
-            SyntaxNode* n = namedLeaf(EXP_ID);
+        SyntaxNode* n = namedLeaf(EXP_ID);
         if (n != nullptr) {
             if (last != nullptr) {
                 last->children[0] = n;

@@ -51,9 +51,9 @@ enum FactorChoice : int {
 constexpr int MAX_ALTERNATIVES = 7;
 
 struct Production {
-    const char* rule;        // "if_stmt"
-    const char* body;        // "\"if\" exp \"then\" stmt_sequence [ \"else\" stmt_sequence ] \"end\""
-    int alternativeCount;    // of its decisions; 0 for a rule that decides nothing
+    const char* rule;      // "if_stmt"
+    const char* body;      // "\"if\" exp \"then\" stmt_sequence [ \"else\" stmt_sequence ] \"end\""
+    int alternativeCount;  // of its decisions; 0 for a rule that decides nothing
     const char* alternatives[MAX_ALTERNATIVES];
 };
 

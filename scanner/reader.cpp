@@ -151,7 +151,7 @@ int nextPiece() {
     }
     bufsize = n;
     linepos = 0;
-    countSourceLines();
+    if (recordingOn) countSourceLines();
     if (EchoSource) echoPiece();
     return static_cast<unsigned char>(lineBuf[linepos++]);
 }

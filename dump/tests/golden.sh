@@ -5,11 +5,12 @@
 # every format gives the same exit status (1 when there are errors, else 0),
 # that each JSON document is valid under its schema, and that dot renders the
 # DOT without a warning.
-#   golden.sh DAXO_DUMP DUMP_VALIDATE DOT PROJECT_ROOT NAME SOURCE
+# With "trace" after the source, the trace of the parse too (.trace.json, .trace.txt).
+#   golden.sh DAXO_DUMP DUMP_VALIDATE DOT PROJECT_ROOT NAME SOURCE [trace]
 # DUMP_UPDATE=1 writes the goldens instead (read every change in the diff).
 set -u
-[ $# -eq 6 ] || { echo "usage: $0 DAXO_DUMP DUMP_VALIDATE DOT PROJECT_ROOT NAME SOURCE" >&2; exit 2; }
-dump=$1 validate=$2 dot=$3 root=$4 name=$5 src=$6
+[ $# -eq 6 ] || [ $# -eq 7 ] || { echo "usage: $0 DAXO_DUMP DUMP_VALIDATE DOT PROJECT_ROOT NAME SOURCE [trace]" >&2; exit 2; }
+dump=$1 validate=$2 dot=$3 root=$4 name=$5 src=$6 trace=${7:-}
 golden=$root/dump/tests/golden
 schemas=$root/dump/schema
 work=$(mktemp -d)
@@ -20,6 +21,11 @@ fail=0
 
 views=(tree.json:--tree=json tree.sexp:--tree=sexp tree.dot:--tree=dot tokens.json:--tokens=json
        tokens.txt:--tokens=text errors.json:--errors=json errors.txt:--errors=text)
+docs=(tree tokens errors)
+if [ "$trace" = trace ]; then
+  views+=(trace.json:--trace=json trace.txt:--trace=text)
+  docs+=(trace)
+fi
 statuses=()
 for view in "${views[@]}"; do
   format=${view%%:*} option=${view#*:}
@@ -49,7 +55,7 @@ for s in "${statuses[@]}"; do
   fi
 done
 
-for doc in tree tokens errors; do
+for doc in "${docs[@]}"; do
   "$validate" "$schemas/$doc.schema.json" "$work/$name.$doc.json" || fail=1
 done
 
