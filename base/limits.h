@@ -3,3 +3,4 @@
 #pragma once
 
 constexpr int MAX_TOKEN_TEXT = 40;  // characters of a token kept in tokenString
+constexpr int MAX_NESTING = 1000;   // parenthesised factors plus open if, repeat and do statements the parser takes

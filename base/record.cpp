@@ -13,6 +13,8 @@ bool recordingOn = false;
 
 namespace {
 
+RecordSet kept = RECORD_NONE;  // what this run keeps; written by startRecording and stopRecording
+
 // One growing array of records of type T.
 template <typename T>
 struct Records {
@@ -128,10 +130,11 @@ std::size_t shownLength(const char* text) {
 
 }  // namespace
 
-void startRecording(bool on, bool trace) {
+void startRecording(RecordSet what) {
     stopRecording();
-    recordingOn = on || trace;
-    tracing = trace;
+    kept = what;
+    recordingOn = what != RECORD_NONE;
+    tracing = (what & RECORD_TRACE) != 0;
 }
 
 void stopRecording() {
@@ -152,6 +155,7 @@ void stopRecording() {
     latest = TokenRecord{};
     latestText[0] = '\0';
     latest.text = latestText;
+    kept = RECORD_NONE;
     recordingOn = false;
 }
 
@@ -180,22 +184,27 @@ void recordToken(TokenType kind, const char* text, SourcePosition start, SourceP
     latest.end = end;
     latest.text = latestText;
     latest.listingLine = lineno;  // the token is traced with it
-    TokenRecord kept = latest;
-    kept.text = keepText(text, n);
-    append(tokens, kept);
     traceEvent(TRACE_TOKEN, -1, 0, false, -1);
+    if ((kept & RECORD_TOKENS) == 0) return;
+    TokenRecord t = latest;
+    t.text = keepText(text, n);
+    append(tokens, t);
 }
 
 void recordNode(const SyntaxNode* node) {
     long long id = nodesMade++;
-    bool kept = append(nodes, NodeRecord{node, id, latest.start, {latest.start, latest.start}});
-    append(openNodes, OpenNode{kept ? nodes.count - 1 : DROPPED, tokensSeen - 1});
     traceEvent(TRACE_NODE, -1, 0, false, id);
+    if ((kept & RECORD_NODES) == 0) return;
+    bool made = append(nodes, NodeRecord{node, id, latest.start, {latest.start, latest.start}});
+    append(openNodes, OpenNode{made ? nodes.count - 1 : DROPPED, tokensSeen - 1});
 }
 
-void recordError(ErrorKind kind, const char* message, TokenSet expected, Repair repair) {
+void recordError(ErrorKind kind, int code, const char* message, TokenSet expected, Repair repair) {
+    traceEvent(TRACE_ERROR, -1, 0, false, errorsMade++);
+    if ((kept & RECORD_ERRORS) == 0) return;
     ErrorRecord e{};
     e.kind = kind;
+    e.code = code;
     e.message = message;
     e.at = latest.start;
     e.found = latest.kind;
@@ -204,7 +213,6 @@ void recordError(ErrorKind kind, const char* message, TokenSet expected, Repair 
     e.listingLine = lineno;  // reports name the line counter at the moment they are written
     e.repair = repair;
     append(errors, e);
-    traceEvent(TRACE_ERROR, -1, 0, false, errorsMade++);
 }
 
 void closeSpan(const SyntaxNode* node, bool fromRule) {

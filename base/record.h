@@ -50,9 +50,16 @@ struct NodeRecord {
 };
 
 enum ErrorKind : int {
-    ERROR_LEXICAL = 0,  // a TK_ERROR token; message from errorMsg
-    ERROR_SYNTAX = 1,   // "unexpected token", "Code ends before file", "Nesting too deep"
+    ERROR_LEXICAL = 0,  // a TK_ERROR token; its code a ScanError, its message from errorMsg
+    ERROR_SYNTAX = 1,   // its code a SyntaxError
     ERROR_MEMORY = 2,   // "Out of memory"
+};
+
+// The syntax errors the parser reports, each with one message.
+enum SyntaxError : int {
+    SYNTAX_UNEXPECTED = 0,  // "unexpected token": a token that does not fit there
+    SYNTAX_CODE_ENDS = 1,   // "Code ends before file": a stray end, else, until or while
+    SYNTAX_NESTING = 2,     // "Nesting too deep": the parse halted
 };
 
 // How the parser went on after an error: match pretends the expected token
@@ -69,6 +76,7 @@ constexpr TokenSet tokenBit(int t) { return TokenSet{1} << t; }
 
 struct ErrorRecord {
     ErrorKind kind;
+    int code;             // a ScanError or a SyntaxError, by kind; 0 for ERROR_MEMORY
     const char* message;  // static text, without the listing's punctuation
     SourcePosition at;    // of the token found
     TokenType found;
@@ -118,22 +126,33 @@ struct Recording {
     bool complete;  // false when memory for the records ran out and some were dropped
 };
 
-extern bool recordingOn;  // set by startRecording, cleared by stopRecording
+// Which records a run keeps: a token record costs more than its source bytes,
+// so a view keeps only what it shows. The trace refers to the other three.
+enum RecordSet : unsigned {
+    RECORD_NONE = 0,
+    RECORD_TOKENS = 1,
+    RECORD_NODES = 2,
+    RECORD_ERRORS = 4,
+    RECORD_ALL = RECORD_TOKENS | RECORD_NODES | RECORD_ERRORS,
+    RECORD_TRACE = 8,
+};
 
-// Forgets what was kept, and keeps records from now on when `on` is set, and
-// the trace as well when `trace` is.
-void startRecording(bool on, bool trace = false);
+extern bool recordingOn;  // set by startRecording when any records are kept, cleared by stopRecording
+
+// Forgets what was kept, and keeps the records of `what` from now on.
+void startRecording(RecordSet what);
 // Forgets what was kept and records nothing more.
 void stopRecording();
 const Recording& recording();
 
-// Called by the scanner, the tree and the parser while recordingOn is set.
-// Marked cold, so that the calls daxo never makes stay out of its scanner's
-// and constructors' hot code: 2.4% of its instructions (callgrind, 1 MiB).
+// Called by the scanner, the tree and the parser while recordingOn is set;
+// each keeps its record only when that kind was asked for, but the latest
+// token is always known, for the places of nodes and errors. Marked cold, so that the calls daxo never makes stay out
+// of its scanner's and constructors' hot code: 2.4% of its instructions (callgrind, 1 MiB).
 [[gnu::cold]] void recordToken(TokenType kind, const char* text, SourcePosition start, SourcePosition end);
 [[gnu::cold]] void recordNode(const SyntaxNode* node);  // at the latest token
-[[gnu::cold]] void recordError(ErrorKind kind, const char* message, TokenSet expected,
-                 Repair repair = REPAIR_NONE);  // at the latest token
+[[gnu::cold]] void recordError(ErrorKind kind, int code, const char* message, TokenSet expected,
+                               Repair repair = REPAIR_NONE);  // at the latest token
 
 // node is built: its span runs from the token that was the lookahead when it
 // was made, or with `fromRule` when the rule running now started, to the

@@ -41,6 +41,7 @@ for arg in "$@"; do
 done
 
 node_size=${NODE_SIZE:-56}
+IR_GUARD=95  # instructions per source byte that daxo's Release build should not exceed
 runs_small=${RUNS_SMALL:-5}
 runs_large=${RUNS_LARGE:-3}
 case $node_size$runs_small$runs_large in
@@ -225,7 +226,8 @@ if command -v valgrind >/dev/null 2>&1; then
     if [ -n "$ir" ]; then
       per=$(awk -v ir="$ir" -v b="$src_bytes" 'BEGIN { printf "%.1f", ir / b }')
       echo
-      echo "callgrind, 1 MiB program: $ir instructions, $per per source byte"
+      verdict=$(awk -v p="$per" -v g="$IR_GUARD" 'BEGIN { print (p <= g) ? "within" : "ABOVE" }')
+      echo "callgrind, 1 MiB program: $ir instructions, $per per source byte ($verdict the guard of $IR_GUARD)"
     else
       echo "callgrind: no total found in its output"
     fi

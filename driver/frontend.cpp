@@ -21,7 +21,7 @@ FrontEndResult runFrontEnd(const FrontEndInput& input, const FrontEndOptions& op
     resetListing();
     resetScanner();
     resetTree();
-    startRecording(options.record, options.trace);
+    startRecording(options.record);
     source = input.file;
     if (input.file == nullptr) setSourceBytes(input.bytes, input.length);
     listing = options.listingStream;

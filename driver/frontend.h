@@ -20,9 +20,8 @@ struct FrontEndInput {
 };
 
 struct FrontEndOptions {
-    FILE* listingStream;  // where the listing goes; null for no listing at all
-    bool record;          // keep the records of record.h
-    bool trace;           // keep the trace of the parse too (and the records)
+    FILE* listingStream;  // where the listing goes; null for no listing at all, which is then not even formatted
+    RecordSet record;     // the records of record.h to keep, the trace of the parse among them
 };
 
 struct FrontEndResult {

@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-extern FILE* source;   // source file; opened and closed by driver/main.cpp, read by the reader
-extern FILE* listing;  // listing stream; set by driver/main.cpp before anything is written
+extern FILE* source;   // source file; opened by driver/main.cpp, set by driver/frontend.cpp, read by the reader
+extern FILE* listing;  // listing stream; set by driver/frontend.cpp before anything is written
 extern int lineno;     // number of the source line being read; written by scanner/reader.cpp only
 
 // Trace switches, 1 for the whole run; nothing in the product writes them.

@@ -26,7 +26,7 @@ struct Run {
 
 void runListing(void* p) {
     auto* run = static_cast<Run*>(p);
-    run->result = runFrontEnd(run->input, {stdout, false, false});
+    run->result = runFrontEnd(run->input, {stdout, RECORD_NONE});
 }
 
 }  // namespace

@@ -9,10 +9,11 @@
 
 #include <cstdio>
 
+#include "base/limits.h"
+
 namespace {
 
-// The parser's MAX_NESTING.
-constexpr rlim_t NESTING_LEVELS = 1000;
+constexpr auto NESTING_LEVELS = static_cast<rlim_t>(MAX_NESTING);
 
 // Sanitizers and -O0 keep every local in a frame slot of its own and pad the frames.
 #if defined(__has_feature)
@@ -24,7 +25,8 @@ constexpr rlim_t NESTING_LEVELS = 1000;
 #define DAXO_STACK_SANITIZED 1
 #endif
 
-// Least ulimit -s, KiB, for 1000 ( / if: GCC -O3 120/56, clang -O3 168/134, -O0 183/108, ASan 188/109, MSan 263/140
+// Stack per nesting level, with room to spare over what MAX_NESTING levels of
+// parentheses were measured to need (the deeper of parentheses and if).
 #if defined(__OPTIMIZE__) && !defined(DAXO_STACK_SANITIZED)
 constexpr rlim_t BYTES_PER_LEVEL = 192;
 #else

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr unsigned char DEL = 0x7F;
 const char CONTROL_PICTURE_DEL[] = "\xE2\x90\xA1";  // U+2421
 
 // A text inside a quoted DOT label: valid UTF-8, quotes and backslashes
@@ -41,80 +40,91 @@ void labelName(std::string& out, const char* s) {
     }
 }
 
-std::string place(const SourcePosition& p) { return std::to_string(p.line) + ":" + std::to_string(p.column); }
-
-std::string label(const SyntaxNode* n, const PositionIndex& index) {
+std::string label(const SyntaxNode* n, const SourcePosition* at) {
     std::string out = nodeName(n);
-    if (n->nodeKind == NODE_DELC) {
+    Attribute a = attributeOf(n);
+    switch (a.kind) {
+    case ATTR_NONE: break;
+    case ATTR_TYPE:
         out += ' ';
-        out += typeName(n->kind);
-    } else if (n->nodeKind == NODE_STMT && (n->kind == STMT_ASSIGN || n->kind == STMT_READ)) {
+        out += a.text;
+        break;
+    case ATTR_NUMBER:
         out += ' ';
-        labelName(out, n->attribute.name);
-    } else if (n->nodeKind == NODE_EXP) {
-        if (n->kind == EXP_OP) {
-            const char* op = tokenFixedText(n->attribute.op);
-            out += ' ';
-            labelText(out, op != nullptr ? op : "unknown");
-        } else if (n->kind == EXP_INT) {
-            out += ' ';
-            out += std::to_string(n->attribute.value);
-        } else if (n->kind == EXP_ID || n->kind == EXP_BOOL || n->kind == EXP_STRING || n->kind == EXP_FLOAT) {
-            out += ' ';
-            labelName(out, n->attribute.name);
-        }
+        out += std::to_string(a.number);
+        break;
+    case ATTR_OP:
+    case ATTR_VARIABLE:
+    case ATTR_NAME:
+    case ATTR_TEXT:
+        out += ' ';
+        labelName(out, a.text);
+        break;
     }
-    const NodeRecord* r = recordOf(index, n);
-    if (r != nullptr) out += "\\n" + place(r->at);
+    if (at != nullptr) out += "\\n" + std::to_string(at->line) + ":" + std::to_string(at->column);
     return out;
 }
 
-// "node 3: 4:1-4:26", the box's tooltip: its id and its span.
+std::string place(const SourcePosition& p) { return std::to_string(p.line) + ":" + std::to_string(p.column); }
+
+// ", tooltip=\"node 3: 4:1-4:26\"": the box's id and span, when the node has a record.
 std::string tooltip(const SyntaxNode* n, const PositionIndex& index) {
     const NodeRecord* r = recordOf(index, n);
-    if (r == nullptr) return nodeName(n);
-    return "node " + std::to_string(r->id) + ": " + place(r->span.start) + "-" + place(r->span.end);
+    if (r == nullptr) return "";
+    return ", tooltip=\"node " + std::to_string(r->id) + ": " + place(r->span.start) + "-" + place(r->span.end) + "\"";
 }
 
 }  // namespace
 
-bool writeTreeDot(FILE* f, const SyntaxNode* program, const Recording& rec) {
+std::vector<TreeBox> listTreeBoxes(const SyntaxNode* program, const Recording& rec) {
+    std::vector<TreeBox> boxes;
+    PositionIndex index = indexPositions(rec);
+    TreeWalk walk{};
+    startWalk(walk, program);
+    WalkEvent e{};
+    std::vector<long long> open;  // the boxes of the nodes entered and not yet left
+    while (nextEvent(walk, e)) {
+        long long parent = open.empty() ? -1 : open.back();
+        if (e.kind == WALK_ENTER) {
+            open.push_back(static_cast<long long>(boxes.size()));
+            boxes.push_back({parent, e.depth, e.role, e.node, positionOf(index, e.node)});
+        } else if (e.kind == WALK_LEAVE) {
+            open.pop_back();
+        } else if (e.kind == WALK_MISSING && !e.optional) {
+            boxes.push_back({parent, e.depth, e.role, nullptr, nullptr});
+        }
+    }
+    if (boxes.empty()) boxes.push_back({-1, 0, ROLE_ROOT, nullptr, nullptr});
+    return boxes;
+}
+
+bool writeTreeDot(FILE* f, const SyntaxNode* program, const Recording& rec, const std::vector<std::string>* labels) {
     std::fputs(
         "digraph tree {\n"
         "  graph [ordering=out];\n"
         "  node [shape=box, fontname=\"Helvetica\", fontsize=11];\n"
         "  edge [fontname=\"Helvetica\", fontsize=9];\n",
         f);
+    std::vector<TreeBox> boxes = listTreeBoxes(program, rec);
     PositionIndex index = indexPositions(rec);
-    TreeWalk walk{};
-    startWalk(walk, program);
-    WalkEvent e{};
-    std::vector<std::size_t> open;  // the ids of the nodes entered and not yet left
-    std::size_t next = 0;
-    while (nextEvent(walk, e)) {
-        switch (e.kind) {
-        case WALK_ENTER: {
-            std::size_t id = next++;
-            std::fprintf(f, "  n%zu [label=\"%s\", tooltip=\"%s\"];\n", id, label(e.node, index).c_str(),
-                         tooltip(e.node, index).c_str());
-            if (!open.empty()) std::fprintf(f, "  n%zu -> n%zu [label=\"%s\"];\n", open.back(), id, roleName(e.role));
-            open.push_back(id);
-            break;
+    for (std::size_t id = 0; id < boxes.size(); ++id) {
+        const TreeBox& b = boxes[id];
+        const char* missing = b.node == nullptr ? ", style=dashed, color=red, fontcolor=red" : "";
+        if (b.node == nullptr) {
+            std::fprintf(f, "  n%zu [label=\"missing\"%s];\n", id, missing);
+        } else if (labels != nullptr && id < labels->size()) {
+            std::string text;
+            labelText(text, (*labels)[id].c_str());
+            if (b.at != nullptr) text += "\\n" + std::to_string(b.at->line) + ":" + std::to_string(b.at->column);
+            std::fprintf(f, "  n%zu [label=\"%s\"%s];\n", id, text.c_str(), tooltip(b.node, index).c_str());
+        } else {
+            std::fprintf(f, "  n%zu [label=\"%s\"%s];\n", id, label(b.node, b.at).c_str(),
+                         tooltip(b.node, index).c_str());
         }
-        case WALK_LEAVE: open.pop_back(); break;
-        case WALK_MISSING: {
-            if (e.optional) break;
-            std::size_t id = next++;
-            std::fprintf(f, "  n%zu [label=\"missing\", style=dashed, color=red, fontcolor=red];\n", id);
-            std::fprintf(f, "  n%zu -> n%zu [label=\"%s\", style=dashed, color=red, fontcolor=red];\n", open.back(), id,
-                         roleName(e.role));
-            break;
-        }
-        case WALK_BEGIN_CHAIN:
-        case WALK_END_CHAIN: break;
+        if (b.parent >= 0) {
+            std::fprintf(f, "  n%lld -> n%zu [label=\"%s\"%s];\n", b.parent, id, treeRoleName(b.role), missing);
         }
     }
-    if (next == 0) std::fputs("  n0 [label=\"missing\", style=dashed, color=red, fontcolor=red];\n", f);
     std::fputs("}\n", f);
     return std::fflush(f) == 0 && std::ferror(f) == 0;
 }

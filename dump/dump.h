@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "base/record.h"
 #include "tree/tree.h"
@@ -15,25 +17,55 @@
 // meaning or goes away (new fields alone do not raise it).
 constexpr int DUMP_FORMAT_VERSION = 2;  // 2: places count lines by newlines, not the listing's pieces
 
-bool writeTreeJson(FILE* f, const SyntaxNode* program, const Recording& rec, const char* fileName);
-bool writeTreeSexp(FILE* f, const SyntaxNode* program, const Recording& rec);
-bool writeTreeDot(FILE* f, const SyntaxNode* program, const Recording& rec);
+// How a JSON document is laid out: on one line, or indented as jq indents
+// (the indentation stops growing after 64 levels).
+enum JsonLayout : int { JSON_ONE_LINE = 0, JSON_PRETTY = 1 };
 
-bool writeTokensJson(FILE* f, const Recording& rec);
+bool writeTreeJson(FILE* f, const SyntaxNode* program, const Recording& rec, const char* fileName,
+                   JsonLayout layout = JSON_ONE_LINE);
+// The tree as an array of nodes, each naming its parent and its role there:
+// no nesting at all, so any JSON tool reads it whatever the tree's depth.
+bool writeTreeJsonFlat(FILE* f, const SyntaxNode* program, const Recording& rec, const char* fileName,
+                       JsonLayout layout = JSON_ONE_LINE);
+bool writeTreeSexp(FILE* f, const SyntaxNode* program, const Recording& rec);
+// labels, when given, are the boxes' texts by box number, in place of the
+// kind and attribute (the playground labels them as the listing does).
+bool writeTreeDot(FILE* f, const SyntaxNode* program, const Recording& rec,
+                  const std::vector<std::string>* labels = nullptr);
+
+bool writeTokensJson(FILE* f, const Recording& rec, const char* fileName, JsonLayout layout = JSON_ONE_LINE);
 // One line per token, as `python -m tokenize` writes them: "2:1-2:4 INT 'int'".
 bool writeTokensText(FILE* f, const Recording& rec);
 
-bool writeErrorsJson(FILE* f, const Recording& rec);
+bool writeErrorsJson(FILE* f, const Recording& rec, const char* fileName, JsonLayout layout = JSON_ONE_LINE);
 // One report per error, as compilers write them: "FILE:LINE:COLUMN: error:
 // MESSAGE", then the source line (sourceBytes are the whole source) and a
 // caret under the column.
 bool writeErrorsText(FILE* f, const Recording& rec, const char* fileName, const char* bytes, std::size_t length);
 
 // The trace of the parse: the productions, then every event.
-bool writeTraceJson(FILE* f, const Recording& rec);
+bool writeTraceJson(FILE* f, const Recording& rec, const char* fileName, JsonLayout layout = JSON_ONE_LINE);
 // One line per event, indented by the rules running, each rule with its
 // production and the lookahead, in the manner of a parser's trace listener.
 bool writeTraceText(FILE* f, const Recording& rec);
+
+// The text of an error report, after "error: " in writeErrorsText.
+std::string errorMessage(const ErrorRecord& r);
+
+// A box of the tree's picture. The boxes come in the order the DOT numbers
+// them (n0, n1, ...): the nodes in pre-order and, among them, the marks for
+// parts the parser left missing (an if without else has nothing to mark).
+struct TreeBox {
+    long long parent;  // its box number, -1 for the root
+    std::size_t depth;
+    int role;                  // what it is in its parent, named by treeRoleName
+    const SyntaxNode* node;    // null for a missing part
+    const SourcePosition* at;  // where the node was made, or null
+};
+std::vector<TreeBox> listTreeBoxes(const SyntaxNode* program, const Recording& rec);
+// "root", "body", "names", "condition", ...; "unknown" past the last.
+const char* treeRoleName(int role);
+constexpr int TREE_ROLE_COUNT = 9;
 
 // Nodes of the tree (program included) plus the marks for missing parts: what
 // a picture of it would have to lay out.

@@ -1,10 +1,14 @@
-// The JSON documents: the tree, the tokens, the errors and the trace, each an object
-// with a "version". Written through RapidJSON's streaming Writer, which keeps
-// its own stack of open containers, so depth costs no call depth; every text
-// goes through validUtf8 first, so the output is always valid JSON.
-#include <rapidjson/filewritestream.h>
+// The JSON documents: the tree (nested, or flat as an array of nodes), the
+// tokens, the errors and the trace, each an object with a "version". Written through
+// RapidJSON's streaming Writer, which keeps its own stack of open containers,
+// so depth costs no call depth; every text goes through validUtf8 first, so
+// the output is always valid JSON. The layout for people (--pretty) is laid
+// over the one-line text as it streams out, so one writer serves both.
 #include <rapidjson/writer.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,66 +19,244 @@
 namespace {
 
 constexpr std::size_t STREAM_BUFFER_SIZE = 65536;
+// Indentation stops growing here, as in the S-expression, so a deep tree
+// does not write gigabytes of blanks; the brackets still carry the structure.
+constexpr std::size_t MAX_INDENT_DEPTH = 64;
+constexpr std::size_t INDENT_WIDTH = 2;  // as jq indents
 
-using Writer = rapidjson::Writer<rapidjson::FileWriteStream>;
+// What the writer writes to: a buffer of its own, handed to the file when it
+// fills, through the layout of --pretty when that is on. That layout is jq's:
+// each member and element on a line of its own, indented by its depth, ": "
+// after a key, and empty containers as [] and {}. It follows the one-line
+// text character by character, knowing only whether it is inside a string.
+struct JsonStream {
+    using Ch = char;
+    FILE* file;
+    char* begin;  // the buffer
+    char* out;    // its first free byte
+    char* end;
+    bool pretty;
+    bool failed;      // a write to the file fell short
+    bool unreserved;  // the room asked for last is not there: every byte goes through Put
+    bool inString;
+    bool escaped;       // the last character in the string was a backslash
+    bool opened;        // a container has just opened: its first line break is still to come
+    std::size_t depth;  // containers open
+
+    void spill() {
+        auto n = static_cast<std::size_t>(out - begin);
+        if (n != 0 && std::fwrite(begin, 1, n, file) != n) failed = true;
+        out = begin;
+    }
+    void raw(char c) {
+        if (out == end) spill();
+        *out++ = c;
+    }
+    void newline() {
+        raw('\n');
+        for (std::size_t i = 0; i < INDENT_WIDTH * std::min(depth, MAX_INDENT_DEPTH); ++i) raw(' ');
+    }
+    void Put(char c) {
+        if (pretty) {
+            layOut(c);
+        } else {
+            raw(c);
+        }
+    }
+    void layOut(char c) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            raw(c);
+            return;
+        }
+        if (opened) {
+            opened = false;
+            if (c == ']' || c == '}') {
+                --depth;
+                raw(c);
+                return;
+            }
+            newline();
+        }
+        switch (c) {
+        case '"': inString = true; break;
+        case '[':
+        case '{':
+            ++depth;
+            opened = true;
+            break;
+        case ']':
+        case '}':
+            --depth;
+            newline();
+            break;
+        default: break;
+        }
+        raw(c);
+        if (c == ',') newline();
+        if (c == ':') raw(' ');
+    }
+    void Flush() { spill(); }
+    // A number, formatted in place on the one-line layout.
+    template <typename Integer>
+    void number(Integer v) {
+        constexpr std::size_t LONGEST = 20;  // "-9223372036854775808"
+        if (pretty || static_cast<std::size_t>(end - out) < LONGEST) {
+            char digits[LONGEST];
+            char* last = std::to_chars(digits, digits + LONGEST, v).ptr;
+            for (char* p = digits; p != last; ++p) Put(*p);
+            return;
+        }
+        out = std::to_chars(out, end, v).ptr;
+    }
+    // A string that needs no escaping, in quotes: a block copy on the one-line layout.
+    void quoted(const char* text, std::size_t n) {
+        if (pretty || static_cast<std::size_t>(end - out) < n + 2) {
+            Put('"');
+            for (std::size_t i = 0; i < n; ++i) Put(text[i]);
+            Put('"');
+            return;
+        }
+        *out++ = '"';
+        std::memcpy(out, text, n);
+        out += n;
+        *out++ = '"';
+    }
+};
+
+// RapidJSON writes every value as a reserve of the room it may take and then
+// a store per byte. Found by argument-dependent lookup, these two make the
+// one-line layout's stores untested: the reserve spills the buffer ahead.
+void PutReserve(JsonStream& s, std::size_t count) {
+    if (static_cast<std::size_t>(s.end - s.out) < count) s.spill();
+    s.unreserved = s.pretty || static_cast<std::size_t>(s.end - s.out) < count;
+}
+void PutUnsafe(JsonStream& s, char c) {
+    if (s.unreserved) {
+        s.Put(c);
+    } else {
+        *s.out++ = c;
+    }
+}
+
+// RapidJSON's writer, which writes a string or a number byte by byte, and two
+// more calls: keys and texts that need no escaping are copied whole, and
+// numbers formatted in place (about 140 of --tree=json's instructions per source byte).
+class Writer : public rapidjson::Writer<JsonStream> {
+public:
+    explicit Writer(JsonStream& s) : rapidjson::Writer<JsonStream>(s) {}
+    bool PlainString(const char* text, std::size_t n) {
+        if (static_cast<std::size_t>(os_->end - os_->out) < n + 2) os_->spill();
+        Prefix(rapidjson::kStringType);
+        os_->quoted(text, n);
+        return EndValue(true);
+    }
+    template <typename Integer>
+    bool Number(Integer v) {
+        Prefix(rapidjson::kNumberType);
+        os_->number(v);
+        return EndValue(true);
+    }
+};
 
 // The writer and the stream it fills, for one document.
 struct JsonOut {
-    FILE* file;
     std::vector<char> buffer;  // on the heap: the writers also run on small stacks
-    rapidjson::FileWriteStream stream;
+    JsonStream stream;
     Writer writer;
-    explicit JsonOut(FILE* f)
-        : file(f), buffer(STREAM_BUFFER_SIZE), stream(f, buffer.data(), buffer.size()), writer(stream) {}
+    JsonOut(FILE* f, JsonLayout layout)
+        : buffer(STREAM_BUFFER_SIZE),
+          stream{f,
+                 buffer.data(),
+                 buffer.data(),
+                 buffer.data() + buffer.size(),
+                 layout == JSON_PRETTY,
+                 false,
+                 false,
+                 false,
+                 false,
+                 false,
+                 0},
+          writer(stream) {}
 };
 
-void key(Writer& w, const char* k) { w.Key(k, static_cast<rapidjson::SizeType>(std::strlen(k))); }
+// Every key is one of this writer's own names, which need no escaping.
+void key(Writer& w, const char* k) { w.PlainString(k, std::strlen(k)); }
+
+// Whether JSON can take text as it is: no quote, backslash or control byte.
+bool needsNoEscape(const char* text, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c < ' ' || c == '"' || c == '\\') return false;
+    }
+    return true;
+}
 
 void text(Writer& w, const char* s) {
     if (s == nullptr) {
         w.Null();
         return;
     }
-    std::string valid = validUtf8(s);
+    std::size_t n = std::strlen(s);
+    if (isValidUtf8(s, n)) {
+        if (needsNoEscape(s, n)) {
+            w.PlainString(s, n);
+        } else {
+            w.String(s, static_cast<rapidjson::SizeType>(n));
+        }
+        return;
+    }
+    std::string valid = validUtf8(s, n);  // only a text with a stray byte is copied
     w.String(valid.data(), static_cast<rapidjson::SizeType>(valid.size()));
 }
 
 void position(Writer& w, const SourcePosition& p) {
     w.StartObject();
     key(w, "line");
-    w.Int(p.line);
+    w.Number(p.line);
     key(w, "column");
-    w.Int(p.column);
+    w.Number(p.column);
     key(w, "offset");
-    w.Int64(p.offset);
+    w.Number(p.offset);
     w.EndObject();
 }
 
-void header(Writer& w, const Recording& rec) {
+void header(Writer& w, const Recording& rec, const char* fileName) {
     w.StartObject();
     key(w, "version");
-    w.Int(DUMP_FORMAT_VERSION);
+    w.Number(DUMP_FORMAT_VERSION);
     key(w, "complete");
     w.Bool(rec.complete);
+    key(w, "file");
+    text(w, fileName);
 }
 
 // Ends the document: a newline after it, everything out of the buffers.
 bool finish(JsonOut& out) {
-    out.stream.Put('\n');
-    out.stream.Flush();
-    return out.writer.IsComplete() && std::fflush(out.file) == 0 && std::ferror(out.file) == 0;
+    out.stream.raw('\n');
+    out.stream.spill();
+    FILE* f = out.stream.file;
+    return out.writer.IsComplete() && !out.stream.failed && std::fflush(f) == 0 && std::ferror(f) == 0;
 }
 
-// The fields of a node that come before its parts: kind, line, id, place, span and attribute.
-void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index) {
+// The fields of a node that come before its parts: kind, line, id, place,
+// span and attribute. The flat tree numbers its entries "id" itself, and
+// names the node's own id "node", as the trace does.
+void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index, const char* idKey = "id") {
     key(w, "kind");
     text(w, nodeName(n));
     key(w, "line");
-    w.Int(n->line);
+    w.Number(n->line);
     const NodeRecord* r = recordOf(index, n);
-    key(w, "id");
+    key(w, idKey);
     if (r != nullptr) {
-        w.Int64(r->id);
+        w.Number(r->id);
     } else {
         w.Null();
     }
@@ -95,34 +277,13 @@ void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index) {
     } else {
         w.Null();
     }
-    if (n->nodeKind == NODE_DELC) {
-        key(w, "type");
-        text(w, typeName(n->kind));
-    } else if (n->nodeKind == NODE_STMT && (n->kind == STMT_ASSIGN || n->kind == STMT_READ)) {
-        key(w, "name");
-        text(w, n->attribute.name);
-    } else if (n->nodeKind == NODE_EXP) {
-        switch (n->kind) {
-        case EXP_OP:
-            key(w, "op");
-            text(w, tokenFixedText(n->attribute.op) != nullptr ? tokenFixedText(n->attribute.op) : "unknown");
-            break;
-        case EXP_INT:
-            key(w, "number");  // "value" is the role of an assignment's expression
-            w.Int(n->attribute.value);
-            break;
-        case EXP_ID:
-            key(w, "name");
-            text(w, n->attribute.name);
-            break;
-        case EXP_BOOL:
-        case EXP_STRING:
-        case EXP_FLOAT:
-            key(w, "text");
-            text(w, n->attribute.name);
-            break;
-        default: break;
-        }
+    Attribute a = attributeOf(n);
+    if (a.kind == ATTR_NONE) return;
+    key(w, a.key);
+    if (a.kind == ATTR_NUMBER) {
+        w.Number(a.number);
+    } else {
+        text(w, a.text);
     }
 }
 
@@ -146,12 +307,10 @@ const char* errorKindName(ErrorKind kind) {
 
 }  // namespace
 
-bool writeTreeJson(FILE* f, const SyntaxNode* program, const Recording& rec, const char* fileName) {
-    JsonOut out(f);
+bool writeTreeJson(FILE* f, const SyntaxNode* program, const Recording& rec, const char* fileName, JsonLayout layout) {
+    JsonOut out(f, layout);
     Writer& w = out.writer;
-    header(w, rec);
-    key(w, "file");
-    text(w, fileName);
+    header(w, rec, fileName);
     key(w, "tree");
     if (program == nullptr) w.Null();
     PositionIndex index = indexPositions(rec);
@@ -181,10 +340,58 @@ bool writeTreeJson(FILE* f, const SyntaxNode* program, const Recording& rec, con
     return finish(out);
 }
 
-bool writeTokensJson(FILE* f, const Recording& rec) {
-    JsonOut out(f);
+// The nodes in the order of the walk, each with its id (its place in the
+// array), its parent's id and its role there; a part left null is an entry
+// with a null kind, as the nested form has null there. Only the ids of the
+// nodes open above the walk are kept.
+bool writeTreeJsonFlat(FILE* f, const SyntaxNode* program, const Recording& rec, const char* fileName,
+                       JsonLayout layout) {
+    JsonOut out(f, layout);
     Writer& w = out.writer;
-    header(w, rec);
+    header(w, rec, fileName);
+    key(w, "nodes");
+    w.StartArray();
+    PositionIndex index = indexPositions(rec);
+    std::vector<std::uint64_t> open;
+    std::uint64_t next = 0;
+    TreeWalk walk{};
+    startWalk(walk, program);
+    WalkEvent e{};
+    while (nextEvent(walk, e)) {
+        if (e.kind != WALK_ENTER && e.kind != WALK_MISSING) {
+            if (e.kind == WALK_LEAVE) open.pop_back();
+            continue;
+        }
+        w.StartObject();
+        key(w, "id");
+        w.Number(next);
+        key(w, "parent");
+        if (open.empty()) {
+            w.Null();
+        } else {
+            w.Number(open.back());
+        }
+        key(w, "role");
+        text(w, roleName(e.role));
+        if (e.kind == WALK_ENTER) {
+            nodeFields(w, e.node, index, "node");
+            open.push_back(next);
+        } else {
+            key(w, "kind");
+            w.Null();
+        }
+        w.EndObject();
+        ++next;
+    }
+    w.EndArray();
+    w.EndObject();
+    return finish(out);
+}
+
+bool writeTokensJson(FILE* f, const Recording& rec, const char* fileName, JsonLayout layout) {
+    JsonOut out(f, layout);
+    Writer& w = out.writer;
+    header(w, rec, fileName);
     key(w, "tokens");
     w.StartArray();
     for (std::size_t i = 0; i < rec.tokenCount; ++i) {
@@ -199,7 +406,7 @@ bool writeTokensJson(FILE* f, const Recording& rec) {
         key(w, "end");
         position(w, t.end);
         key(w, "listingLine");
-        w.Int(t.listingLine);
+        w.Number(t.listingLine);
         w.EndObject();
     }
     w.EndArray();
@@ -207,10 +414,10 @@ bool writeTokensJson(FILE* f, const Recording& rec) {
     return finish(out);
 }
 
-bool writeErrorsJson(FILE* f, const Recording& rec) {
-    JsonOut out(f);
+bool writeErrorsJson(FILE* f, const Recording& rec, const char* fileName, JsonLayout layout) {
+    JsonOut out(f, layout);
     Writer& w = out.writer;
-    header(w, rec);
+    header(w, rec, fileName);
     key(w, "errors");
     w.StartArray();
     for (std::size_t i = 0; i < rec.errorCount; ++i) {
@@ -223,7 +430,7 @@ bool writeErrorsJson(FILE* f, const Recording& rec) {
         key(w, "at");
         position(w, r.at);
         key(w, "listingLine");
-        w.Int(r.listingLine);
+        w.Number(r.listingLine);
         key(w, "found");
         token(w, r.found, r.foundText);
         key(w, "expected");
@@ -248,7 +455,7 @@ void number(Writer& w, long long n) {
     if (n < 0) {
         w.Null();
     } else {
-        w.Int64(n);
+        w.Number(n);
     }
 }
 
@@ -314,16 +521,16 @@ void event(Writer& w, const TraceEvent& e, const PositionIndex& index) {
     key(w, "token");
     number(w, e.token);
     key(w, "listing");
-    w.Uint64(e.listing);
+    w.Number(e.listing);
     w.EndObject();
 }
 
 }  // namespace
 
-bool writeTraceJson(FILE* f, const Recording& rec) {
-    JsonOut out(f);
+bool writeTraceJson(FILE* f, const Recording& rec, const char* fileName, JsonLayout layout) {
+    JsonOut out(f, layout);
     Writer& w = out.writer;
-    header(w, rec);
+    header(w, rec, fileName);
     key(w, "rules");
     rules(w);
     key(w, "events");

@@ -3,6 +3,8 @@
 // data or as a picture.
 // Exit status 0 when the source has no error, 1 when it has lexical or
 // syntax errors, 2 for usage and file errors (the message on stderr).
+#include <sys/stat.h>
+
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstdio>
@@ -38,6 +40,8 @@ struct Request {
     std::string tokens;
     std::string errors;
     std::string trace;
+    bool pretty;  // JSON indented for people
+    bool flat;    // the tree as an array of nodes
 };
 
 int fail(const std::string& message) {
@@ -55,10 +59,37 @@ bool readAll(FILE* in, std::string& bytes) {
     return std::ferror(in) == 0;
 }
 
-// The source as bytes in memory and the name to report it by, or the status to end with.
-int readSource(const std::string& arg, std::string& bytes, std::string& name) {
+// Which file the source was read from, so that -o cannot name it.
+struct FileIdentity {
+    bool known;
+    dev_t device;
+    ino_t inode;
+};
+
+// Only a regular file can be the source and the output at once: /dev/null
+// or a terminal may well be both standard input and standard output.
+FileIdentity identityOf(const struct stat& st) { return {S_ISREG(st.st_mode), st.st_dev, st.st_ino}; }
+
+FileIdentity identityOf(FILE* f) {
+    struct stat st {};
+    return fstat(fileno(f), &st) == 0 ? identityOf(st) : FileIdentity{false, 0, 0};
+}
+
+FileIdentity identityOf(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? identityOf(st) : FileIdentity{false, 0, 0};
+}
+
+bool sameFile(const FileIdentity& a, const FileIdentity& b) {
+    return a.known && b.known && a.device == b.device && a.inode == b.inode;
+}
+
+// The source as bytes in memory, the name to report it by and the file it
+// was read from, or the status to end with.
+int readSource(const std::string& arg, std::string& bytes, std::string& name, FileIdentity& from) {
     if (arg == "-") {
         name = STDIN_NAME;
+        from = identityOf(stdin);
         if (!readAll(stdin, bytes)) return fail(std::string("cannot read standard input: ") + std::strerror(errno));
         return EXIT_CLEAN;
     }
@@ -69,9 +100,13 @@ int readSource(const std::string& arg, std::string& bytes, std::string& name) {
     errno = 0;
     File in(openSourceFile(name.c_str()));
     if (!in) {
+        // openSourceFile turns a directory away without an errno of its own.
+        struct stat st {};
+        if (errno == 0 && stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) errno = EISDIR;
         std::string why = errno != 0 ? std::strerror(errno) : "not a readable file";
         return fail("cannot open " + name + ": " + why);
     }
+    from = identityOf(in.get());
     if (!readAll(in.get(), bytes)) return fail("cannot read " + name + ": " + std::strerror(errno));
     return EXIT_CLEAN;
 }
@@ -79,10 +114,15 @@ int readSource(const std::string& arg, std::string& bytes, std::string& name) {
 // Writes what was asked for; false when writing failed.
 bool writeView(FILE* out, const Request& r, const FrontEndResult& run, const Recording& rec, const std::string& name,
                const std::string& bytes) {
-    if (!r.trace.empty()) return r.trace == "json" ? writeTraceJson(out, rec) : writeTraceText(out, rec);
-    if (!r.tokens.empty()) return r.tokens == "json" ? writeTokensJson(out, rec) : writeTokensText(out, rec);
+    JsonLayout layout = r.pretty ? JSON_PRETTY : JSON_ONE_LINE;
+    if (!r.trace.empty()) {
+        return r.trace == "json" ? writeTraceJson(out, rec, name.c_str(), layout) : writeTraceText(out, rec);
+    }
+    if (!r.tokens.empty()) {
+        return r.tokens == "json" ? writeTokensJson(out, rec, name.c_str(), layout) : writeTokensText(out, rec);
+    }
     if (!r.errors.empty()) {
-        if (r.errors == "json") return writeErrorsJson(out, rec);
+        if (r.errors == "json") return writeErrorsJson(out, rec, name.c_str(), layout);
         return writeErrorsText(out, rec, name.c_str(), bytes.data(), bytes.size());
     }
     if (r.tree == "sexp") return writeTreeSexp(out, run.program, rec);
@@ -90,7 +130,8 @@ bool writeView(FILE* out, const Request& r, const FrontEndResult& run, const Rec
 #ifdef DAXO_DUMP_SVG
     if (r.tree == "svg") return writeTreeSvg(out, run.program, rec);
 #endif
-    return writeTreeJson(out, run.program, rec, name.c_str());
+    if (r.flat) return writeTreeJsonFlat(out, run.program, rec, name.c_str(), layout);
+    return writeTreeJson(out, run.program, rec, name.c_str(), layout);
 }
 
 // Why an SVG cannot be made of this tree, or the empty text when it can.
@@ -107,28 +148,53 @@ std::string svgRefusal(const SyntaxNode* program) {
 #endif
 }
 
+// The records the view asked for needs, and the errors, which set the exit status.
+RecordSet recordsFor(const Request& r) {
+    if (!r.trace.empty()) return static_cast<RecordSet>(RECORD_ALL | RECORD_TRACE);
+    if (!r.tokens.empty()) return static_cast<RecordSet>(RECORD_TOKENS | RECORD_ERRORS);
+    if (!r.errors.empty()) return RECORD_ERRORS;
+    return static_cast<RecordSet>(RECORD_NODES | RECORD_ERRORS);
+}
+
+// Why the options do not go together, or the empty text when they do.
+std::string mismatch(const Request& r) {
+    bool treeJson = r.tokens.empty() && r.errors.empty() && r.trace.empty() && (r.tree.empty() || r.tree == "json");
+    if (r.flat && !treeJson) return "--flat is a form of --tree=json, and goes with no other view";
+    bool json = treeJson || r.tokens == "json" || r.errors == "json" || r.trace == "json";
+    if (r.pretty && !json) return "--pretty lays out JSON, and the view asked for is not JSON";
+    return "";
+}
+
 int run(const Request& r) {
+    std::string why = mismatch(r);
+    if (!why.empty()) return fail(why);
     std::string bytes;
     std::string name;
-    int status = readSource(r.file, bytes, name);
+    FileIdentity from{};
+    int status = readSource(r.file, bytes, name, from);
     if (status != EXIT_CLEAN) return status;
+    bool toStdout = r.output.empty() || r.output == "-";
+    // Writing would destroy the source (-o, a link to it, or >> onto it).
+    if (sameFile(from, toStdout ? identityOf(stdout) : identityOf(r.output))) {
+        return fail("will not write to " + (toStdout ? std::string("standard output") : r.output) +
+                    ": it is the source file " + name);
+    }
 #ifndef DAXO_DUMP_SVG
     if (r.tree == "svg") return fail(svgRefusal(nullptr));
 #endif
     FrontEndInput input{nullptr, bytes.data(), bytes.size(), name.c_str()};
+    // The trace counts the listing's bytes, and without a stream the listing
+    // is not even formatted: give it one that drops them.
     bool tracing = !r.trace.empty();
-    // The trace counts the listing's bytes; a stream that takes them keeps
-    // the count true whatever the listing writer does without one.
     File sink(tracing ? std::fopen("/dev/null", "w") : nullptr);
     if (tracing && !sink) return fail(std::string("cannot open /dev/null: ") + std::strerror(errno));
-    FrontEndOptions options{sink.get(), true, tracing};
+    FrontEndOptions options{sink.get(), recordsFor(r)};
     FrontEndResult result = runFrontEnd(input, options);
     const Recording& rec = recording();
     if (r.tree == "svg") {
-        std::string why = svgRefusal(result.program);
+        why = svgRefusal(result.program);
         if (!why.empty()) return fail(why);
     }
-    bool toStdout = r.output.empty() || r.output == "-";
     File opened;
     if (!toStdout) {
         opened.reset(std::fopen(r.output.c_str(), "wb"));
@@ -141,6 +207,33 @@ int run(const Request& r) {
     return rec.errorCount != 0 ? EXIT_SOURCE_ERRORS : EXIT_CLEAN;
 }
 
+// A check for the value of an option that takes a FORMAT. Its message says
+// what a format is, since the value most often taken by mistake is the
+// source's name after an option written without one.
+CLI::Validator formatCheck(const std::string& option, const std::vector<std::string>& formats) {
+    std::string list;
+    for (const std::string& f : formats) list += (list.empty() ? "" : ", ") + f;
+    return CLI::Validator(
+        [formats, list, option](std::string& value) {
+            for (const std::string& f : formats) {
+                if (value == f) return std::string();
+            }
+            return "needs a FORMAT (" + list + "), not '" + value + "': write one right after the option, as in " +
+                   option + "=" + formats[0] + ", and the source last";
+        },
+        "");
+}
+
+// Every message of the parser as one line that starts with the program's name.
+std::string parseFailure(const CLI::App* app, const CLI::Error& e) {
+    std::string hint;
+    const CLI::Option* output = app->get_option("--output");
+    if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr && output->count() != 0) {
+        hint = " (-o took '" + output->as<std::string>() + "' as the output)";
+    }
+    return std::string("daxo-dump: ") + e.what() + hint + "; run daxo-dump --help for more\n";
+}
+
 }  // namespace
 
 int dump(int argc, char* argv[]) {
@@ -149,21 +242,27 @@ int dump(int argc, char* argv[]) {
         "S-expression, Graphviz DOT, SVG or text.\nExit status: 0 no errors in the source, 1 lexical or syntax errors, "
         "2 usage or file errors.",
         "daxo-dump"};
-    Request r;
+    app.failure_message(parseFailure);
+    Request r{};
     app.set_version_flag("--version", std::string("daxo-dump ") + DAXO_VERSION);
     app.add_option("FILE", r.file, "the source; \".dxo\" is appended to a name without a \".\"; - for standard input")
         ->required();
     app.add_option("-o,--output", r.output, "write to this file instead of standard output");
-    auto* tree = app.add_option("--tree", r.tree, "the syntax tree (the default, as json)")
-                     ->check(CLI::IsMember({"json", "sexp", "dot", "svg"}))
+    auto* tree = app.add_option("--tree", r.tree, "the syntax tree: json (the default), sexp, dot or svg")
+                     ->check(formatCheck("--tree", {"json", "sexp", "dot", "svg"}))
                      ->type_name("FORMAT");
-    auto* tokens =
-        app.add_option("--tokens", r.tokens, "the tokens")->check(CLI::IsMember({"json", "text"}))->type_name("FORMAT");
-    auto* errors = app.add_option("--errors", r.errors, "the lexical and syntax errors")
-                       ->check(CLI::IsMember({"json", "text"}))
+    auto* tokens = app.add_option("--tokens", r.tokens, "the tokens: json or text")
+                       ->check(formatCheck("--tokens", {"json", "text"}))
                        ->type_name("FORMAT");
-    auto* trace = app.add_option("--trace", r.trace, "the course of the parse, event by event")
-                      ->check(CLI::IsMember({"json", "text"}))
+    auto* errors = app.add_option("--errors", r.errors, "the lexical and syntax errors: json or text")
+                       ->check(formatCheck("--errors", {"json", "text"}))
+                       ->type_name("FORMAT");
+    app.add_flag("--pretty", r.pretty, "indent the JSON as jq does (up to 64 levels deep)");
+    app.add_flag("--flat", r.flat,
+                 "with --tree=json: the tree as an array of nodes with id, parent and role, which JSON tools read "
+                 "at any depth");
+    auto* trace = app.add_option("--trace", r.trace, "the course of the parse, event by event: json or text")
+                      ->check(formatCheck("--trace", {"json", "text"}))
                       ->type_name("FORMAT");
     tree->excludes(tokens)->excludes(errors)->excludes(trace);
     tokens->excludes(errors)->excludes(trace);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dump/dump.h"
+#include "dump/unicode.h"
 #include "dump/walk.h"
 
 namespace {
@@ -13,29 +14,39 @@ namespace {
 // Indentation stops growing here, so a chain of 100,000 "+" does not write
 // gigabytes of blanks; the parentheses still carry the structure.
 constexpr std::size_t MAX_INDENT_DEPTH = 64;
-constexpr unsigned char DEL = 0x7F;
+constexpr char32_t LAST_LATIN1 = 0xFF;
+constexpr char32_t LAST_BMP = 0xFFFF;
 
 void newline(FILE* f, std::size_t depth) {
     std::fputc('\n', f);
     for (std::size_t i = 0; i < std::min(depth, MAX_INDENT_DEPTH); ++i) std::fputs("  ", f);
 }
 
-// A quoted string: valid UTF-8, with quotes, backslashes and control bytes escaped.
+// A quoted string: valid UTF-8, with quotes and backslashes escaped, and the
+// code points the text views escape (control bytes among them) as \xHH,
+// \uHHHH or \UHHHHHHHH.
 void quoted(FILE* f, const char* s) {
     if (s == nullptr) {
         std::fputs("(MISSING)", f);
         return;
     }
     std::fputc('"', f);
-    for (unsigned char c : validUtf8(s)) {
-        if (c == '"' || c == '\\') {
+    std::string valid = validUtf8(s);
+    const auto* p = reinterpret_cast<const unsigned char*>(valid.data());
+    for (std::size_t i = 0; i < valid.size();) {
+        std::size_t len = std::max<std::size_t>(utf8SequenceLength(p + i, valid.size() - i), 1);
+        char32_t cp = decodeUtf8(p + i, len);
+        if (cp == '"' || cp == '\\') {
             std::fputc('\\', f);
-            std::fputc(c, f);
-        } else if (c < ' ' || c == DEL) {
-            std::fprintf(f, "\\x%02X", c);
+            std::fputc(static_cast<int>(cp), f);
+        } else if (charClass(cp) == CHAR_ESCAPED) {
+            auto value = static_cast<unsigned long>(cp);
+            const char* form = cp <= LAST_LATIN1 ? "\\x%02lX" : cp <= LAST_BMP ? "\\u%04lX" : "\\U%08lX";
+            std::fprintf(f, form, value);
         } else {
-            std::fputc(c, f);
+            std::fwrite(p + i, 1, len, f);
         }
+        i += len;
     }
     std::fputc('"', f);
 }
@@ -48,22 +59,21 @@ void head(FILE* f, const SyntaxNode* n, const PositionIndex& index) {
         std::fprintf(f, " [%d:%d-%d:%d]", r->span.start.line, r->span.start.column, r->span.end.line,
                      r->span.end.column);
     }
-    if (n->nodeKind == NODE_DELC) {
-        std::fprintf(f, " type: %s", typeName(n->kind));
-    } else if (n->nodeKind == NODE_STMT && (n->kind == STMT_ASSIGN || n->kind == STMT_READ)) {
+    Attribute a = attributeOf(n);
+    switch (a.kind) {
+    case ATTR_NONE: break;
+    case ATTR_TYPE: std::fprintf(f, " type: %s", a.text); break;
+    case ATTR_VARIABLE:
         std::fputs(" name: ", f);
-        quoted(f, n->attribute.name);
-    } else if (n->nodeKind == NODE_EXP) {
-        if (n->kind == EXP_OP) {
-            const char* op = tokenFixedText(n->attribute.op);
-            std::fputc(' ', f);
-            quoted(f, op != nullptr ? op : "unknown");
-        } else if (n->kind == EXP_INT) {
-            std::fprintf(f, " %d", n->attribute.value);
-        } else if (n->kind == EXP_ID || n->kind == EXP_BOOL || n->kind == EXP_STRING || n->kind == EXP_FLOAT) {
-            std::fputc(' ', f);
-            quoted(f, n->attribute.name);
-        }
+        quoted(f, a.text);
+        break;
+    case ATTR_NUMBER: std::fprintf(f, " %d", a.number); break;
+    case ATTR_OP:
+    case ATTR_NAME:
+    case ATTR_TEXT:
+        std::fputc(' ', f);
+        quoted(f, a.text);
+        break;
     }
 }
 

@@ -1,27 +1,53 @@
 // The tokens and the errors as lines of text: tokens in the manner of
 // `python -m tokenize`, errors in the manner of compilers, with the source
 // line and a caret. Texts from the source are shown so that no byte of it
-// can act on a terminal: invalid UTF-8 and control bytes are escaped or
-// replaced.
+// can act on a terminal or hide: code points that Python's repr escapes are
+// escaped the same way, and each byte that is not UTF-8 is escaped or marked.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "dump/dump.h"
+#include "dump/unicode.h"
 #include "dump/walk.h"
 
 namespace {
 
-constexpr unsigned char DEL = 0x7F;
-const char REPLACEMENT[] = "\xEF\xBF\xBD";
+// A zero byte or a byte that is not UTF-8, in a text shown outside quotes.
+const char* const MARK = REPLACEMENT;
+// Bytes of a long line quoted on each side of an error, and the mark of a cut.
+constexpr std::size_t QUOTE_REACH = 500;
+const char CUT[] = "...";
+constexpr std::size_t LONGEST_UTF8 = 4;
 
 constexpr unsigned char CONTINUATION_MASK = 0xC0;
 constexpr unsigned char CONTINUATION_BITS = 0x80;
 
-bool isContinuationByte(unsigned char c) { return (c & CONTINUATION_MASK) == CONTINUATION_BITS; }
+bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & CONTINUATION_MASK) == CONTINUATION_BITS; }
+
+// Appends the character of the valid UTF-8 sequence of len bytes at p as the
+// text views show it; returns the columns it takes.
+std::size_t showChar(const unsigned char* p, std::size_t len, std::string& out) {
+    char32_t cp = decodeUtf8(p, len);
+    if (cp == '\r' || cp == '\n') {
+        out += cp == '\r' ? "\\r" : "\\n";
+        return 2;
+    }
+    switch (charClass(cp)) {
+    case CHAR_ESCAPED: {
+        std::size_t before = out.size();
+        appendEscape(out, cp);
+        return out.size() - before;
+    }
+    case CHAR_WIDE: out.append(reinterpret_cast<const char*>(p), len); return 2;
+    case CHAR_COMBINING: out.append(reinterpret_cast<const char*>(p), len); return 0;
+    default: out.append(reinterpret_cast<const char*>(p), len); return 1;
+    }
+}
 
 // text as Python's repr shows a str: in single quotes unless it holds one and
-// no double quote, with backslash escapes for the quote, backslashes and
-// control bytes; bytes that are not valid UTF-8 become \xNN as well.
+// no double quote, with backslash escapes for the quote, backslashes and the
+// code points repr escapes; bytes that are not valid UTF-8 become \xNN as well.
 std::string repr(const char* text) {
     std::size_t n = std::strlen(text);
     char q = std::strchr(text, '\'') != nullptr && std::strchr(text, '"') == nullptr ? '"' : '\'';
@@ -30,47 +56,51 @@ std::string repr(const char* text) {
     for (std::size_t i = 0; i < n;) {
         unsigned char c = p[i];
         std::size_t len = utf8SequenceLength(p + i, n - i);
-        if (len > 1) {
-            out.append(text + i, len);
-            i += len;
-            continue;
-        }
         if (c == static_cast<unsigned char>(q) || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
         } else if (c == '\t') {
             out += "\\t";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (len == 0 || c < ' ' || c == DEL) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            out += hex;
+        } else if (len == 0) {
+            appendEscape(out, c);
         } else {
-            out += static_cast<char>(c);
+            showChar(p + i, len, out);
         }
-        ++i;
+        i += std::max<std::size_t>(len, 1);
     }
     out += q;
     return out;
 }
 
-// Text for a terminal: valid UTF-8, each control byte but the tab replaced by U+FFFD.
-std::string printable(const char* text, std::size_t n) {
-    std::string out;
-    for (unsigned char c : validUtf8(text, n)) {
-        if ((c < ' ' && c != '\t') || c == DEL) {
-            out += REPLACEMENT;
+// Appends n bytes of text to out as a text view shows it outside quotes: a
+// zero byte and each byte that is not UTF-8 as one MARK, a tab as itself,
+// every other character by showChar. For the characters that end by byte
+// upTo, pad gets what lines a caret up under what follows them: a tab under
+// a tab, a blank per column.
+void show(const char* text, std::size_t n, std::string& out, std::size_t upTo, std::string& pad) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    for (std::size_t i = 0; i < n;) {
+        std::size_t len = p[i] == '\0' ? 0 : utf8SequenceLength(p + i, n - i);
+        std::size_t columns = 1;
+        if (len == 0) {
+            out += MARK;
+            len = 1;
+        } else if (p[i] == '\t') {
+            out += '\t';
         } else {
-            out += static_cast<char>(c);
+            columns = showChar(p + i, len, out);
         }
+        if (i + len <= upTo) pad.append(columns, p[i] == '\t' ? '\t' : ' ');
+        i += len;
     }
-    return out;
 }
 
-std::string printable(const char* text) { return printable(text, std::strlen(text)); }
+std::string printable(const char* text) {
+    std::string out;
+    std::string pad;
+    show(text, std::strlen(text), out, 0, pad);
+    return out;
+}
 
 // A token as an error report names it; `found` adds its text where it varies.
 std::string describe(int kind, const char* text, bool found) {
@@ -106,7 +136,9 @@ std::string expectedList(TokenSet expected) {
     return out;
 }
 
-std::string message(const ErrorRecord& r) {
+}  // namespace
+
+std::string errorMessage(const ErrorRecord& r) {
     std::string out;
     if (r.kind == ERROR_LEXICAL) {
         out = r.message;
@@ -114,7 +146,7 @@ std::string message(const ErrorRecord& r) {
         return out;
     }
     std::string found = describe(r.found, r.foundText, true);
-    if (std::strcmp(r.message, "unexpected token") == 0) {
+    if (r.kind == ERROR_SYNTAX && r.code == SYNTAX_UNEXPECTED) {
         out = "unexpected " + found;
     } else {
         out = std::string(r.message) + " at " + found;
@@ -123,30 +155,41 @@ std::string message(const ErrorRecord& r) {
     return out;
 }
 
-// The source line the error is on, as its bytes: the line that starts
-// column - 1 bytes before the error and ends before its newline, or at a
-// zero byte.
+namespace {
+
+// The source line the error is on, found from its byte offset, without its
+// line ending, and under it a caret at the error. A line that goes on more
+// than QUOTE_REACH bytes from the error is cut there, with CUT in its place.
 void sourceLine(FILE* f, const ErrorRecord& r, const char* bytes, std::size_t length) {
-    if (bytes == nullptr || r.at.offset < 0 || r.at.column < 1) return;
+    if (bytes == nullptr || r.at.offset < 0 || static_cast<unsigned long long>(r.at.offset) > length) return;
     auto offset = static_cast<std::size_t>(r.at.offset);
-    auto before = static_cast<std::size_t>(r.at.column - 1);
-    if (offset > length || before > offset) return;
-    std::size_t start = offset - before;
-    std::size_t end = start;
-    while (end < length && bytes[end] != '\0' && bytes[end] != '\n') ++end;
-    if (end == start && offset >= length) return;  // at the end of input, past the last line
-    std::fputs(printable(bytes + start, end - start).c_str(), f);
-    std::fputc('\n', f);
-    // Under each character before the column a blank, or a tab under a tab.
-    for (std::size_t i = start; i < offset && i < end; ++i) {
-        auto c = static_cast<unsigned char>(bytes[i]);
-        if (c == '\t') {
-            std::fputc('\t', f);
-        } else if (!isContinuationByte(c)) {
-            std::fputc(' ', f);
-        }
+    std::size_t start = offset;
+    std::size_t floor = offset > QUOTE_REACH ? offset - QUOTE_REACH : 0;
+    while (start > floor && bytes[start - 1] != '\n') --start;
+    bool cutBefore = start > 0 && bytes[start - 1] != '\n';
+    // A cut starts and ends between characters, never inside one.
+    for (std::size_t k = 0; cutBefore && k < LONGEST_UTF8 && start < offset && isContinuationByte(bytes[start]); ++k) {
+        ++start;
     }
-    std::fputs("^\n", f);
+    std::size_t end = offset;
+    std::size_t ceiling = length - offset > QUOTE_REACH ? offset + QUOTE_REACH : length;
+    while (end < ceiling && bytes[end] != '\n') ++end;
+    bool cutAfter = end < length && bytes[end] != '\n';
+    for (std::size_t k = 0; cutAfter && k < LONGEST_UTF8 && end > offset && isContinuationByte(bytes[end]); ++k) --end;
+    if (end < length && bytes[end] == '\n' && end > start && bytes[end - 1] == '\r') --end;  // CRLF
+    if (start == end && offset >= length) return;  // at the end of input, past the last line
+    std::string line;
+    std::string pad;
+    if (cutBefore) {
+        line += CUT;
+        pad.append(std::strlen(CUT), ' ');
+    }
+    show(bytes + start, end - start, line, offset - start, pad);
+    if (cutAfter) line += CUT;
+    line += '\n';
+    pad += "^\n";
+    std::fwrite(line.data(), 1, line.size(), f);
+    std::fwrite(pad.data(), 1, pad.size(), f);
 }
 
 }  // namespace
@@ -165,7 +208,7 @@ bool writeErrorsText(FILE* f, const Recording& rec, const char* fileName, const 
     std::string name = printable(fileName != nullptr ? fileName : "");
     for (std::size_t i = 0; i < rec.errorCount; ++i) {
         const ErrorRecord& r = rec.errors[i];
-        std::fprintf(f, "%s:%d:%d: error: %s\n", name.c_str(), r.at.line, r.at.column, message(r).c_str());
+        std::fprintf(f, "%s:%d:%d: error: %s\n", name.c_str(), r.at.line, r.at.column, errorMessage(r).c_str());
         sourceLine(f, r, bytes, length);
     }
     if (!rec.complete) std::fputs("note: memory ran out for the records; some errors may be missing\n", f);

@@ -1,7 +1,8 @@
 // What the writers share: the walk over a tree as a stream of events, with
 // the role each child plays in its parent; the names of node kinds, token
 // kinds and roles; the node positions from the recording; and text made safe
-// for formats that want valid UTF-8. Internal to dump/.
+// for formats that want valid UTF-8. Internal to dump/ (daxo-check borrows
+// validUtf8 for its reports).
 #pragma once
 
 #include <cstddef>
@@ -88,9 +89,36 @@ const char* alternativeName(int rule, int choice);
 using PositionIndex = std::vector<const NodeRecord*>;
 PositionIndex indexPositions(const Recording& rec);
 const NodeRecord* recordOf(const PositionIndex& index, const SyntaxNode* node);
+// Where the node was made, or null.
+const SourcePosition* positionOf(const PositionIndex& index, const SyntaxNode* node);
+
+// What a node shows beside its kind, the same in every tree writer.
+enum AttributeKind : int {
+    ATTR_NONE,      // program, loops, if, write
+    ATTR_TYPE,      // a declaration's type: text is typeName
+    ATTR_VARIABLE,  // the variable an assignment or read names: text, null when absent
+    ATTR_OP,        // an operator: text is its spelling, "unknown" for none
+    ATTR_NUMBER,    // an integer constant: number
+    ATTR_NAME,      // an identifier: text, null when absent
+    ATTR_TEXT,      // a bool, string or float constant as written: text, null when absent
+};
+
+struct Attribute {
+    AttributeKind kind;
+    const char* key;  // its field name in JSON: "type", "name", "op", "number" or "text"
+    const char* text;
+    int number;
+};
+
+Attribute attributeOf(const SyntaxNode* node);
+
+constexpr unsigned char DEL = 0x7F;             // the one control byte above the blank
+constexpr char REPLACEMENT[] = "\xEF\xBF\xBD";  // U+FFFD, for a byte that is not valid UTF-8
 
 // The length of the valid UTF-8 sequence at p (n bytes left there), or 0.
 std::size_t utf8SequenceLength(const unsigned char* p, std::size_t n);
+// Whether the n bytes at text are valid UTF-8, as most texts are: those go out as they are.
+bool isValidUtf8(const char* text, std::size_t n);
 // text with every byte that is not part of valid UTF-8 replaced by U+FFFD.
 std::string validUtf8(const char* text, std::size_t length);
 std::string validUtf8(const char* text);

@@ -17,6 +17,7 @@
 #include "parser/parser.h"
 
 #include <cstdint>
+#include <iterator>
 
 #include "base/listing.h"
 #include "base/record.h"
@@ -32,7 +33,6 @@ constexpr bool PARSE_EVENTS = true;
 constexpr bool PARSE_EVENTS = false;
 #endif
 
-constexpr int MAX_NESTING = 1000;   // parenthesised factors plus open if, repeat and do statements
 const char MATCH_PAD[] = "      ";  // follows a report from match, before whatever comes next
 
 static_assert(TOKEN_KIND_COUNT <= 64, "a token set holds every kind");
@@ -85,7 +85,8 @@ void builtFromRule(const SyntaxNode* t) {
     if (PARSE_EVENTS && recordingOn && t != nullptr) closeSpan(t, true);
 }
 
-// The one place the lookahead advances. After the halt the lookahead stays
+// The one place the lookahead advances; the only other write to it is the
+// halt in enterLevel, which sets it to TK_EOF. After the halt it stays
 // TK_EOF, which is never a token a rule expects or consumes: only the two
 // rules that skip whatever token they meet can stand on it, and they go
 // through skipToken, which reads nothing once halted.
@@ -97,21 +98,29 @@ void skipToken(Rule r) {
     advance();
 }
 
-void syntaxError(const char* message) {
+const char* const syntaxErrorMsg[] = {"unexpected token", "Code ends before file", "Nesting too deep"};
+static_assert(std::size(syntaxErrorMsg) == SYNTAX_NESTING + 1, "one message per syntax error");
+
+// The one writer of a syntax error, to the listing and, while recording, to
+// the records with the repair that follows it. No newline: the caller ends
+// the line, or the token display that follows does.
+void syntaxError(SyntaxError code, TokenSet expected, Repair repair = REPAIR_NONE) {
     writeLiteral("\n>>> Syntax error at line ");
     writeNumber(lineno);
     writeLiteral(": ");
-    writeText(message);  // no newline: the token display that follows ends the line
+    writeText(syntaxErrorMsg[code]);
+    if (recordingOn) recordError(ERROR_SYNTAX, code, syntaxErrorMsg[code], expected, repair);
 }
 
 // The one place an unexpected token is reported; `expected` is what would
 // have fitted. Only match pads its report, and it pretends; the others skip.
-void unexpectedToken(bool pad, TokenSet expected) {
+// Fast path: cold, so that match stays small enough to inline (about 2 instructions per source byte).
+[[gnu::cold]] void unexpectedToken(bool pad, TokenSet expected) {
     if (halted) return;
-    syntaxError("unexpected token -> ");
+    syntaxError(SYNTAX_UNEXPECTED, expected, pad ? REPAIR_PRETENDED : REPAIR_SKIPPED);
+    writeLiteral(" -> ");
     printToken(token, tokenString);
     if (pad) writeLiteral(MATCH_PAD);
-    if (recordingOn) recordError(ERROR_SYNTAX, "unexpected token", expected, pad ? REPAIR_PRETENDED : REPAIR_SKIPPED);
 }
 
 void match(TokenType expected) {
@@ -127,8 +136,8 @@ void match(TokenType expected) {
 // Opens a nesting level, or halts the parse when MAX_NESTING are open.
 bool enterLevel() {
     if (depth >= MAX_NESTING) {
-        syntaxError("Nesting too deep\n");
-        if (recordingOn) recordError(ERROR_SYNTAX, "Nesting too deep", 0);
+        syntaxError(SYNTAX_NESTING, 0);
+        writeChar('\n');
         if (PARSE_EVENTS && recordingOn) traceHalt();
         halted = true;
         token = TK_EOF;
@@ -483,7 +492,7 @@ SyntaxNode* parse() {
     depth = 0;
     halted = false;
     enter(RULE_PARSE);
-    token = getToken();
+    advance();
     SyntaxNode* head = nullptr;
     SyntaxNode* last = nullptr;
     for (;;) {
@@ -509,8 +518,8 @@ SyntaxNode* parse() {
     // Only a stray "end", "else", "until" or "while" stops the sequence early;
     // the rest of the file is then neither read nor traced.
     if (token != TK_EOF) {
-        syntaxError("Code ends before file\n");
-        if (recordingOn) recordError(ERROR_SYNTAX, "Code ends before file", tokenBit(TK_EOF));
+        syntaxError(SYNTAX_CODE_ENDS, tokenBit(TK_EOF));
+        writeChar('\n');
     }
     SyntaxNode* p = newProgNode();
     if (p != nullptr) p->children[0] = head;

@@ -143,6 +143,8 @@ SourcePosition piecePosition(int i) {
 // A new piece is needed. Every such request counts one more line, also after
 // the end of input: that is the number the trace shows for tokens found there.
 int nextPiece() {
+    // Unsigned, so that past 2^31 pieces and reads it wraps instead of
+    // overflowing, which would be undefined.
     lineno = static_cast<int>(static_cast<unsigned>(lineno) + 1u);
     int n = EOF_flag ? 0 : readPiece();
     if (n == 0) {
@@ -152,7 +154,7 @@ int nextPiece() {
     bufsize = n;
     linepos = 0;
     if (recordingOn) countSourceLines();
-    if (EchoSource) echoPiece();
+    if (EchoSource && listing != nullptr) echoPiece();  // with no listing, nothing to format
     return static_cast<unsigned char>(lineBuf[linepos++]);
 }
 

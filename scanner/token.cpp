@@ -42,7 +42,7 @@ constexpr TokenDisplay RESERVED = display("reserved word: ", true);
 
 constexpr TokenDisplay tokenDisplays[] = {
     display("EOF", false),           // TK_EOF
-    display("ERROR ", true),         // TK_ERROR: the message comes between this and the text
+    display("ERROR ", true),         // TK_ERROR: then the message and " :" before the text (printOddToken)
     RESERVED,                        // TK_IF
     RESERVED,                        // TK_THEN
     RESERVED,                        // TK_ELSE
@@ -96,7 +96,8 @@ void printOddToken(const ShortText& prefix, int token, std::string_view text) {
     if (token == TK_ERROR) {
         // The message is the one errorCode holds now, at display time.
         bool known = errorCode >= 0 && errorCode < SCAN_ERROR_COUNT;
-        writeLiteral("ERROR ");
+        const ShortText& head = tokenDisplays[TK_ERROR].text;
+        writeBytes(head.bytes, head.length);
         writeText(errorMsg[known ? errorCode : ERR_UNKNOWN]);
         writeLiteral(" :");
         writeLine("", text, "");

@@ -13,7 +13,7 @@ bash scripts/setup.sh clang || exit 2
 flags="-fsanitize=memory -fsanitize-memory-track-origins -fno-omit-frame-pointer"
 cmake -S . -B build-msan -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=memory" \
-  -DDAXO_TESTS=OFF -DDAXO_PGO=OFF -DDAXO_STATIC_RUNTIME=OFF >/dev/null || exit 2
+  -DDAXO_TESTS=OFF -DDAXO_STATIC_RUNTIME=OFF >/dev/null || exit 2
 cmake --build build-msan -j 4 --target daxo >/dev/null || exit 2
 daxo=$root/build-msan/daxo
 tmp=$(mktemp -d)

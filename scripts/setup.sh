@@ -54,6 +54,8 @@ have strace || need+=(strace)  # injects read errors in tests/faults.sh
 [ -f /usr/include/graphviz/gvc.h ] || need+=(libgraphviz-dev)
 have pkg-config || need+=(pkg-config)  # finds Graphviz's library
 have dot || need+=(graphviz)
+have jq || need+=(jq)  # the tests read daxo-dump's JSON with it, as its users do
+[ -f /usr/include/xxhash.h ] || need+=(libxxhash-dev)  # daxo-check: the section hashes
 for extra in "$@"; do
   case $extra in
     clang)

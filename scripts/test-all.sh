@@ -77,6 +77,7 @@ if [ -f "$conformance" ]; then
 fi
 step "MemorySanitizer build" bash scripts/msan.sh
 step "playground (headless Chromium)" bash web/test.sh build/daxo
+step "daxo-check TAP (npm tap-parser)" bash check/tests/tap.sh build
 step "formatting and static analysis" lint
 if [ "$fuzz_seconds" -gt 0 ]; then
   step "fuzzing" bash scripts/fuzz.sh "$fuzz_seconds"

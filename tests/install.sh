@@ -43,6 +43,28 @@ if [ -x "$build/dump/daxo-dump" ]; then
   fi
 fi
 
+# daxo-check and its page, when the build made it: the installed program
+# finds the sample's own listing the same, and the page formats cleanly.
+if [ -x "$build/check/daxo-check" ]; then
+  check_page=$prefix/share/man/man1/daxo-check.1
+  if [ ! -x "$prefix/bin/daxo-check" ] || [ ! -f "$check_page" ]; then
+    echo "missing: bin/daxo-check or share/man/man1/daxo-check.1"
+    fail=1
+  else
+    if ! (cd "$src/examples" && "$prefix/bin/daxo-check" sample.dxo sample.out) >"$tmp/check.out" 2>&1; then
+      echo "installed daxo-check does not find examples/sample.out the same:"
+      cat "$tmp/check.out"
+      fail=1
+    fi
+    if command -v man >/dev/null 2>&1 &&
+      ! LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$check_page" 2>&1 >/dev/null | cmp -s - /dev/null; then
+      echo "man -l daxo-check.1 warned or failed:"
+      LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$check_page" 2>&1 >/dev/null
+      fail=1
+    fi
+  fi
+fi
+
 [ "$fail" -eq 0 ] || { echo "installed files:"; (cd "$prefix" && find . -type f); exit 1; }
 
 # The installed program, given a path: the banner names that path, and every

@@ -115,7 +115,7 @@ void reportOutOfMemory() {
     writeLiteral("Out of memory error at line ");
     writeNumber(lineno);
     writeChar('\n');
-    if (recordingOn) recordError(ERROR_MEMORY, "Out of memory", 0);
+    if (recordingOn) recordError(ERROR_MEMORY, 0, "Out of memory", 0);
 }
 
 SyntaxNode* newProgNode() { return newNode(NODE_PROG, 0); }

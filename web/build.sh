@@ -28,7 +28,7 @@ mkdir -p "$out/include"
 ln -sfn "$rapidjson" "$out/include/rapidjson"
 
 echo "== front end to WebAssembly"
-emcmake cmake -S "$root" -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release -DDAXO_TESTS=OFF -DDAXO_PGO=OFF \
+emcmake cmake -S "$root" -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release -DDAXO_TESTS=OFF \
   -DDAXO_STATIC_RUNTIME=OFF -DDAXO_WASM=ON -DRAPIDJSON_INCLUDE_DIR="$out/include" >"$out/wasm-configure.log" 2>&1 ||
   { cat "$out/wasm-configure.log"; exit 1; }
 cmake --build "$out/wasm" --target daxo_wasm -j "$jobs"

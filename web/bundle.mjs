@@ -1,5 +1,5 @@
-// Bundles the playground into one HTML file: the worker (front end and
-// Graphviz) becomes a string inside the page's script, the examples a JSON
+// Bundles the playground into one HTML file: the two workers (the front end,
+// and Graphviz for pictures) become strings inside the page's script, the examples a JSON
 // module, and script and style go inline into the page.
 //   node web/bundle.mjs DAXO_WASM_JS EXAMPLES_DIR OUTDIR
 import * as esbuild from "esbuild";
@@ -30,21 +30,22 @@ const common = {
   nodePaths: [path.join(here, "node_modules")],
 };
 
-const worker = await esbuild.build({
-  ...common,
-  entryPoints: [path.join(here, "src", "worker.js")],
-  format: "iife",
-  alias: { "daxo-wasm": path.resolve(wasmJs) },
-});
-const workerSource = worker.outputFiles[0].text;
+async function workerSource(file, alias) {
+  const built = await esbuild.build({ ...common, entryPoints: [path.join(here, "src", file)], format: "iife", alias });
+  return built.outputFiles[0].text;
+}
+const workers = {
+  "daxo-front-worker-source": await workerSource("front-worker.js", { "daxo-wasm": path.resolve(wasmJs) }),
+  "daxo-draw-worker-source": await workerSource("draw-worker.js", {}),
+};
 
-// Virtual modules: the worker's source and the examples.
+// Virtual modules: the workers' sources and the examples.
 const virtual = {
   name: "virtual",
   setup(build) {
-    build.onResolve({ filter: /^daxo-(worker-source|examples)$/ }, (args) => ({ path: args.path, namespace: "virtual" }));
+    build.onResolve({ filter: /^daxo-(front-worker-source|draw-worker-source|examples)$/ }, (args) => ({ path: args.path, namespace: "virtual" }));
     build.onLoad({ filter: /.*/, namespace: "virtual" }, (args) => ({
-      contents: JSON.stringify(args.path === "daxo-worker-source" ? workerSource : examples),
+      contents: JSON.stringify(args.path === "daxo-examples" ? examples : workers[args.path]),
       loader: "json",
     }));
   },
@@ -68,4 +69,4 @@ const template = fs.readFileSync(path.join(here, "src", "index.html"), "utf8");
 const html = template.replace("/*STYLE*/", () => style).replace("/*SCRIPT*/", () => script);
 const outFile = path.join(outDir, "daxo-playground.html");
 fs.writeFileSync(outFile, html);
-console.log(`${outFile}: ${html.length} bytes (worker ${workerSource.length}, examples ${examples.length})`);
+console.log(`${outFile}: ${html.length} bytes (front-end worker ${workers["daxo-front-worker-source"].length}, picture worker ${workers["daxo-draw-worker-source"].length}, examples ${examples.length})`);

@@ -1,12 +1,18 @@
 // The playground's way into the front end: C functions that the page calls
 // through WebAssembly. One run takes the source bytes and a file name and
-// leaves the listing, the tokens, the errors, the tree and (on request) its
-// DOT in memory buffers, which the page copies out before the next run.
+// leaves the listing, the tokens and the errors, and on request the tree's
+// boxes and its DOT, in memory buffers, which the page copies out before the next run.
+#include <emscripten.h>
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/record.h"
 #include "driver/frontend.h"
@@ -14,15 +20,18 @@
 
 namespace {
 
+constexpr std::size_t LISTING_BLOCK = 1 << 20;  // bytes the listing goes out in
+
 // What a run can hand back; the page asks for each by this number.
 enum Part : int {
-    PART_LISTING = 0,
-    PART_TOKENS = 1,  // binary: see makeTokenTable
-    PART_ERRORS = 2,  // JSON
-    PART_TREE = 3,    // JSON
+    PART_LISTING = 0,  // not kept: the listing goes out as it is written
+    PART_TOKENS = 1,   // a table: see startTable
+    PART_ERRORS = 2,   // a table
+    PART_BOXES = 3,    // a table
     PART_DOT = 4,
     PART_KIND_NAMES = 5,  // JSON, made once: a token of every kind
-    PART_COUNT = 6,
+    PART_ROLE_NAMES = 6,  // the roles of the boxes, one a line; made once
+    PART_COUNT = 7,
 };
 
 // The buffers of the last run, written only by the functions below.
@@ -32,6 +41,10 @@ bool partOk[PART_COUNT];
 SyntaxNode* lastProgram;
 char* lastName;
 std::size_t lastNodeCount;
+std::vector<TreeBox> lastBoxes;
+// Each box's text as the listing's tree line for its node says it, or empty
+// for a missing part.
+std::vector<std::string_view> lastLabels;
 
 void releasePart(int part) {
     std::free(partBytes[part]);
@@ -53,49 +66,211 @@ bool capturePart(int part, Writer write) {
     return ok;
 }
 
-// The tokens as the page reads them without parsing: 32-bit integers (the
-// count, then a column of that many for each of kind, start line, start
-// column, start offset, end offset, and the end of each token's text in the
-// bytes that follow), then the texts' bytes. A few bytes a token against the
-// JSON's hundred or so: making it, crossing to the page and reading it cost
-// a fraction of a frame at a thousand lines. Built in one block, not written
-// through a stream, which would cost a call for every number.
-bool makeTokenTable() {
-    releasePart(PART_TOKENS);
-    const Recording& rec = recording();
-    std::size_t n = rec.tokenCount;
-    std::size_t textBytes = 0;
-    for (std::size_t i = 0; i < n; ++i) textBytes += std::strlen(rec.tokens[i].text);
-    constexpr std::size_t COLUMNS = 6;
-    std::size_t intBytes = (1 + COLUMNS * n) * sizeof(std::int32_t);
+// The tables the page reads without parsing: 32-bit integers (the row count
+// n, then a column of n for each field, the last field being where each
+// row's text ends in the bytes that follow), then the texts' bytes. A few
+// bytes a row against JSON's hundred or so: making one, crossing to the page
+// and reading it cost a fraction of a frame at a thousand lines, and the
+// page decodes only the texts of the rows it shows.
+struct Table {
+    std::size_t rows;
+    std::size_t fields;  // the text's end included
+    std::int32_t* ints;
+    char* text;
+    std::size_t at;  // bytes of text written
+};
+
+// Allocates part as a table of rows, fields and textBytes of text.
+bool startTable(int part, Table& t, std::size_t rows, std::size_t fields, std::size_t textBytes) {
+    releasePart(part);
+    std::size_t intBytes = (1 + fields * rows) * sizeof(std::int32_t);
     auto* block = static_cast<char*>(std::malloc(intBytes + textBytes));
     if (block == nullptr) return false;
-    auto* ints = reinterpret_cast<std::int32_t*>(block);
-    // Offsets past 2 GiB cannot occur: the source itself lives in the module's memory.
-    ints[0] = static_cast<std::int32_t>(n);
-    std::int32_t* kind = ints + 1;
-    std::int32_t* line = kind + n;
-    std::int32_t* column = line + n;
-    std::int32_t* start = column + n;
-    std::int32_t* end = start + n;
-    std::int32_t* textEnd = end + n;
-    char* text = block + intBytes;
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const TokenRecord& t = rec.tokens[i];
-        kind[i] = t.kind;
-        line[i] = t.start.line;
-        column[i] = t.start.column;
-        start[i] = static_cast<std::int32_t>(t.start.offset);
-        end[i] = static_cast<std::int32_t>(t.end.offset);
-        std::size_t length = std::strlen(t.text);
-        std::memcpy(text + at, t.text, length);
-        at += length;
-        textEnd[i] = static_cast<std::int32_t>(at);
+    partBytes[part] = block;
+    partLength[part] = intBytes + textBytes;
+    partOk[part] = true;
+    t = {rows, fields, reinterpret_cast<std::int32_t*>(block), block + intBytes, 0};
+    // Counts and offsets past 2 GiB cannot occur: the source itself lives in the module's memory.
+    t.ints[0] = static_cast<std::int32_t>(rows);
+    return true;
+}
+
+void setField(Table& t, std::size_t row, std::size_t field, long long value) {
+    t.ints[1 + field * t.rows + row] = static_cast<std::int32_t>(value);
+}
+
+// The row's text, and where it ends (its last field).
+void setText(Table& t, std::size_t row, std::string_view text) {
+    std::memcpy(t.text + t.at, text.data(), text.size());
+    t.at += text.size();
+    setField(t, row, t.fields - 1, static_cast<long long>(t.at));
+}
+
+// Tokens: kind, start line, start column, start offset, end offset, text.
+bool makeTokenTable() {
+    const Recording& rec = recording();
+    std::size_t textBytes = 0;
+    for (std::size_t i = 0; i < rec.tokenCount; ++i) textBytes += std::strlen(rec.tokens[i].text);
+    Table t{};
+    if (!startTable(PART_TOKENS, t, rec.tokenCount, 6, textBytes)) return false;
+    for (std::size_t i = 0; i < rec.tokenCount; ++i) {
+        const TokenRecord& r = rec.tokens[i];
+        setField(t, i, 0, r.kind);
+        setField(t, i, 1, r.start.line);
+        setField(t, i, 2, r.start.column);
+        setField(t, i, 3, r.start.offset);
+        setField(t, i, 4, r.end.offset);
+        setText(t, i, r.text);
     }
-    partBytes[PART_TOKENS] = block;
-    partLength[PART_TOKENS] = intBytes + textBytes;
-    partOk[PART_TOKENS] = true;
+    return true;
+}
+
+// The first `shown` errors: kind, line, column, offset, and the message as
+// daxo-dump --errors=text words it.
+bool makeErrorTable(std::size_t shown) {
+    const Recording& rec = recording();
+    std::size_t n = rec.errorCount < shown ? rec.errorCount : shown;
+    std::vector<std::string> messages(n);
+    std::size_t textBytes = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        messages[i] = errorMessage(rec.errors[i]);
+        textBytes += messages[i].size();
+    }
+    Table t{};
+    if (!startTable(PART_ERRORS, t, n, 5, textBytes)) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const ErrorRecord& r = rec.errors[i];
+        setField(t, i, 0, r.kind);
+        setField(t, i, 1, r.at.line);
+        setField(t, i, 2, r.at.column);
+        setField(t, i, 3, r.at.offset);
+        setText(t, i, messages[i]);
+    }
+    return true;
+}
+
+// The listing leaves the module as it is written, a block at a time, to the
+// page's worker (daxo_listing_out), so that a listing of any size never has
+// to fit in the module's memory (a chain of 100,000 "+" lists 1 GB). On its
+// way out the lines of its syntax tree are kept, without their indentation:
+// they are the boxes' labels.
+EM_JS(void, daxo_listing_out, (const char* bytes, std::size_t length), { Module.daxoListingOut(bytes, length); });
+
+struct ListingSink {
+    std::string line;    // the line being written, up to a limit
+    bool lineCut;        // it was longer than the limit
+    bool inTree;         // past the "Syntax tree:" header
+    std::string labels;  // the tree's lines, one after another
+    std::vector<std::size_t> labelEnds;
+    std::size_t length;  // bytes written
+};
+ListingSink sink;
+
+// No tree line is longer than this: indentation is not kept, and the
+// longest text a node holds is a token's. Longer lines are no tree lines.
+constexpr std::size_t LONGEST_KEPT_LINE = 4 * MAX_TOKEN_TEXT;
+
+void endLine() {
+    if (sink.line == "Syntax tree:") {
+        // Every line of the tree starts with a blank, so the header is the last line that reads so.
+        sink.inTree = true;
+        sink.labels.clear();
+        sink.labelEnds.clear();
+    } else if (sink.inTree) {
+        sink.labels += sink.lineCut ? std::string_view() : std::string_view(sink.line);
+        sink.labelEnds.push_back(sink.labels.size());
+    }
+    sink.line.clear();
+    sink.lineCut = false;
+}
+
+// Skips blanks eight at a time from i: the indentation of a deep tree is
+// most of its listing (20 GB for a chain of 100,000 "+"), and blank by blank
+// the skip took most of the run's time (that chain: 25.2 s, now 2.5 s).
+std::size_t skipBlanks(const char* bytes, std::size_t i, std::size_t length) {
+    constexpr std::uint64_t EIGHT_BLANKS = 0x2020202020202020ULL;
+    for (std::uint64_t w = 0; i + sizeof w <= length; i += sizeof w) {
+        std::memcpy(&w, bytes + i, sizeof w);
+        if (w != EIGHT_BLANKS) break;
+    }
+    while (i < length && bytes[i] == ' ') ++i;
+    return i;
+}
+
+ssize_t writeListing(void*, const char* bytes, std::size_t length) {
+    daxo_listing_out(bytes, length);
+    sink.length += length;
+    for (std::size_t i = 0; i < length;) {
+        if (sink.line.empty() && !sink.lineCut && sink.inTree) {
+            i = skipBlanks(bytes, i, length);
+            if (i == length) break;
+        }
+        char c = bytes[i++];
+        if (c == '\n') {
+            endLine();
+        } else if (sink.line.size() < LONGEST_KEPT_LINE) {
+            sink.line += c;
+        } else {
+            sink.lineCut = true;
+        }
+    }
+    return static_cast<ssize_t>(length);
+}
+
+// A stream that writes through writeListing, with a large buffer.
+FILE* openListing() {
+    sink.line.clear();
+    sink.lineCut = false;
+    sink.inTree = false;
+    sink.labels.clear();
+    sink.labelEnds.clear();
+    sink.length = 0;
+    cookie_io_functions_t io = {nullptr, writeListing, nullptr, nullptr};
+    FILE* f = fopencookie(nullptr, "w", io);
+    if (f != nullptr) std::setvbuf(f, nullptr, _IOFBF, LISTING_BLOCK);
+    return f;
+}
+
+// The tree lines the listing held, in the order the boxes list the nodes.
+std::vector<std::string_view> treeLines() {
+    if (!sink.line.empty()) endLine();  // a last line without its newline
+    std::vector<std::string_view> lines;
+    std::size_t from = 0;
+    for (std::size_t end : sink.labelEnds) {
+        lines.push_back(std::string_view(sink.labels).substr(from, end - from));
+        from = end;
+    }
+    return lines;
+}
+
+// Boxes: parent, depth, role, missing (0 or 1), offset, line and column of
+// the node's token (-1, 0, 0 when unknown), and the label.
+bool makeBoxTable() {
+    lastBoxes = listTreeBoxes(lastProgram, recording());
+    std::vector<std::string_view> lines = treeLines();
+    std::size_t nodes = 0;
+    for (const TreeBox& b : lastBoxes) nodes += b.node != nullptr ? 1 : 0;
+    // A tree the listing could not print in full keeps its boxes unlabelled.
+    if (lines.size() != nodes) lines.assign(nodes, std::string_view());
+    lastLabels.assign(lastBoxes.size(), std::string_view());
+    std::size_t textBytes = 0;
+    for (std::size_t i = 0, next = 0; i < lastBoxes.size(); ++i) {
+        if (lastBoxes[i].node != nullptr) lastLabels[i] = lines[next++];
+        textBytes += lastLabels[i].size();
+    }
+    Table t{};
+    if (!startTable(PART_BOXES, t, lastBoxes.size(), 8, textBytes)) return false;
+    for (std::size_t i = 0; i < lastBoxes.size(); ++i) {
+        const TreeBox& b = lastBoxes[i];
+        setField(t, i, 0, b.parent);
+        setField(t, i, 1, static_cast<long long>(b.depth));
+        setField(t, i, 2, b.role);
+        setField(t, i, 3, b.node == nullptr ? 1 : 0);
+        setField(t, i, 4, b.at != nullptr ? b.at->offset : -1);
+        setField(t, i, 5, b.at != nullptr ? b.at->line : 0);
+        setField(t, i, 6, b.at != nullptr ? b.at->column : 0);
+        setText(t, i, lastLabels[i]);
+    }
     return true;
 }
 
@@ -108,33 +283,42 @@ bool writeKindNames(FILE* out) {
     rec.tokens = every;
     rec.tokenCount = TOKEN_KIND_COUNT;
     rec.complete = true;
-    return writeTokensJson(out, rec);
+    return writeTokensJson(out, rec, "");
 }
 
-bool writeErrors(FILE* out) { return writeErrorsJson(out, recording()); }
-bool writeTree(FILE* out) { return writeTreeJson(out, lastProgram, recording(), lastName); }
-bool writeDot(FILE* out) { return writeTreeDot(out, lastProgram, recording()); }
+bool writeRoleNames(FILE* out) {
+    for (int r = 0; r < TREE_ROLE_COUNT; ++r) std::fprintf(out, "%s\n", treeRoleName(r));
+    return std::ferror(out) == 0;
+}
+
+// The picture, its boxes labelled as the listing's tree lines are.
+bool writeDot(FILE* out) {
+    std::vector<std::string> labels(lastLabels.begin(), lastLabels.end());
+    return writeTreeDot(out, lastProgram, recording(), &labels);
+}
 
 }  // namespace
 
 extern "C" {
 
 // Runs the front end over length bytes as the file `name` (completed with
-// ".dxo" as daxo completes it), and makes the tree's JSON only when wantTree
-// is set. Returns 0 when every part was made, 1 when one of them could not be
-// (memory ran out); the parts made stay readable.
-__attribute__((used)) int daxo_run(const char* bytes, std::size_t length, const char* name, int wantTree) {
+// ".dxo" as daxo completes it); of the errors, the first maxErrors are kept
+// and all are counted. Returns 0 when every part was made, 1 when one of them
+// could not be (memory ran out); the parts made stay readable.
+__attribute__((used)) int daxo_run(const char* bytes, std::size_t length, const char* name, std::size_t maxErrors) {
     for (int part = 0; part < PART_COUNT; ++part) {
-        if (part != PART_KIND_NAMES) releasePart(part);
+        if (part != PART_KIND_NAMES && part != PART_ROLE_NAMES) releasePart(part);
     }
+    lastBoxes.clear();
+    lastLabels.clear();
     std::free(lastName);
     lastName = completeFileName(name);
     if (lastName == nullptr) return 1;
 
     FrontEndInput input = {nullptr, bytes, length, lastName};
-    FILE* listing = open_memstream(&partBytes[PART_LISTING], &partLength[PART_LISTING]);
+    FILE* listing = openListing();
     if (listing == nullptr) return 1;
-    FrontEndOptions options = {listing, true, false};
+    FrontEndOptions options = {listing, RECORD_ALL};
     FrontEndResult result = runFrontEnd(input, options);
     bool listingOk = std::fclose(listing) == 0 && !result.listingFailed;
     partOk[PART_LISTING] = listingOk;
@@ -143,16 +327,30 @@ __attribute__((used)) int daxo_run(const char* bytes, std::size_t length, const 
 
     bool ok = listingOk && recording().complete;
     ok = makeTokenTable() && ok;
-    ok = capturePart(PART_ERRORS, writeErrors) && ok;
-    if (wantTree != 0) ok = capturePart(PART_TREE, writeTree) && ok;
+    ok = makeErrorTable(maxErrors) && ok;
     return ok ? 0 : 1;
 }
 
-// The DOT of the last run's tree, made only when the page wants a picture.
+// The boxes of the last run's tree (PART_BOXES), made only when the page
+// shows the tree.
+__attribute__((used)) int daxo_make_boxes() { return makeBoxTable() ? 0 : 1; }
+
+// Whether the last run's listing was written in full.
+__attribute__((used)) int daxo_listing_ok() { return partOk[PART_LISTING] ? 1 : 0; }
+
+// Errors of the last run, all of them.
+__attribute__((used)) std::size_t daxo_error_count() { return recording().errorCount; }
+
+// The DOT of the last run's tree, labelled as its boxes are (after
+// daxo_make_boxes), made only when the page wants a picture.
 __attribute__((used)) int daxo_make_dot() { return capturePart(PART_DOT, writeDot) ? 0 : 1; }
 
-// The names of the token kinds (PART_KIND_NAMES), kept across runs.
-__attribute__((used)) int daxo_make_kind_names() { return capturePart(PART_KIND_NAMES, writeKindNames) ? 0 : 1; }
+// The names of the token kinds (PART_KIND_NAMES) and of the roles
+// (PART_ROLE_NAMES), kept across runs.
+__attribute__((used)) int daxo_make_names() {
+    bool ok = capturePart(PART_KIND_NAMES, writeKindNames);
+    return capturePart(PART_ROLE_NAMES, writeRoleNames) && ok ? 0 : 1;
+}
 
 // Boxes a picture of the last run's tree would have.
 __attribute__((used)) std::size_t daxo_node_count() { return lastNodeCount; }

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # A declaration of 100,000 names and a sum of 100,000 terms, written in every
-# format (and the sum's trace) by daxo-dump on a 256 KiB stack, where a writer that recursed once
-# per name or operator would crash. Checks the status and the size of each
-# output (lines, edges, array members), and that the JSON is valid.
+# format (and the sum's trace) by daxo-dump on a 256 KiB stack, where a
+# writer that recursed once per name or operator would crash. Checks the
+# status and the size of each output (lines, edges, array members), and that
+# the JSON is valid. The flat
+# tree of the sum and of 1000 nested ifs (the deepest the parser takes) loads
+# in Python's json and in jq, which refuse the nested form of both; --pretty
+# stops indenting after 64 levels.
 #   big.sh DAXO_DUMP DUMP_VALIDATE PROJECT_ROOT
 set -u
 [ $# -eq 3 ] || { echo "usage: $0 DAXO_DUMP DUMP_VALIDATE PROJECT_ROOT" >&2; exit 2; }
@@ -18,6 +22,8 @@ with open("names.dxo", "w") as f:
     f.write("int " + ", ".join("a%d" % i for i in range(n)) + ";\nread a0\n")
 with open("sum.dxo", "w") as f:
     f.write("x := " + " + ".join("a" for _ in range(n)) + "\n")
+with open("ifs.dxo", "w") as f:
+    f.write("if x then " * 1000 + "write x" + " end" * 1000 + "\n")
 PY
 fail=0
 check() {  # what, expected, actual
@@ -68,5 +74,26 @@ for format in json text; do
   check "sum --trace=$format: exit" "\"kind\":\"exit\" $((2 * n + 6))" "$(grep exit "sum.trace.$format.counts")"
   check "sum --trace=$format: node" "\"kind\":\"node\" $((2 * n + 1))" "$(grep node "sum.trace.$format.counts")"
 done
-[ "$fail" -eq 0 ] && echo "both programs written in every format on a 256 KiB stack"
+
+# The flat form: sum has program, assign, n - 1 ops and n ids; ifs has the
+# program, 1000 ifs with their condition and a null else each, the write and
+# its id.
+for prog in sum:$((2 * n + 1)) ifs:3003; do
+  name=${prog%%:*} nodes=${prog#*:}
+  (ulimit -s 256 && exec "$dump" --tree=json --flat -o "$name.flat.json" "$name.dxo") 2>"$name.flat.err"
+  check "$name --flat: exit status" 0 "$?"
+  check "$name --flat: nodes read by Python's json" "$nodes" \
+    "$(python3 -c 'import json, sys; print(len(json.load(open(sys.argv[1]))["nodes"]))' "$name.flat.json" 2>&1)"
+  check "$name --flat: nodes read by jq" "$nodes" "$(jq '.nodes | length' "$name.flat.json" 2>&1)"
+  # The nested form is what those tools cannot read: the reason for --flat.
+  "$dump" -o "$name.tree.json" "$name.dxo"
+  jq -e .version "$name.tree.json" >/dev/null 2>&1 && { echo "FAIL: jq read the nested $name tree"; fail=1; }
+done
+check "ifs --flat: nodes on the longest path from the root" 1003 "$(jq '.nodes as $a | [$a[] | . as $e | [limit(3000;
+  $e | recurse(if .parent == null then empty else $a[.parent] end))] | length] | max' ifs.flat.json)"
+(ulimit -s 256 && exec "$dump" --pretty -o sum.pretty.json sum.dxo)
+check "sum --pretty: exit status" 0 "$?"
+"$validate" - sum.pretty.json || fail=1
+check "sum --pretty: widest indentation" 128 "$(awk '{ match($0, /^ */); if (RLENGTH > m) m = RLENGTH } END { print m }' sum.pretty.json)"
+[ "$fail" -eq 0 ] && echo "both programs written in every format (and traced) on a 256 KiB stack, and the flat trees read by Python and jq"
 [ "$fail" -eq 0 ]

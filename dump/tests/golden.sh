@@ -4,7 +4,9 @@
 # compares each output with golden/NAME.FORMAT byte for byte; checks that
 # every format gives the same exit status (1 when there are errors, else 0),
 # that each JSON document is valid under its schema, and that dot renders the
-# DOT without a warning.
+# DOT without a warning. The flat tree (--flat) must be valid under its
+# schema and rebuild to the nested one, and --pretty must hold the same
+# document as the one-line form.
 # With "trace" after the source, the trace of the parse too (.trace.json, .trace.txt).
 #   golden.sh DAXO_DUMP DUMP_VALIDATE DOT PROJECT_ROOT NAME SOURCE [trace]
 # DUMP_UPDATE=1 writes the goldens instead (read every change in the diff).
@@ -58,6 +60,21 @@ done
 for doc in "${docs[@]}"; do
   "$validate" "$schemas/$doc.schema.json" "$work/$name.$doc.json" || fail=1
 done
+
+: >"$work/stderr"
+"$dump" --tree=json --flat -o "$work/flat.json" "$base" 2>>"$work/stderr"
+"$validate" "$schemas/tree-flat.schema.json" "$work/flat.json" || fail=1
+python3 "$root/dump/tests/flat_check.py" "$work/flat.json" "$work/$name.tree.json" || fail=1
+for doc in "${docs[@]}"; do
+  "$dump" --$doc=json --pretty -o "$work/pretty.json" "$base" 2>>"$work/stderr"
+  python3 -c 'import json, sys; sys.exit(len({json.dumps(json.load(open(p, encoding="utf-8"))) for p in sys.argv[1:]}) != 1)' \
+    "$work/pretty.json" "$work/$name.$doc.json" || { echo "--$doc=json --pretty: not the same document"; fail=1; }
+done
+if [ -s "$work/stderr" ]; then
+  echo "--flat or --pretty: standard error:"
+  head -c 2000 "$work/stderr"
+  fail=1
+fi
 
 if [ -z "$dot" ]; then
   echo "dot not found (Debian package graphviz): the DOT output is not rendered"

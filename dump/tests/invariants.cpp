@@ -24,7 +24,8 @@ std::string listed(const char* bytes, std::size_t length, bool trace, bool& ok, 
         ok = false;
         return "";
     }
-    program = runFrontEnd({nullptr, bytes, length, "t.dxo"}, {out, trace, trace}).program;
+    RecordSet what = trace ? static_cast<RecordSet>(RECORD_ALL | RECORD_TRACE) : RECORD_NONE;
+    program = runFrontEnd({nullptr, bytes, length, "t.dxo"}, {out, what}).program;
     ok = std::fclose(out) == 0;
     std::string listing(text != nullptr ? text : "", size);
     std::free(text);

@@ -57,13 +57,16 @@ void runWriters(const SyntaxNode* program, const char* bytes, size_t length) {
     char* text = written([&](FILE* f) { return writeTreeJson(f, program, rec, "fuzz.dxo"); }, size);
     parseJson(text, size);
     std::free(text);
-    text = written([&](FILE* f) { return writeTokensJson(f, rec); }, size);
+    text = written([&](FILE* f) { return writeTreeJsonFlat(f, program, rec, "fuzz.dxo", JSON_PRETTY); }, size);
     parseJson(text, size);
     std::free(text);
-    text = written([&](FILE* f) { return writeErrorsJson(f, rec); }, size);
+    text = written([&](FILE* f) { return writeTokensJson(f, rec, "fuzz.dxo"); }, size);
     parseJson(text, size);
     std::free(text);
-    text = written([&](FILE* f) { return writeTraceJson(f, rec); }, size);
+    text = written([&](FILE* f) { return writeErrorsJson(f, rec, "fuzz.dxo"); }, size);
+    parseJson(text, size);
+    std::free(text);
+    text = written([&](FILE* f) { return writeTraceJson(f, rec, "fuzz.dxo"); }, size);
     parseJson(text, size);
     std::free(text);
     if (!writeTreeSexp(sink(), program, rec) || !writeTreeDot(sink(), program, rec) || !writeTokensText(sink(), rec) ||
@@ -82,7 +85,7 @@ void runWriters(const SyntaxNode* program, const char* bytes, size_t length) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FrontEndInput input{nullptr, reinterpret_cast<const char*>(data), size, "fuzz.dxo"};
-    FrontEndResult result = runFrontEnd(input, {sink(), true, true});
+    FrontEndResult result = runFrontEnd(input, {sink(), static_cast<RecordSet>(RECORD_ALL | RECORD_TRACE)});
 #ifdef DAXO_FUZZ_WRITERS
     runWriters(result.program, input.bytes, size);
 #else

@@ -31,7 +31,7 @@ Outcome runOnBytes(const std::string& source, bool record, bool withListing = tr
     std::size_t size = 0;
     FILE* out = withListing ? open_memstream(&text, &size) : nullptr;
     Outcome r;
-    r.result = runFrontEnd({nullptr, source.data(), source.size(), "t.dxo"}, {out, record, false});
+    r.result = runFrontEnd({nullptr, source.data(), source.size(), "t.dxo"}, {out, record ? RECORD_ALL : RECORD_NONE});
     if (out != nullptr) {
         std::fclose(out);
         r.listing.assign(text, size);
@@ -59,7 +59,7 @@ TEST(FrontEnd, MemoryFileAndRepeatedRunsListAlike) {
     char* text = nullptr;
     std::size_t size = 0;
     FILE* out = open_memstream(&text, &size);
-    runFrontEnd({in, nullptr, 0, "sample.dxo"}, {out, false, false});
+    runFrontEnd({in, nullptr, 0, "sample.dxo"}, {out, RECORD_NONE});
     std::fclose(out);
     std::fclose(in);
     EXPECT_EQ(std::string(text, size), expected);
@@ -142,17 +142,31 @@ TEST(Records, NodesAtTheTokenCurrentWhenMade) {
     EXPECT_EQ(rec.nodes[3].node->kind, EXP_OP);
 }
 
+// The kinds in a set, in the order of their numbers.
+std::vector<int> kindsIn(TokenSet set) {
+    std::vector<int> kinds;
+    for (int k = 0; k < TOKEN_KIND_COUNT; ++k) {
+        if ((set & tokenBit(k)) != 0) kinds.push_back(k);
+    }
+    return kinds;
+}
+
 TEST(Records, ErrorsWithWhatWasExpected) {
-    constexpr TokenSet statementStart = tokenBit(TK_IF) | tokenBit(TK_REPEAT) | tokenBit(TK_READ) | tokenBit(TK_WRITE) |
-                                        tokenBit(TK_DO) | tokenBit(TK_ID);
-    constexpr TokenSet factorStart = tokenBit(TK_TRUE) | tokenBit(TK_FALSE) | tokenBit(TK_ID) | tokenBit(TK_INTLIT) |
-                                     tokenBit(TK_STRLIT) | tokenBit(TK_FLOATLIT) | tokenBit(TK_LPAREN);
+    // What the grammar lets start a statement (if, repeat, read, write, do
+    // and an assignment's name) and a factor (true, false, a name, the three
+    // literals and "(").
+    const std::vector<int> statementStart = {TK_IF, TK_REPEAT, TK_READ, TK_WRITE, TK_DO, TK_ID};
+    const std::vector<int> factorStart = {TK_TRUE, TK_FALSE, TK_ID, TK_INTLIT, TK_STRLIT, TK_FLOATLIT, TK_LPAREN};
+    const std::vector<int> semicolon = {TK_SEMI};
+    const std::vector<int> endOfInput = {TK_EOF};
+    const std::vector<int> nothing = {};
     struct Expected {
         ErrorKind kind;
+        int code;
         const char* message;
         TokenType found;
         long long offset;
-        TokenSet expected;
+        std::vector<int> expected;
         int line, column, listingLine;
     };
     struct Case {
@@ -160,22 +174,23 @@ TEST(Records, ErrorsWithWhatWasExpected) {
         std::vector<Expected> errors;
     };
     const Case cases[] = {
-        {"read x write x", {{ERROR_SYNTAX, "unexpected token", TK_WRITE, 7, tokenBit(TK_SEMI), 1, 8, 1}}},
+        {"read x write x", {{ERROR_SYNTAX, SYNTAX_UNEXPECTED, "unexpected token", TK_WRITE, 7, semicolon, 1, 8, 1}}},
         // The "1" ends at the end of input, so the listing counts one line more for it.
         {"write -1",
-         {{ERROR_SYNTAX, "unexpected token", TK_MINUS, 6, factorStart, 1, 7, 1},
-          {ERROR_SYNTAX, "unexpected token", TK_INTLIT, 7, tokenBit(TK_SEMI), 1, 8, 2},
-          {ERROR_SYNTAX, "unexpected token", TK_INTLIT, 7, statementStart, 1, 8, 2}}},
-        {"write 1 end\nwrite 2", {{ERROR_SYNTAX, "Code ends before file", TK_END, 8, tokenBit(TK_EOF), 1, 9, 1}}},
+         {{ERROR_SYNTAX, SYNTAX_UNEXPECTED, "unexpected token", TK_MINUS, 6, factorStart, 1, 7, 1},
+          {ERROR_SYNTAX, SYNTAX_UNEXPECTED, "unexpected token", TK_INTLIT, 7, semicolon, 1, 8, 2},
+          {ERROR_SYNTAX, SYNTAX_UNEXPECTED, "unexpected token", TK_INTLIT, 7, statementStart, 1, 8, 2}}},
+        {"write 1 end\nwrite 2",
+         {{ERROR_SYNTAX, SYNTAX_CODE_ENDS, "Code ends before file", TK_END, 8, endOfInput, 1, 9, 1}}},
         {"write 1.5 . 2",
-         {{ERROR_LEXICAL, "Illegal character", TK_ERROR, 10, 0, 1, 11, 1},
-          {ERROR_SYNTAX, "unexpected token", TK_ERROR, 10, tokenBit(TK_SEMI), 1, 11, 1},
-          {ERROR_SYNTAX, "unexpected token", TK_ERROR, 10, statementStart, 1, 11, 1},
-          {ERROR_SYNTAX, "unexpected token", TK_INTLIT, 12, tokenBit(TK_SEMI), 1, 13, 2},
-          {ERROR_SYNTAX, "unexpected token", TK_INTLIT, 12, statementStart, 1, 13, 2}}},
+         {{ERROR_LEXICAL, ERR_ILLEGAL_CHAR, "Illegal character", TK_ERROR, 10, nothing, 1, 11, 1},
+          {ERROR_SYNTAX, SYNTAX_UNEXPECTED, "unexpected token", TK_ERROR, 10, semicolon, 1, 11, 1},
+          {ERROR_SYNTAX, SYNTAX_UNEXPECTED, "unexpected token", TK_ERROR, 10, statementStart, 1, 11, 1},
+          {ERROR_SYNTAX, SYNTAX_UNEXPECTED, "unexpected token", TK_INTLIT, 12, semicolon, 1, 13, 2},
+          {ERROR_SYNTAX, SYNTAX_UNEXPECTED, "unexpected token", TK_INTLIT, 12, statementStart, 1, 13, 2}}},
         // One source line of 1008 bytes, three listing lines of the 254 bytes the listing cuts it into
         {"{ deep }\nwrite " + std::string(1001, '(') + "x",
-         {{ERROR_SYNTAX, "Nesting too deep", TK_LPAREN, 1015, 0, 2, 1007, 5}}},
+         {{ERROR_SYNTAX, SYNTAX_NESTING, "Nesting too deep", TK_LPAREN, 1015, nothing, 2, 1007, 5}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source.substr(0, 40));
@@ -186,10 +201,11 @@ TEST(Records, ErrorsWithWhatWasExpected) {
             SCOPED_TRACE(i);
             const ErrorRecord& e = rec.errors[i];
             EXPECT_EQ(e.kind, c.errors[i].kind);
+            EXPECT_EQ(e.code, c.errors[i].code);
             EXPECT_STREQ(e.message, c.errors[i].message);
             EXPECT_EQ(e.found, c.errors[i].found);
             EXPECT_EQ(e.at.offset, c.errors[i].offset);
-            EXPECT_EQ(e.expected, c.errors[i].expected);
+            EXPECT_EQ(kindsIn(e.expected), c.errors[i].expected);
             EXPECT_EQ(e.at.line, c.errors[i].line);
             EXPECT_EQ(e.at.column, c.errors[i].column);
             EXPECT_EQ(e.listingLine, c.errors[i].listingLine);
@@ -240,7 +256,8 @@ TEST(Records, SpansTakeInTheTokensTheirRulesConsumed) {
 
 TEST(Trace, NestingLimitHaltsAfterItsError) {
     const std::string source = "write " + std::string(1001, '(') + "x";
-    runFrontEnd({nullptr, source.data(), source.size(), "t.dxo"}, {nullptr, true, true});
+    runFrontEnd({nullptr, source.data(), source.size(), "t.dxo"},
+                {nullptr, static_cast<RecordSet>(RECORD_ALL | RECORD_TRACE)});
     const Recording& rec = recording();
     ASSERT_EQ(rec.errorCount, 1u);
     int halts = 0;
@@ -264,6 +281,37 @@ TEST(Trace, NothingKeptUnlessAskedFor) {
     runOnBytes("read x", true);
     EXPECT_EQ(recording().eventCount, 0u);
     EXPECT_GT(recording().nodeCount, 0u);
+}
+
+TEST(Records, OnlyTheKindsAskedForAreKept) {
+    // Four tokens (write, 1, the error token, EOF); three nodes (the write, its
+    // operand, the program); three errors: the lexical one, then its token
+    // reported by match(";") and again by statement, which skips it.
+    const std::string source = "write 1 #";
+    struct Case {
+        RecordSet what;
+        std::size_t tokens, nodes, errors;
+    };
+    const Case cases[] = {
+        {RECORD_NONE, 0, 0, 0},   {RECORD_TOKENS, 4, 0, 0}, {RECORD_NODES, 0, 3, 0},
+        {RECORD_ERRORS, 0, 0, 3}, {RECORD_ALL, 4, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        char* text = nullptr;
+        std::size_t size = 0;
+        FILE* out = open_memstream(&text, &size);
+        runFrontEnd({nullptr, source.data(), source.size(), "t.dxo"}, {out, c.what});
+        std::fclose(out);
+        const Recording& rec = recording();
+        EXPECT_EQ(rec.tokenCount, c.tokens);
+        EXPECT_EQ(rec.nodeCount, c.nodes);
+        EXPECT_EQ(rec.errorCount, c.errors);
+        EXPECT_TRUE(rec.complete);
+        // Whatever is kept, the listing is the same.
+        EXPECT_NE(std::string(text, size).find("\t1: ERROR Illegal character :#\n"), std::string::npos);
+        std::free(text);
+    }
 }
 
 TEST(CompleteFileName, AppendsTheExtensionOnlyWithoutADot) {

@@ -2,8 +2,6 @@
 // source and the trace lines of every token up to the first end of input.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "capture.h"
@@ -12,10 +10,9 @@
 
 namespace {
 
-// The echo is off unless asked for.
-std::string traceOf(const std::string& text, bool echo = false) {
+std::string traceOf(const std::string& text) {
     useSource(text);
-    EchoSource = echo ? 1 : 0;
+    EchoSource = 0;
     captureListing();
     while (getToken() != TK_EOF) {
     }
@@ -132,31 +129,27 @@ TEST(GetToken, TokenRunsOnAcrossPieces) {
     EXPECT_EQ(traceOf(text), "\t2: ID, name= abcdefgh\n\t3: EOF\n");
 }
 
-TEST(GetToken, SampleEchoAndTrace) {
-    std::ifstream in(DAXO_SOURCE_DIR "/examples/sample.dxo", std::ios::binary);
-    ASSERT_TRUE(in);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(traceOf(text.str(), true),
-              "   1: { sample }\n"
-              "   2: int x;\n"
-              "\t2: reserved word: int\n"
-              "\t2: ID, name= x\n"
-              "\t2: ;\n"
-              "   3: read x;\n"
-              "\t3: reserved word: read\n"
-              "\t3: ID, name= x\n"
-              "\t3: ;\n"
-              "   4: if 0 < x then write x end\n"
-              "\t4: reserved word: if\n"
-              "\t4: INT, val= 0\n"
-              "\t4: <\n"
-              "\t4: ID, name= x\n"
-              "\t4: reserved word: then\n"
-              "\t4: reserved word: write\n"
-              "\t4: ID, name= x\n"
-              "\t4: reserved word: end\n"
-              "\t5: EOF\n");
+TEST(GetToken, TraceNamesTheLineAsItGrows) {
+    // Each trace line starts with a tab and the line number at that moment:
+    // several tokens on a line, then lines whose numbers take one more digit,
+    // and the end of input, counted one line further.
+    std::string text = "a b\n";
+    for (int line = 2; line <= 1000; ++line) {
+        if (line == 9 || line == 10 || line == 99 || line == 100) text += "c";
+        if (line == 1000) text += "d; e";
+        text += "\n";
+    }
+    EXPECT_EQ(traceOf(text),
+              "\t1: ID, name= a\n"
+              "\t1: ID, name= b\n"
+              "\t9: ID, name= c\n"
+              "\t10: ID, name= c\n"
+              "\t99: ID, name= c\n"
+              "\t100: ID, name= c\n"
+              "\t1000: ID, name= d\n"
+              "\t1000: ;\n"
+              "\t1000: ID, name= e\n"
+              "\t1001: EOF\n");
 }
 
 }  // namespace

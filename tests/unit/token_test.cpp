@@ -90,15 +90,24 @@ TEST(PrintToken, ErrorShowsTheMessageHeldAtDisplayTime) {
 }
 
 TEST(IsLegalChar, EveryByte) {
-    const std::string legal = " \t\n\v\f\r><=,;'{}+-*/()";
+    // The legal characters as the language lists them: letters, digits, the
+    // six white-space characters and fourteen marks; nothing else.
+    bool legal[256] = {};
+    for (int c = 'a'; c <= 'z'; ++c) legal[c] = true;
+    for (int c = 'A'; c <= 'Z'; ++c) legal[c] = true;
+    for (int c = '0'; c <= '9'; ++c) legal[c] = true;
+    for (int c : {' ', '\t', '\n', '\v', '\f', '\r'}) legal[c] = true;
+    for (int c : {'>', '<', '=', ',', ';', '\'', '{', '}', '+', '-', '*', '/', '(', ')'}) legal[c] = true;
+    int count = 0;
     for (int b = 0; b < 256; ++b) {
         SCOPED_TRACE(b);
-        bool alnum = (b >= '0' && b <= '9') || (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
-        bool expected = alnum || (b != 0 && legal.find(static_cast<char>(b)) != std::string::npos);
+        bool expected = legal[b];
+        count += isLegalChar(b);
         EXPECT_EQ(isLegalChar(b), expected ? 1 : 0);
         // The same byte as a signed char gives the same answer.
         EXPECT_EQ(isLegalChar(static_cast<signed char>(b)), expected ? 1 : 0);
     }
+    EXPECT_EQ(count, 26 + 26 + 10 + 6 + 14);
     EXPECT_EQ(isLegalChar(':'), 0);
     EXPECT_EQ(isLegalChar('.'), 0);
     EXPECT_EQ(isLegalChar(-1), 0);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -270,7 +271,54 @@ TEST(PrintTree, OperatorOfEveryDisplay) {
         EXPECT_EQ(printed(t), std::string("  ") + c.expected);
     }
     // Every kind in one chain of first children, so the lines run past the
-    // blanks put in place, each after what printToken shows for its kind.
+    // blanks put in place: the displays of the token table, -1 to 41, each
+    // with no text, one level deeper than the one before.
+    const char* const displays[] = {
+        "Unknown token: -1",
+        "EOF",
+        "ERROR Illegal character :",
+        "reserved word: ",
+        "reserved word: ",
+        "reserved word: ",
+        "reserved word: ",
+        "reserved word: ",
+        "reserved word: ",
+        "reserved word: ",
+        "reserved word: ",  // if then else end repeat until read write
+        "BOOL, name= ",
+        "BOOL, name= ",  // true false
+        "reserved word: ",
+        "reserved word: ",
+        "reserved word: ",  // or and not
+        "reserved word: ",
+        "reserved word: ",
+        "reserved word: ",
+        "reserved word: ",
+        "reserved word: ",
+        "reserved word: ",
+        "reserved word: ",  // int bool string do while float double
+        "ID, name= ",
+        "INT, val= ",
+        "STR,name= ",
+        "FLOAT, name= ",
+        ":=",
+        "=",
+        "<",
+        ">",
+        "<=",
+        ">=",
+        "+",
+        "-",
+        "*",
+        "/",
+        "(",
+        ")",
+        ";",
+        ",",
+        "'",
+        "Unknown token: 41",
+    };
+    static_assert(std::size(displays) == TOKEN_KIND_COUNT + 2, "one display from -1 to 41");
     resetTree();
     std::string expected;
     SyntaxNode* root = nullptr;
@@ -278,9 +326,7 @@ TEST(PrintTree, OperatorOfEveryDisplay) {
     for (int k = -1; k <= TOKEN_KIND_COUNT; ++k) {
         *link = op(static_cast<TokenType>(k), nullptr, nullptr);
         link = &(*link)->children[0];
-        captureListing();
-        printToken(k, "");
-        expected += std::string(2 * static_cast<std::size_t>(k + 2), ' ') + "Op: " + takeListing();
+        expected += std::string(2 * static_cast<std::size_t>(k + 2), ' ') + "Op: " + displays[k + 1] + "\n";
     }
     EXPECT_EQ(printed(root), expected);
 }

@@ -1,7 +1,9 @@
 // The playground page: an editor on the left, daxo's listing in the middle,
-// the tree (picture and outline) and the tokens on the right. Every change
-// runs the front end in a worker; the page only shows what comes back.
-import { EditorState, StateEffect, StateField, EditorSelection } from "@codemirror/state";
+// the tree (picture and outline) and the tokens on the right; on a narrow
+// screen, one of them at a time under tabs. Every change runs the front end
+// in a worker; the page shows the listing first and the rest after it, and
+// the picture once typing pauses.
+import { EditorState, StateEffect, StateField, EditorSelection, Compartment } from "@codemirror/state";
 import {
   EditorView,
   Decoration,
@@ -12,14 +14,19 @@ import {
   highlightSpecialChars,
   drawSelection,
 } from "@codemirror/view";
-import { defaultKeymap, history, historyKeymap } from "@codemirror/commands";
+import { defaultKeymap, history, historyKeymap, selectAll } from "@codemirror/commands";
+import { search, searchKeymap, openSearchPanel } from "@codemirror/search";
 import { syntaxHighlighting, defaultHighlightStyle } from "@codemirror/language";
 import { setDiagnostics, lintGutter } from "@codemirror/lint";
 import { daxoLanguage } from "./daxo-language.js";
 import { parseFragment, makeFragment, decodeForEditor, offsetMaps } from "./bytes.js";
-import { ROLES, tokenText } from "./tree.js";
+import { rowText } from "./tables.js";
 import { makeChannel } from "./channel.js";
-import WORKER_SOURCE from "daxo-worker-source";
+import { makeOutline } from "./outline.js";
+import { makePicture } from "./picture.js";
+import { loadWork, saveWork } from "./storage.js";
+import FRONT_WORKER_SOURCE from "daxo-front-worker-source";
+import DRAW_WORKER_SOURCE from "daxo-draw-worker-source";
 import EXAMPLES from "daxo-examples";
 
 // Trees up to this many boxes are drawn as you type; larger ones on request.
@@ -28,15 +35,14 @@ const AUTO_DRAW_LIMIT = 1500;
 const ERRORS_SHOWN = 500;
 // The tokens table draws only the rows in view, each this high (px).
 const TOKEN_ROW_HEIGHT = 18;
-// What the errors list shows for an expected token kind.
-const KIND_DISPLAY = {
-  ID: "a name",
-  INTLIT: "an integer",
-  FLOATLIT: "a float",
-  STRLIT: "a string",
-  EOF: "the end of the file",
-  ERROR: "an error token",
-};
+// Past these sizes a view says so instead of drawing, and the download has it
+// all. A listing of 16 MiB takes the listing pane about 1 s and 300 MB; the
+// rows of the outline and the tokens table end before Chromium's limit on an
+// element's height (about 33 million px), which a million rows approach.
+const LISTING_LIMIT = 16 * 1024 * 1024;
+const ROWS_LIMIT = 1000000;
+// The picture is made once typing has paused this long (ms).
+const PICTURE_PAUSE = 400;
 
 const $ = (id) => document.getElementById(id);
 const utf8Strict = new TextDecoder("utf-8", { fatal: true });
@@ -54,19 +60,19 @@ let svgText = null;
 
 // ---- workers: one for the front end, one for pictures ----
 
-function startWorker() {
-  const url = URL.createObjectURL(new Blob([WORKER_SOURCE], { type: "text/javascript" }));
+function startWorker(source) {
+  const url = URL.createObjectURL(new Blob([source], { type: "text/javascript" }));
   return new Worker(url);
 }
 
-function workerChannel(onResult) {
-  return makeChannel(startWorker(), onResult, (event) => {
+function workerChannel(source, onResult) {
+  return makeChannel(startWorker(source), onResult, (event) => {
     setStatus("worker failed: " + (event.message || "unknown error"), true);
   });
 }
 
-const front = workerChannel(onRunResult);
-const painter = workerChannel(onDrawResult);
+const front = workerChannel(FRONT_WORKER_SOURCE, onRunResult);
+const painter = workerChannel(DRAW_WORKER_SOURCE, onDrawResult);
 
 // ---- the editor ----
 
@@ -97,7 +103,9 @@ const view = new EditorView({
       history(),
       drawSelection(),
       highlightActiveLine(),
-      keymap.of([...defaultKeymap, ...historyKeymap]),
+      keymap.of([...defaultKeymap, ...historyKeymap, ...searchKeymap]),
+      search({ top: true }),
+      EditorView.contentAttributes.of({ "aria-label": "Source" }),
       daxoLanguage,
       syntaxHighlighting(defaultHighlightStyle),
       lintGutter(),
@@ -110,18 +118,24 @@ const view = new EditorView({
 });
 
 // The listing, read-only: CodeMirror draws only the lines in view, so a
-// listing of megabytes costs no more to show than a short one.
+// listing of megabytes costs no more to show than a short one. Its search
+// reaches every line (the browser's find sees only the lines drawn), and
+// Ctrl+A selects the whole listing.
+const wrapListing = new Compartment();
 const listingView = new EditorView({
   parent: $("listing"),
   state: EditorState.create({
     doc: "",
     extensions: [
       EditorState.readOnly.of(true),
-      EditorView.editable.of(false),
       EditorState.lineSeparator.of("\n"),
       EditorState.tabSize.of(8),
       highlightSpecialChars(),
-      EditorView.contentAttributes.of({ "aria-label": "Listing", tabindex: "0" }),
+      drawSelection(),
+      search({ top: true }),
+      keymap.of([...searchKeymap, { key: "Mod-a", run: selectAll }]),
+      wrapListing.of([]),
+      EditorView.contentAttributes.of({ "aria-label": "Listing", "aria-readonly": "true" }),
     ],
   }),
 });
@@ -147,11 +161,16 @@ function setListingText(text) {
 }
 
 let loading = false;
+// The time of the last edit, for the picture's pause.
+let lastEdit = 0;
 
 function onEditorUpdate(update) {
   if (update.docChanged && !loading) {
     program.fromBytes = false;
     program.bytes = encoder.encode(update.state.doc.toString());
+    lastEdit = performance.now();
+    leaveLink();
+    keepWork();
     requestRun();
   }
   if (update.selectionSet || update.docChanged) followCursor(update.state);
@@ -168,13 +187,37 @@ function loadProgram(name, bytes) {
   view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: decoded.text }, selection: { anchor: 0 } });
   loading = false;
   setStatus(decoded.valid ? "" : "The file is not valid UTF-8: it runs on its bytes until you edit it.");
+  forceDraw = false;
+  keepWork();
   requestRun();
+}
+
+// ---- work kept in the browser ----
+
+// Saved as you type, a moment after the last key, so that a keystroke does
+// not wait for the storage.
+let keepTimer = 0;
+function keepWork() {
+  clearTimeout(keepTimer);
+  keepTimer = setTimeout(() => {
+    const problem = saveWork(program.name, program.bytes);
+    if (problem) setStatus(problem, true);
+  }, 200);
+}
+
+// A share link's program is shown once: the first edit takes the link out of
+// the address, so that a reload brings back the edited work, not the link.
+function leaveLink() {
+  if (location.hash === "") return;
+  window.history.replaceState(null, "", location.pathname + location.search);
 }
 
 // ---- running ----
 
-function pictureWanted() {
-  return !$("tab-tree").hidden;
+// Whether the tree's views are on screen (the Tree tab, and on a narrow
+// screen the Tree pane).
+function treeWanted() {
+  return !$("tab-tree").hidden && (!narrow.matches || document.body.dataset.pane === "tree");
 }
 
 function requestRun() {
@@ -182,12 +225,19 @@ function requestRun() {
     job: "run",
     bytes: program.bytes.slice(),
     name: program.name,
-    wantTree: pictureWanted(),
+    wantTree: treeWanted(),
+    boxLimit: ROWS_LIMIT,
     dotLimit: forceDraw ? Number.MAX_SAFE_INTEGER : AUTO_DRAW_LIMIT,
     maxErrors: ERRORS_SHOWN,
+    listingLimit: LISTING_LIMIT,
   };
   front.post(message, { requested: performance.now(), bytes: message.bytes, fromBytes: program.fromBytes });
 }
+
+// What is drawn after the listing, in the next task, so that the listing
+// reaches the screen first.
+let laterTimer = 0;
+let viewsFor = null; // the result the errors, tokens and tree show
 
 function onRunResult(result, job, stale) {
   // A newer request is waiting: this one is already out of date.
@@ -196,21 +246,26 @@ function onRunResult(result, job, stale) {
     setStatus("the front end failed: " + result.error, true);
     return;
   }
-  last = { ...result, bytes: job.info.bytes, ...offsetMaps(job.info.bytes) };
-  // The picture first: Graphviz lays it out in its own worker while this
-  // thread shows the rest.
-  showPicture();
+  last = { ...result, id: job.message.id, bytes: job.info.bytes, ...offsetMaps(job.info.bytes) };
+  // First what a keystroke changes under the eyes: the listing and the marks.
   showListing(result, job.message.id);
-  showErrors();
   showDiagnostics();
-  showTokens();
-  // The outline and picture are made only while their tab shows; showing it runs again.
-  if (pictureWanted() && last.boxes) showOutline();
   const shown = performance.now();
-  followCursor(view.state);
   window.dispatchEvent(
     new CustomEvent("daxo-listing", { detail: { requested: job.info.requested, shown, runMs: result.runMs, nodes: result.nodeCount } }),
   );
+  clearTimeout(laterTimer);
+  const shownLast = last;
+  laterTimer = setTimeout(() => {
+    if (last !== shownLast) return;
+    showErrors();
+    showTokens();
+    showTree();
+    followCursor(view.state, true);
+    viewsFor = shownLast;
+    window.dispatchEvent(new CustomEvent("daxo-views", { detail: { requested: job.info.requested, shown: performance.now() } }));
+    schedulePicture();
+  }, 0);
 }
 
 // The run whose listing the pane shows.
@@ -218,6 +273,22 @@ let shownListing = -1;
 
 function showListing(result, id) {
   let note = "";
+  const limit = $("listing-limit");
+  if (result.listingSize > LISTING_LIMIT) {
+    const whole = result.listingKept === result.listingSize;
+    limit.replaceChildren(
+      whole
+        ? `The listing is ${megabytes(result.listingSize)}: too large to show here. `
+        : `The listing is ${megabytes(result.listingSize)}: too large to show or keep here (daxo writes it in full). `,
+      downloadButton(whole ? "Download the listing" : `Download its first ${megabytes(result.listingKept)}`, "download-listing-limit", downloadListing),
+    );
+    limit.hidden = false;
+    if (shownListing !== -2) setListingText("");
+    shownListing = -2;
+    $("listing-note").textContent = "";
+    return;
+  }
+  limit.hidden = true;
   const change = result.listingChange;
   if (change && change.base === shownListing) {
     if (change.to > change.from || change.insert !== "") {
@@ -229,6 +300,19 @@ function showListing(result, id) {
   shownListing = id;
   if (!result.listingOk) note = "(the listing could not be made in full)";
   $("listing-note").textContent = note;
+}
+
+function megabytes(n) {
+  return (n / (1024 * 1024)).toFixed(1) + " MiB";
+}
+
+function downloadButton(text, id, onClick) {
+  const button = document.createElement("button");
+  button.type = "button";
+  button.id = id;
+  button.textContent = text;
+  button.addEventListener("click", onClick);
+  return button;
 }
 
 // Decodes the whole listing and shows it; returns the note it needs.
@@ -244,6 +328,34 @@ function showWholeListing(listing) {
   setListingText(text);
   return note;
 }
+
+// ---- the listing's tools: search, copy, wrap ----
+
+$("search-listing").addEventListener("click", () => {
+  openSearchPanel(listingView);
+});
+
+$("copy-listing").addEventListener("click", async () => {
+  if (!last) return;
+  if (last.listingSize > LISTING_LIMIT) {
+    setStatus("The listing is too large to copy: download it.", true);
+    return;
+  }
+  const text = utf8Lossy.decode(last.listing);
+  try {
+    await navigator.clipboard.writeText(text);
+    setStatus(`The listing is copied (${text.length} characters).`);
+  } catch {
+    // No clipboard for this page: select it all, for Ctrl+C.
+    listingView.focus();
+    selectAll(listingView);
+    setStatus("The listing is selected: press Ctrl+C to copy it.");
+  }
+});
+
+$("wrap-listing").addEventListener("change", (e) => {
+  listingView.dispatch({ effects: wrapListing.reconfigure(e.target.checked ? EditorView.lineWrapping : []) });
+});
 
 // ---- positions ----
 
@@ -279,22 +391,17 @@ function pointAt(range) {
   view.dispatch({ effects: setPointed.of(range) });
 }
 
-function selectRange(range) {
+// Selects range in the editor; the mouse moves the focus there, the keyboard
+// keeps it where it is.
+function selectRange(range, keepFocus = false) {
   view.dispatch({
     selection: EditorSelection.single(range.from, range.to),
     effects: [EditorView.scrollIntoView(range.from, { y: "center" }), setPointed.of(null)],
   });
-  view.focus();
+  if (!keepFocus) view.focus();
 }
 
-// Hover highlights the source of an item; a click selects it.
-function linkToSource(el, rangeOf) {
-  el.addEventListener("mouseenter", () => last && pointAt(rangeOf()));
-  el.addEventListener("mouseleave", () => pointAt(null));
-  el.addEventListener("click", () => last && selectRange(rangeOf()));
-}
-
-// ---- the tree ----
+// ---- the tree: outline and picture ----
 
 // A box's source: its node's token; for a missing part, its parent's.
 function boxRange(boxes, i) {
@@ -302,130 +409,61 @@ function boxRange(boxes, i) {
   return boxes.at[i] >= 0 ? tokenRange(boxes.at[i]) : { from: 0, to: 0 };
 }
 
-// The outline as drawn: its rows by box, and the shape they were drawn for.
-let outlineRows = [];
-let outlineShape = null;
+const outline = makeOutline($("outline"), {
+  onPoint: (i) => pointAt(i >= 0 && last && last.boxes ? boxRange(last.boxes, i) : null),
+  onSelect: (i, byKeyboard) => last && last.boxes && selectRange(boxRange(last.boxes, i), byKeyboard),
+});
 
-function sameShape(a, b) {
-  if (!a || a.count !== b.count) return false;
-  for (let i = 0; i < b.count; i++) {
-    if (a.depth[i] !== b.depth[i] || a.role[i] !== b.role[i] || a.missing[i] !== b.missing[i]) return false;
-    if (a.at[i] < 0 !== b.at[i] < 0) return false;
-  }
-  return true;
-}
+const picture = makePicture($("picture-pane"), $("picture"), {
+  onPoint: (i) => pointAt(i >= 0 && last && last.boxes ? boxRange(last.boxes, i) : null),
+  onSelect: (i) => last && last.boxes && selectRange(boxRange(last.boxes, i)),
+  zoomIn: $("zoom-in"),
+  zoomOut: $("zoom-out"),
+  fit: $("zoom-fit"),
+  reset: $("zoom-reset"),
+});
 
-// The outline: one entry per box, nested by role, collapsible. A tree of the
-// same shape as the one drawn (as after most keystrokes) only changes the
-// texts that differ, which keeps the page's layout work small and the folds
-// as they were.
-function showOutline() {
-  const boxes = last.boxes;
-  if (sameShape(outlineShape, boxes)) {
-    for (let i = 0; i < boxes.count; i++) {
-      const row = outlineRows[i];
-      const label = row.querySelector(":scope > span");
-      if (label.textContent !== boxes.label[i]) label.textContent = boxes.label[i];
-      const at = row.querySelector(":scope > small");
-      const place = ` ${boxes.line[i]}:${boxes.column[i]}`;
-      if (at && at.textContent !== place) at.textContent = place;
-    }
-    outlineShape = boxes;
+function showTree() {
+  const note = $("outline-note");
+  if (!treeWanted()) return;
+  if (!last.boxes) {
+    outline.clear();
+    picture.clear();
+    svgText = null;
+    const tooMany = last.nodeCount > ROWS_LIMIT;
+    note.replaceChildren(tooMany ? `${last.nodeCount} boxes: too many to list here. ` : "");
+    if (tooMany) note.append(downloadButton("Download the listing", "download-tree-limit", downloadListing), " It ends with the tree.");
+    $("picture-note").textContent = tooMany ? "" : "";
     return;
   }
-  outlineRows = [];
-  const root = document.createElement("ul");
-  root.className = "outline";
-  const lists = [root];
-  const items = [];
-  for (let i = 0; i < boxes.count; i++) {
-    const li = document.createElement("li");
-    const row = document.createElement("span");
-    row.className = "outline-row" + (boxes.missing[i] ? " missing" : "");
-    row.dataset.box = i;
-    if (boxes.role[i] !== 0) {
-      const role = document.createElement("i");
-      role.textContent = ROLES[boxes.role[i]];
-      row.append(role, " ");
-    }
-    const label = document.createElement("span");
-    label.textContent = boxes.label[i];
-    row.append(label);
-    if (boxes.at[i] >= 0) {
-      const at = document.createElement("small");
-      at.textContent = ` ${boxes.line[i]}:${boxes.column[i]}`;
-      row.append(at);
-    }
-    li.append(row);
-    outlineRows.push(row);
-    const depth = boxes.depth[i];
-    lists.length = depth + 1;
-    lists[depth].append(li);
-    const sub = document.createElement("ul");
-    li.append(sub);
-    lists[depth + 1] = sub;
-    items.push(li);
-  }
-  // Entries with parts get a toggle; empty lists go.
-  for (const li of items) {
-    const sub = li.lastChild;
-    if (!sub.firstChild) {
-      sub.remove();
-      continue;
-    }
-    const toggle = document.createElement("button");
-    toggle.type = "button";
-    toggle.className = "toggle";
-    toggle.textContent = "\u25BE";
-    toggle.setAttribute("aria-label", "collapse");
-    li.prepend(toggle);
-  }
-  $("outline").replaceChildren(root);
-  outlineShape = boxes;
+  note.textContent = `${last.boxes.count} boxes`;
+  outline.show(last.boxes);
 }
 
-// One set of listeners for all rows: hover marks a box's source, a click
-// selects it, a toggle folds its parts.
-function boxOfEvent(e) {
-  const el = e.target.closest("[data-box]");
-  return el && last && last.boxes ? Number(el.dataset.box) : -1;
-}
-for (const id of ["outline", "picture"]) {
-  const pane = $(id);
-  pane.addEventListener("mouseover", (e) => {
-    const i = boxOfEvent(e);
-    pointAt(i >= 0 ? boxRange(last.boxes, i) : null);
-  });
-  pane.addEventListener("mouseleave", () => pointAt(null));
-  pane.addEventListener("click", (e) => {
-    const toggle = e.target.closest(".toggle");
-    if (toggle) {
-      const closed = toggle.parentElement.classList.toggle("closed");
-      toggle.textContent = closed ? "\u25B8" : "\u25BE";
-      toggle.setAttribute("aria-label", closed ? "expand" : "collapse");
-      return;
-    }
-    const i = boxOfEvent(e);
-    if (i >= 0) selectRange(boxRange(last.boxes, i));
-  });
+// The picture once typing has paused: Graphviz takes a few hundred ms for a
+// large tree, and a picture per keystroke would keep the machine busy.
+let pictureTimer = 0;
+function schedulePicture() {
+  clearTimeout(pictureTimer);
+  if (!treeWanted() || !last.boxes) return;
+  const wait = Math.max(0, lastEdit + PICTURE_PAUSE - performance.now());
+  pictureTimer = setTimeout(showPicture, wait);
 }
 
 function showPicture() {
   const note = $("picture-note");
-  if (!pictureWanted() || !last.boxes) return;
+  if (!treeWanted() || !last || !last.boxes) return;
   if (last.dot === null) {
     svgText = null;
-    $("picture").replaceChildren();
+    picture.clear();
     note.replaceChildren(`${last.nodeCount} boxes: too many to draw as you type. `);
-    const draw = document.createElement("button");
-    draw.type = "button";
-    draw.id = "draw-anyway";
-    draw.textContent = "Draw it";
-    draw.addEventListener("click", () => {
-      forceDraw = true;
-      requestRun();
-    });
-    note.append(draw, " The outline beside has every node.");
+    note.append(
+      downloadButton("Draw it", "draw-anyway", () => {
+        forceDraw = true;
+        requestRun();
+      }),
+      " The outline has every node.",
+    );
     return;
   }
   note.textContent = "drawing\u2026";
@@ -440,27 +478,23 @@ function onDrawResult(result, job, stale) {
     return;
   }
   svgText = result.svg;
-  const holder = $("picture");
-  holder.innerHTML = result.svg;
+  picture.show(result.svg);
   $("picture-note").textContent = `${job.info.result.nodeCount} boxes`;
-  for (const g of holder.querySelectorAll("g.node")) {
-    const title = g.querySelector("title");
-    const m = title && /^n(\d+)$/.exec(title.textContent);
-    if (m) g.dataset.box = m[1];
-  }
-  markCurrentBoxes();
+  markCurrentBoxes(true);
   window.dispatchEvent(
     new CustomEvent("daxo-picture", { detail: { requested: job.info.requested, shown: performance.now(), drawMs: result.drawMs } }),
   );
 }
 
-// ---- tokens and errors ----
+// ---- tokens ----
 
 // The tokens table draws the rows in view only, so a long program costs no
 // more than a short one; spacer rows keep the scroll height. The rows are
 // kept and only their cells' texts change, and the pane's scroll place and
 // height are kept from its events, so that drawing the table after a
-// keystroke forces no layout of the page.
+// keystroke forces no layout of the page. The table has the keyboard's focus
+// as a whole and names its active row (aria-activedescendant).
+const tokensScroll = $("tokens-scroll");
 const tokensPane = { top: 0, height: 0, head: 0 };
 const tokenRows = [];
 const tokensBody = document.createElement("tbody");
@@ -468,15 +502,18 @@ const spacerAbove = spacer();
 const spacerBelow = spacer();
 tokensBody.append(spacerAbove, spacerBelow);
 $("tokens").tBodies[0].replaceWith(tokensBody);
+let activeToken = -1; // the row the keyboard is on
 
 function showTokens() {
-  const pane = $("tab-tokens");
   const n = last.tokens.count;
-  $("tokens-note").textContent = `${n} tokens`;
-  if (pane.hidden) return;
-  const first = Math.min(n, Math.max(0, Math.floor(tokensPane.top / TOKEN_ROW_HEIGHT) - 5));
+  const tooMany = n > ROWS_LIMIT;
+  $("tokens-note").textContent = tooMany ? `${n} tokens: too many to list here (the listing's trace has them all).` : `${n} tokens`;
+  if ($("tab-tokens").hidden) return;
+  const shownRows = tooMany ? 0 : n;
+  $("tokens").setAttribute("aria-rowcount", String(shownRows + 1));
+  const first = Math.min(shownRows, Math.max(0, Math.floor(tokensPane.top / TOKEN_ROW_HEIGHT) - 5));
   const count = Math.ceil(tokensPane.height / TOKEN_ROW_HEIGHT) + 10;
-  const end = Math.min(n, first + count);
+  const end = Math.min(shownRows, first + count);
   while (tokenRows.length < end - first) {
     const tr = document.createElement("tr");
     for (let c = 0; c < 4; c++) tr.append(document.createElement("td"));
@@ -488,21 +525,26 @@ function showTokens() {
     const i = first + k;
     if (!tr.isConnected) spacerBelow.before(tr);
     tr.dataset.token = i;
-    const mark = i === currentToken ? "current" : "";
+    tr.id = "token-" + i;
+    tr.setAttribute("aria-rowindex", String(i + 2));
+    const mark = (i === currentToken ? "current" : "") + (i === activeToken ? " active" : "");
     if (tr.className !== mark) tr.className = mark;
-    const cells = [String(i), `${t.line[i]}:${t.column[i]}`, t.kindNames[t.kind[i]], tokenText(t, i)];
+    const cells = [String(i), `${t.line[i]}:${t.column[i]}`, t.kindNames[t.kind[i]], rowText(t, i)];
     for (let c = 0; c < 4; c++) {
       const td = tr.cells[c];
       if (td.textContent !== cells[c]) td.textContent = cells[c];
     }
   });
   setSpacer(spacerAbove, first);
-  setSpacer(spacerBelow, n - end);
+  setSpacer(spacerBelow, shownRows - end);
+  if (activeToken >= first && activeToken < end) $("tokens").setAttribute("aria-activedescendant", "token-" + activeToken);
+  else $("tokens").removeAttribute("aria-activedescendant");
 }
 
 function spacer() {
   const tr = document.createElement("tr");
   tr.className = "spacer";
+  tr.setAttribute("aria-hidden", "true");
   return tr;
 }
 
@@ -511,7 +553,7 @@ function setSpacer(tr, rows) {
   if (tr.style.height !== height) tr.style.height = height;
 }
 
-$("tab-tokens").addEventListener(
+tokensScroll.addEventListener(
   "scroll",
   (e) => {
     tokensPane.top = e.target.scrollTop;
@@ -520,12 +562,11 @@ $("tab-tokens").addEventListener(
   { passive: true },
 );
 new ResizeObserver(() => {
-  const pane = $("tab-tokens");
-  tokensPane.top = pane.scrollTop;
-  tokensPane.height = pane.clientHeight;
+  tokensPane.top = tokensScroll.scrollTop;
+  tokensPane.height = tokensScroll.clientHeight;
   tokensPane.head = $("tokens").tHead.offsetHeight;
   if (last) showTokens();
-}).observe($("tab-tokens"));
+}).observe(tokensScroll);
 $("tokens").addEventListener("mouseover", (e) => {
   const tr = e.target.closest("tr[data-token]");
   pointAt(tr && last ? tokenRange(last.tokens.start[Number(tr.dataset.token)]) : null);
@@ -533,102 +574,125 @@ $("tokens").addEventListener("mouseover", (e) => {
 $("tokens").addEventListener("mouseleave", () => pointAt(null));
 $("tokens").addEventListener("click", (e) => {
   const tr = e.target.closest("tr[data-token]");
-  if (tr && last) selectRange(tokenRange(last.tokens.start[Number(tr.dataset.token)]));
+  if (!tr || !last) return;
+  activeToken = Number(tr.dataset.token);
+  selectRange(tokenRange(last.tokens.start[activeToken]));
+});
+$("tokens").addEventListener("focus", () => {
+  if (last && activeToken < 0 && last.tokens.count > 0) moveToToken(currentToken >= 0 ? currentToken : 0);
+});
+$("tokens").addEventListener("keydown", (e) => {
+  if (!last || last.tokens.count === 0) return;
+  const n = last.tokens.count;
+  const page = Math.max(1, Math.floor((tokensPane.height - tokensPane.head) / TOKEN_ROW_HEIGHT) - 1);
+  const at = Math.max(0, activeToken);
+  const moves = { ArrowDown: at + 1, ArrowUp: at - 1, PageDown: at + page, PageUp: at - page, Home: 0, End: n - 1 };
+  if (e.key in moves) moveToToken(Math.max(0, Math.min(n - 1, moves[e.key])));
+  else if (e.key === "Enter" || e.key === " ") selectRange(tokenRange(last.tokens.start[at]), true);
+  else return;
+  e.preventDefault();
 });
 
-// Keeps token i in view of the table and marks it.
+function moveToToken(i) {
+  activeToken = i;
+  revealToken(i);
+}
+
+// Keeps token i in view of the table and draws it.
 function revealToken(i) {
-  const pane = $("tab-tokens");
-  if (pane.hidden || i < 0) return;
+  if ($("tab-tokens").hidden || i < 0) return;
   const top = i * TOKEN_ROW_HEIGHT;
   const { top: scrolled, height, head } = tokensPane;
   if (top < scrolled || top + TOKEN_ROW_HEIGHT > scrolled + height - head) {
-    pane.scrollTop = Math.max(0, top - height / 2);
-    tokensPane.top = pane.scrollTop;
+    tokensScroll.scrollTop = Math.max(0, top - height / 2);
+    tokensPane.top = tokensScroll.scrollTop;
   }
   showTokens();
 }
 
-function expectedText(list) {
-  return list.map((k) => KIND_DISPLAY[k] || `"${tokenFixedText(k)}"`).join(", ");
-}
+// ---- errors: worded by the front end's error writer, as daxo-dump --errors=text words them ----
 
-// The text of a fixed token kind, from its name (IF, SEMI, ...).
-const FIXED_TEXT = {
-  ASSIGN: ":=", EQ: "=", LT: "<", GT: ">", LE: "<=", GE: ">=", PLUS: "+", MINUS: "-", STAR: "*", SLASH: "/",
-  LPAREN: "(", RPAREN: ")", SEMI: ";", COMMA: ",", QUOTE: "'",
-};
-function tokenFixedText(kind) {
-  return FIXED_TEXT[kind] || kind.toLowerCase();
-}
-
-function errorMessage(e) {
-  let s = e.message;
-  if (e.found && e.found.kind !== "EOF") s += ` (found ${e.found.text === "" ? e.found.kind : `"${e.found.text}"`})`;
-  if (e.expected.length) s += `; expected ${expectedText(e.expected)}`;
-  return s;
-}
+const ERROR_KINDS = ["lexical", "syntax", "memory"];
 
 function showErrors() {
   const errors = last.errors;
   const list = document.createElement("ol");
   list.id = "errors";
-  errors.forEach((e) => {
+  list.setAttribute("aria-labelledby", "errors-title");
+  for (let i = 0; i < errors.count; i++) {
     const li = document.createElement("li");
-    li.className = "error " + e.kind;
+    const item = document.createElement("button");
+    item.type = "button";
+    item.className = "error " + (ERROR_KINDS[errors.kind[i]] || "");
     const where = document.createElement("b");
-    where.textContent = `${e.at.line}:${e.at.column}`;
-    li.append(where, " ", errorMessage(e));
-    linkToSource(li, () => tokenRange(e.at.offset));
+    where.textContent = `${errors.line[i]}:${errors.column[i]}`;
+    item.append(where, " ", rowText(errors, i));
+    const offset = errors.offset[i];
+    item.addEventListener("mouseenter", () => last && pointAt(tokenRange(offset)));
+    item.addEventListener("mouseleave", () => pointAt(null));
+    item.addEventListener("focus", () => last && pointAt(tokenRange(offset)));
+    item.addEventListener("blur", () => pointAt(null));
+    // A click moves to the editor; Enter or Space from the keyboard keeps the focus on the list.
+    item.addEventListener("click", (e) => last && selectRange(tokenRange(offset), e.detail === 0));
+    li.append(item);
     list.append(li);
+  }
+  list.addEventListener("keydown", (e) => {
+    const item = e.target.closest("button");
+    if (!item || (e.key !== "ArrowDown" && e.key !== "ArrowUp")) return;
+    const li = e.key === "ArrowDown" ? item.parentElement.nextElementSibling : item.parentElement.previousElementSibling;
+    if (li) li.firstChild.focus();
+    e.preventDefault();
   });
   $("errors").replaceWith(list);
   const n = last.errorCount;
-  $("error-count").textContent = n === 0 ? "(none)" : n > errors.length ? `(${n}, first ${errors.length} shown)` : `(${n})`;
+  $("error-count").textContent = n === 0 ? "(none)" : n > errors.count ? `(${n}, first ${errors.count} shown)` : `(${n})`;
 }
 
 // Whether the editor underlines any error now.
 let diagnosticsShown = false;
 
 function showDiagnostics() {
+  const errors = last.errors;
   // None before and none now: nothing to tell the editor.
-  if (!diagnosticsShown && last.errors.length === 0) return;
-  diagnosticsShown = last.errors.length > 0;
-  const diagnostics = last.errors.map((e) => {
-    const r = tokenRange(e.at.offset);
-    return { from: r.from, to: r.to, severity: "error", message: errorMessage(e), source: e.kind };
-  });
+  if (!diagnosticsShown && errors.count === 0) return;
+  diagnosticsShown = errors.count > 0;
+  const diagnostics = [];
+  for (let i = 0; i < errors.count; i++) {
+    const r = tokenRange(errors.offset[i]);
+    diagnostics.push({ from: r.from, to: r.to, severity: "error", message: rowText(errors, i), source: ERROR_KINDS[errors.kind[i]] });
+  }
   view.dispatch(setDiagnostics(view.state, diagnostics));
 }
 
 // ---- the cursor: the token and the nodes under it ----
 
-function followCursor(state) {
+function followCursor(state, redraw = false) {
   if (!last) return;
   const head = state.selection.main.head;
   const byte = last.byteOfChar[Math.min(head, last.byteOfChar.length - 1)];
   // The last token starting at or before the cursor, if the cursor is in it or at its end.
   let found = tokenFrom(byte + 1) - 1;
   if (found >= 0 && last.tokens.end[found] < byte) found = -1;
-  if (found === currentToken) return;
+  if (found === currentToken && !redraw) return;
+  const moved = found !== currentToken;
   currentToken = found;
-  for (const el of document.querySelectorAll("#tokens .current")) el.classList.remove("current");
   revealToken(found);
-  markCurrentBoxes();
+  markCurrentBoxes(moved);
 }
 
-function markCurrentBoxes() {
-  for (const el of document.querySelectorAll("#picture .current, #outline .current")) el.classList.remove("current");
-  if (!last || !last.boxes || currentToken < 0) return;
-  const offset = last.tokens.start[currentToken];
-  const boxes = last.boxes;
-  for (let i = 0; i < boxes.count; i++) {
-    if (boxes.at[i] !== offset) continue;
-    for (const el of document.querySelectorAll(`[data-box="${i}"]`)) {
-      el.classList.add("current");
-      if (el.classList.contains("outline-row")) el.scrollIntoView({ block: "nearest" });
-    }
+// Marks the boxes made at the current token, in the outline and the picture,
+// and brings the first into view when the cursor moved.
+function markCurrentBoxes(scroll) {
+  const set = new Set();
+  if (last && last.boxes && currentToken >= 0) {
+    const offset = last.tokens.start[currentToken];
+    const boxes = last.boxes;
+    for (let i = 0; i < boxes.count; i++) if (boxes.at[i] === offset) set.add(i);
   }
+  if (last && last.boxes) outline.markCurrent(set);
+  picture.markCurrent(set, scroll);
+  if (scroll && set.size) outline.reveal(set.values().next().value, true);
 }
 
 // ---- the bar: file name, open, examples, share, downloads ----
@@ -660,15 +724,25 @@ function download(bytes, fileName, type) {
   setTimeout(() => URL.revokeObjectURL(url), 10000);
 }
 
+// The listing, or as much of it as the page keeps, named so.
+function downloadListing() {
+  if (!last) return;
+  const part = last.listingKept < last.listingSize ? `.first-${megabytes(last.listingKept).replace(" ", "")}` : "";
+  download(last.listing, baseName() + part + ".out", "application/octet-stream");
+}
+
 $("file-name").addEventListener("change", (e) => {
   program.name = e.target.value.trim() || "program.dxo";
+  keepWork();
   requestRun();
 });
 
+$("open-button").addEventListener("click", () => $("open-file").click());
 $("open-file").addEventListener("change", async (e) => {
   const file = e.target.files[0];
   if (!file) return;
   loadProgram(file.name, new Uint8Array(await file.arrayBuffer()));
+  leaveLink();
   e.target.value = "";
 });
 
@@ -680,46 +754,102 @@ for (const ex of EXAMPLES) {
 }
 $("examples").addEventListener("change", (e) => {
   const ex = EXAMPLES.find((x) => x.name === e.target.value);
-  if (ex) loadProgram(ex.name, Uint8Array.from(atob(ex.base64), (c) => c.charCodeAt(0)));
+  if (ex) {
+    loadProgram(ex.name, Uint8Array.from(atob(ex.base64), (c) => c.charCodeAt(0)));
+    leaveLink();
+  }
   e.target.value = "";
 });
+
+async function copyText(text, done) {
+  try {
+    await navigator.clipboard.writeText(text);
+    setStatus(done);
+  } catch {
+    setStatus("Select the text in the field above and copy it.");
+  }
+}
 
 $("share").addEventListener("click", () => {
   const fragment = makeFragment(program.name, program.bytes);
   window.history.replaceState(null, "", fragment);
+  $("share-box").hidden = false;
   const field = $("share-link");
   field.value = location.href;
-  field.hidden = false;
   field.select();
-  if (navigator.clipboard) navigator.clipboard.writeText(location.href).catch(() => {});
-  setStatus("The link to this program is in the address bar.");
+  // A file:// address names a file on this machine: the link opens the
+  // program only where the page lies at the same place.
+  const local = location.protocol === "file:";
+  $("share-note").textContent = local
+    ? "This page was opened from a file: the link opens only where the page lies at the same place. Elsewhere, open the page and paste the fragment (from # on) after its address."
+    : "";
+  copyText(location.href, local ? "The link is copied; it opens only where the page lies at the same place." : "The link is copied and in the address bar.");
+});
+$("copy-fragment").addEventListener("click", () => {
+  const fragment = makeFragment(program.name, program.bytes);
+  $("share-link").value = fragment;
+  $("share-link").select();
+  copyText(fragment, "The fragment is copied: paste it after the page's address.");
 });
 
-$("download-listing").addEventListener("click", () => {
-  if (last) download(last.listing, baseName() + ".out", "application/octet-stream");
-});
+$("download-listing").addEventListener("click", downloadListing);
 $("download-svg").addEventListener("click", () => {
   if (svgText !== null) download(svgText, baseName() + ".svg", "image/svg+xml");
   else setStatus("No picture to download: draw it first.", true);
 });
 
-for (const tab of document.querySelectorAll("#tabs button")) {
-  tab.addEventListener("click", () => {
-    for (const t of document.querySelectorAll("#tabs button")) {
-      const on = t === tab;
-      t.setAttribute("aria-selected", String(on));
-      $("tab-" + t.dataset.tab).hidden = !on;
-    }
-    if (!last) return;
-    if (tab.dataset.tab === "tokens") {
-      showTokens();
-      revealToken(currentToken);
-    }
-    if (tab.dataset.tab === "tree") requestRun();
+// ---- tabs: Tree and Tokens; on a narrow screen, one pane at a time ----
+
+const narrow = window.matchMedia("(max-width: 899px)");
+
+function selectTab(name) {
+  for (const t of document.querySelectorAll("#tabs button")) {
+    const on = t.dataset.tab === name;
+    t.setAttribute("aria-selected", String(on));
+    t.tabIndex = on ? 0 : -1;
+    $("tab-" + t.dataset.tab).hidden = !on;
+  }
+  if (!last) return;
+  if (name === "tokens") {
+    showTokens();
+    revealToken(currentToken);
+  }
+  if (name === "tree") requestRun();
+}
+
+function selectPane(name) {
+  document.body.dataset.pane = name;
+  for (const t of document.querySelectorAll("#pane-tabs button")) {
+    const on = t.dataset.pane === name;
+    t.setAttribute("aria-selected", String(on));
+    t.tabIndex = on ? 0 : -1;
+  }
+  if (name === "tree" || name === "tokens") selectTab(name);
+  if (name === "listing") listingView.requestMeasure();
+  if (name === "editor") view.requestMeasure();
+}
+
+// Arrows move between the tabs of a tab list, as tab lists do.
+function tabKeys(list, select, key) {
+  list.addEventListener("keydown", (e) => {
+    const tabs = [...list.querySelectorAll("button")];
+    const at = tabs.indexOf(e.target);
+    if (at < 0 || (e.key !== "ArrowRight" && e.key !== "ArrowLeft")) return;
+    const next = tabs[(at + (e.key === "ArrowRight" ? 1 : tabs.length - 1)) % tabs.length];
+    next.focus();
+    select(next.dataset[key]);
+    e.preventDefault();
   });
 }
 
-// ---- start: the program of the fragment, or the sample ----
+for (const tab of document.querySelectorAll("#tabs button")) tab.addEventListener("click", () => selectTab(tab.dataset.tab));
+for (const tab of document.querySelectorAll("#pane-tabs button")) tab.addEventListener("click", () => selectPane(tab.dataset.pane));
+tabKeys($("tabs"), selectTab, "tab");
+tabKeys($("pane-tabs"), selectPane, "pane");
+for (const t of document.querySelectorAll("#pane-tabs button")) t.tabIndex = t.getAttribute("aria-selected") === "true" ? 0 : -1;
+narrow.addEventListener("change", () => last && requestRun());
+
+// ---- start: the program of the link, the work kept, or the sample ----
 
 function openFromFragment() {
   const f = parseFragment(location.hash);
@@ -728,18 +858,22 @@ function openFromFragment() {
     return false;
   }
   if (!f) return false;
-  forceDraw = false;
   loadProgram(f.name, f.bytes);
   return true;
 }
 
 window.addEventListener("hashchange", openFromFragment);
 if (!openFromFragment()) {
-  const sample = EXAMPLES.find((x) => x.name === "sample.dxo") || EXAMPLES[0];
-  if (sample) loadProgram(sample.name, Uint8Array.from(atob(sample.base64), (c) => c.charCodeAt(0)));
+  const kept = loadWork();
+  if (kept) {
+    loadProgram(kept.name, kept.bytes);
+  } else {
+    const sample = EXAMPLES.find((x) => x.name === "sample.dxo") || EXAMPLES[0];
+    if (sample) loadProgram(sample.name, Uint8Array.from(atob(sample.base64), (c) => c.charCodeAt(0)));
+  }
 }
 
-// For the browser tests and the benchmark.
+// For the browser tests, the benchmark and the page's other views.
 window.daxoPlayground = {
   view,
   listingView,
@@ -748,4 +882,8 @@ window.daxoPlayground = {
     return last;
   },
   listingText: () => listingView.state.doc.toString(),
+  // Every view shows the run of the program as it stands, and none is coming.
+  settled: () => last !== null && viewsFor === last && front.idle() && program.bytes.length === last.bytes.length && program.bytes.every((b, i) => b === last.bytes[i]),
+  selectPane,
+  selectTab,
 };

@@ -130,33 +130,36 @@ test("bytes run exactly as daxo runs them", { skip: !fs.existsSync(daxo) && `no 
 
 // ---- the picture ----
 
-// Each program's boxes (kind and attribute, pre-order) and the roles on the
-// edges into them.
+// The tree lines of daxo's listing for source, without their indentation.
+function treeLines(source) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "daxo-tree-"));
+  fs.writeFileSync(path.join(dir, "tree.dxo"), source);
+  const listing = execFileSync(daxo, ["tree.dxo"], { cwd: dir }).toString("utf8");
+  fs.rmSync(dir, { recursive: true, force: true });
+  return listing.slice(listing.lastIndexOf("\nSyntax tree:\n") + 14).split("\n").filter((l) => l !== "").map((l) => l.trimStart());
+}
+
+// Programs with every kind of node among them, missing parts and all. The
+// picture's boxes and the outline's rows say what the listing's tree line
+// says for each node; a missing part is a box of its own.
 const pictures = [
   {
     source: "int x;\nread x;\nif 0 < x then write x end\n",
-    boxes: ["program", "declaration int", "id x", "read x", "if", "op <", "integer 0", "id x", "write", "id x"],
     roles: ["body", "names", "body", "body", "condition", "left", "right", "then", "value"],
   },
-  {
-    source: "repeat x := x + 1 until x > 9",
-    boxes: ["program", "repeat", "assign x", "op +", "id x", "integer 1", "op >", "id x", "integer 9"],
-    roles: ["body", "body", "value", "left", "right", "condition", "left", "right"],
-  },
+  { source: "repeat x := x + 1 until x > 9", roles: ["body", "body", "value", "left", "right", "condition", "left", "right"] },
   {
     source: "if true then write 1 else write 'a' end; do read y while y",
-    boxes: ["program", "if", "bool true", "write", "integer 1", "write", "string 'a'", "while", "read y", "id y"],
     roles: ["body", "condition", "then", "value", "else", "value", "body", "body", "condition"],
   },
-  {
-    // write with no expression: its value is a missing part, drawn as such.
-    source: "write ;",
-    boxes: ["program", "write", "missing"],
-    roles: ["body", "value"],
-  },
+  // write with no expression: its value is a missing part, drawn as such.
+  { source: "write ;", roles: ["body", "value"], missing: 1 },
+  { source: "bool b; string s; float f, g; double d;\nb := false; s := 'it''s'; f := 3.14 * (f - 2) / g; d := d >= 1; d := d <= 2; d := d = 3\n" },
+  // Four parts left missing (the listing shows where the parser went on).
+  { source: "x := ; if then end; repeat until", missing: 4 },
 ];
 
-test("the picture has one box per node and the roles on its edges", async (t) => {
+test("the picture's and the outline's texts are the listing's tree lines, with the roles on the edges", { skip: !fs.existsSync(daxo) && `no daxo at ${daxo}` }, async (t) => {
   for (const p of pictures) {
     await t.test(JSON.stringify(p.source), async () => {
       await openProgram(page, pageUrl(html, "tree.dxo", Buffer.from(p.source)));
@@ -175,11 +178,13 @@ test("the picture has one box per node and the roles on its edges", async (t) =>
           .sort((a, b) => a[0] - b[0])
           .map((x) => x[1]),
       );
-      assert.deepEqual(drawn, p.boxes);
-      assert.deepEqual(edges, p.roles);
-      // The outline lists the same boxes.
-      const outline = await page.$$eval("#outline .outline-row", (rows) => rows.length);
-      assert.equal(outline, p.boxes.length);
+      const rows = await page.$$eval("#outline .outline-row", (rs) => rs.map((r) => [r.querySelector("i").textContent, r.querySelector(".label").textContent]));
+      assert.equal(drawn.filter((d) => d === "missing").length, p.missing || 0);
+      assert.deepEqual(drawn.filter((d) => d !== "missing"), treeLines(p.source));
+      assert.deepEqual(rows.map((r) => r[1]), drawn, "the outline's rows are the picture's boxes");
+      // The role before each row but the root's is the role on the edge into its box.
+      assert.deepEqual(rows.slice(1).map((r) => r[0].trim()), edges);
+      if (p.roles) assert.deepEqual(edges, p.roles);
     });
   }
 });
@@ -196,16 +201,47 @@ test("the picture downloads as SVG", async () => {
 
 // ---- errors ----
 
+const daxoDump = path.join(path.dirname(daxo), "dump", "daxo-dump");
+
+// daxo-dump's error messages for source, with their places.
+function dumpErrors(source) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "daxo-err-"));
+  fs.writeFileSync(path.join(dir, "err.dxo"), source);
+  let out = "";
+  try {
+    out = execFileSync(daxoDump, ["--errors=text", "err.dxo"], { cwd: dir }).toString("utf8");
+  } catch (e) {
+    out = e.stdout.toString("utf8"); // exit 1: the source has errors
+  }
+  fs.rmSync(dir, { recursive: true, force: true });
+  return out
+    .split("\n")
+    .map((l) => /^err\.dxo:(\d+):(\d+): error: (.*)$/.exec(l))
+    .filter(Boolean)
+    .map((m) => `${m[1]}:${m[2]} ${m[3]}`);
+}
+
 const errorCases = [
   // A missing ";": reported at "write", which is underlined at column 8.
-  { source: "read x write x\n", line: 1, column: 8, text: "write", expected: '";"' },
-  { source: "int x;\nx := (1 + 2;\n", line: 2, column: 12, text: ";", expected: '")"' },
+  { source: "read x write x\n", line: 1, column: 8, text: "write" },
+  { source: "int x;\nx := (1 + 2;\n", line: 2, column: 12, text: ";" },
+  // At the end of the file: the error says it found the end of the input.
+  { source: "if x then", line: 1, column: 10, text: "", last: "found the end" },
+  { source: "x := 'abc\n{ open", line: 1, column: 6, text: "'abc" },
 ];
 
-test("an error is underlined at its column and lists what was expected", async (t) => {
+test("errors are underlined at their columns and worded as daxo-dump words them", { skip: !fs.existsSync(daxoDump) && `no daxo-dump at ${daxoDump}` }, async (t) => {
   for (const c of errorCases) {
     await t.test(JSON.stringify(c.source), async () => {
       await openProgram(page, pageUrl(html, "err.dxo", Buffer.from(c.source)));
+      await page.waitForFunction(() => document.querySelectorAll("#errors li").length > 0);
+      const listed = await page.$$eval("#errors li", (lis) => lis.map((li) => li.textContent));
+      const expected = dumpErrors(c.source);
+      assert.ok(expected.length > 0);
+      assert.deepEqual(listed, expected);
+      assert.ok(listed[0].startsWith(`${c.line}:${c.column} `), listed[0]);
+      if (c.last) assert.match(listed[listed.length - 1], /unexpected end of input/);
+      if (c.text === "") return;
       await page.waitForSelector(".cm-lintRange-error");
       const marks = await page.$$eval(".cm-lintRange-error", (els) =>
         els.map((el) => {
@@ -218,15 +254,12 @@ test("an error is underlined at its column and lists what was expected", async (
         }),
       );
       assert.deepEqual(marks[0], { text: c.text, column: c.column, line: c.line });
-      const first = await page.$eval("#errors li", (li) => li.textContent);
-      assert.ok(first.startsWith(`${c.line}:${c.column} `), first);
-      assert.ok(first.includes("expected " + c.expected), first);
       // Hovering the underline shows the message.
       const mark = await page.$(".cm-lintRange-error");
       await mark.hover();
       await page.waitForSelector(".cm-tooltip-lint", { timeout: 5000 });
       const tip = await page.$eval(".cm-tooltip-lint", (e) => e.textContent);
-      assert.ok(tip.includes("expected " + c.expected), tip);
+      assert.ok(tip.includes(listed[0].slice(listed[0].indexOf(" ") + 1)), tip);
     });
   }
 });
@@ -245,7 +278,7 @@ test("clicking a node selects its token's source; the cursor marks token and nod
   const source = "int x;\nread x;\nif 0 < x then write x end\n";
   await openProgram(page, pageUrl(html, "link.dxo", Buffer.from(source)));
   await waitForPicture(page);
-  for (const [label, token] of [["if", "if"], ["op <", "<"], ["integer 0", "0"], ["read x", "read"]]) {
+  for (const [label, token] of [["If", "if"], ["Op: <", "<"], ["Const: Integer: 0", "0"], ["Read: x", "read"]]) {
     const boxes = await page.$$("#picture g.node");
     let clicked = false;
     for (const g of boxes) {
@@ -270,11 +303,12 @@ test("clicking a node selects its token's source; the cursor marks token and nod
   await page.click("#tabs button[data-tab=tree]");
   // The outline is drawn again when its tab shows, so the mark is read once it
   // has settled on what is expected, or after 5 s as it stands then.
-  const want = ["condition op < 3:6"];
+  const want = ["condition Op: < 3:6"];
   const current = await page.evaluate(async (expected) => {
     let seen = [];
     for (let i = 0; i < 100; i++) {
-      seen = [...document.querySelectorAll("#outline .outline-row.current")].map((r) => r.textContent);
+      // The row's text after its fold mark.
+      seen = [...document.querySelectorAll("#outline .outline-row.current")].map((r) => [...r.children].slice(1).map((c) => c.textContent).join(""));
       if (seen.join("\n") === expected.join("\n")) break;
       await new Promise((resolve) => setTimeout(resolve, 50));
     }
@@ -345,7 +379,7 @@ test("typing keeps the listing and the outline equal to a fresh run", { skip: !f
         {},
         text,
       );
-      await page.waitForFunction(() => document.querySelectorAll("#outline .outline-row").length > 0);
+      await page.waitForFunction(() => window.daxoPlayground.settled());
       const pane = await listingPane(page);
       const typedRows = await rows();
       const dir = fs.mkdtempSync(path.join(os.tmpdir(), "daxo-typed-"));
@@ -392,6 +426,8 @@ test("the examples menu loads each example", async () => {
 test("opened from file:// with the network off, it works and requests nothing", async () => {
   const offline = await browser.newPage();
   await offline.setOfflineMode(true);
+  // No work kept from the tests before: the page opens with the sample.
+  await offline.evaluateOnNewDocument(() => localStorage.clear());
   const requests = [];
   const violations = [];
   offline.on("request", (r) => requests.push(r.url()));

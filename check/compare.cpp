@@ -1,0 +1,541 @@
+// Two listings compared as streams. Each side is read through a buffer that
+// keeps a window of the current line behind the read position (for the
+// report) and a little ahead of it (to tell which section a line is in), so
+// memory stays the same whatever the listings' size. Each section's lines
+// are hashed as they pass, on both sides, to say at the end which sections
+// equal.
+#include "check/compare.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <random>
+
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
+namespace {
+
+constexpr std::size_t BUFFER_SIZE = 1 << 18;
+constexpr std::size_t HEAD = 128;            // bytes of a line looked at to place it in a section
+constexpr std::size_t WINDOW_BEFORE = 1024;  // of a differing line shown before the column
+constexpr std::size_t WINDOW_AFTER = 1024;   // and from the column on
+constexpr std::size_t KEEP_BEFORE = WINDOW_BEFORE + HEAD;
+constexpr std::size_t ERR_KEEP = 4096;             // of a program's standard error
+constexpr long long NUMBER_CAP = 1000000000000LL;  // a line number read stops growing here, past any listing
+constexpr long long MS_PER_SECOND = 1000;
+constexpr long long NS_PER_MS = 1000000;
+const char OUT_OF_MEMORY[] = "Out of memory error at line ";
+constexpr std::size_t OUT_OF_MEMORY_LENGTH = sizeof OUT_OF_MEMORY - 1;
+
+const char* const SECTION_NAMES[SECTION_COUNT] = {"banner", "echo", "trace", "error", "tree"};
+const char* const KIND_NAMES[] = {"text", "whitespace only", "line ending", "missing lines", "extra lines"};
+
+struct Stream {
+    Input in;
+    std::unique_ptr<char[]> buf;
+    std::size_t pos = 0;    // next byte to read
+    std::size_t len = 0;    // bytes in buf
+    long long bufAbs = 0;   // offset in the stream of buf[0]
+    long long lineAbs = 0;  // offset of the current line's first byte
+    long long total = 0;    // bytes read so far (past the limit not counted)
+    InputEnd end = INPUT_OPEN;
+    int err = 0;
+};
+
+enum Phase : int { PHASE_START = 0, PHASE_BANNER = 1, PHASE_BODY = 2, PHASE_TREE = 3 };
+
+// One listing being read, with what placing its lines in sections needs to remember.
+struct Side {
+    Stream s;
+    long long line = 0;  // number of the current line
+    Phase phase = PHASE_START;
+    int bannerLeft = 0;            // banner lines still to come after "DAXO COMPILATION:"
+    bool afterReport = false;      // the line before was a ">>>" report
+    long long lastErrorLine = -1;  // the line number of the last report
+    XXH3_state_t* hash[SECTION_COUNT] = {};
+    // Off while both sides have read the same lines into the same sections:
+    // those lines begin both sides' section texts alike, so leaving them out
+    // of both hashes changes no verdict and halves the time of an equal listing.
+    bool hashing = false;
+};
+
+// Where a line belongs, worked out from its first bytes.
+struct LineInfo {
+    bool present = false;
+    Section section = SECTION_BANNER;
+    long long sourceLine = -1;
+    std::size_t tokenStart = 0;  // of a trace line's token, from the line's start
+    std::size_t tokenLen = 0;
+    std::size_t headLen = 0;  // bytes that decided the section, when they end in a newline; else 0
+};
+
+// Waits until in.fd can be read, meanwhile keeping what arrives on errFd;
+// false when the deadline passed.
+bool waitReadable(Stream& s) {
+    Input& in = s.in;
+    if (in.deadlineMs < 0 && in.errFd < 0) return true;
+    for (;;) {
+        pollfd fds[2] = {{in.fd, POLLIN, 0}, {in.errFd, POLLIN, 0}};
+        int timeout = -1;
+        if (in.deadlineMs >= 0) timeout = static_cast<int>(std::max(0LL, in.deadlineMs - nowMs()));
+        int r = poll(fds, in.errFd >= 0 ? 2 : 1, timeout);
+        if (r < 0 && errno == EINTR) continue;
+        if (r == 0) return false;
+        if (r < 0) return true;  // the read will say what is wrong
+        if (in.errFd >= 0 && fds[1].revents != 0) {
+            char chunk[4096];
+            ssize_t n = read(in.errFd, chunk, sizeof chunk);
+            if (n <= 0 && !(n < 0 && errno == EINTR)) {
+                in.errFd = -1;
+            } else if (n > 0 && in.errText != nullptr && in.errText->size() < ERR_KEEP) {
+                in.errText->append(chunk,
+                                   std::min<std::size_t>(static_cast<std::size_t>(n), ERR_KEEP - in.errText->size()));
+            }
+        }
+        if (fds[0].revents != 0) return true;
+    }
+}
+
+// Reads more into the buffer, first moving what must be kept to its front;
+// false once the stream has ended.
+bool refill(Stream& s) {
+    if (s.end != INPUT_OPEN) return false;
+    long long keepFrom =
+        std::max(s.lineAbs, s.bufAbs + static_cast<long long>(s.pos) - static_cast<long long>(KEEP_BEFORE));
+    std::size_t k = static_cast<std::size_t>(std::clamp(keepFrom - s.bufAbs, 0LL, static_cast<long long>(s.pos)));
+    if (k > 0) {
+        std::memmove(s.buf.get(), s.buf.get() + k, s.len - k);
+        s.pos -= k;
+        s.len -= k;
+        s.bufAbs += static_cast<long long>(k);
+    }
+    for (;;) {
+        if (!waitReadable(s)) {
+            s.end = INPUT_TIMEOUT;
+            return false;
+        }
+        ssize_t n = read(s.in.fd, s.buf.get() + s.len, BUFFER_SIZE - s.len);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            s.end = INPUT_READ_ERROR;
+            s.err = errno;
+            return false;
+        }
+        if (n == 0) {
+            s.end = INPUT_EOF;
+            return false;
+        }
+        s.len += static_cast<std::size_t>(n);
+        s.total += n;
+        if (s.in.limit >= 0 && s.total > s.in.limit) {
+            s.len -= static_cast<std::size_t>(s.total - s.in.limit);
+            s.total = s.in.limit;
+            s.end = INPUT_LIMIT;
+        }
+        return true;
+    }
+}
+
+// At least `need` bytes from pos when the stream holds them; returns how many there are.
+std::size_t ensure(Stream& s, std::size_t need) {
+    while (s.len - s.pos < need && refill(s)) {
+    }
+    return s.len - s.pos;
+}
+
+bool startsWith(const char* p, std::size_t n, const char* prefix) {
+    std::size_t m = std::strlen(prefix);
+    return n >= m && std::memcmp(p, prefix, m) == 0;
+}
+
+// The decimal number at p (at most n bytes), or -1 when there is none; stops at saturation.
+long long numberAt(const char* p, std::size_t n, std::size_t* used = nullptr) {
+    std::size_t i = 0;
+    long long v = 0;
+    while (i < n && p[i] >= '0' && p[i] <= '9') {
+        if (v < NUMBER_CAP) v = v * 10 + (p[i] - '0');
+        i++;
+    }
+    if (used != nullptr) *used = i;
+    return i == 0 ? -1 : v;
+}
+
+// The N of ">>> Syntax error at line N:", or -1.
+long long reportLine(const char* p, std::size_t n) {
+    const char* at = static_cast<const char*>(memmem(p, n, "at line ", 8));
+    if (at == nullptr) return -1;
+    std::size_t off = static_cast<std::size_t>(at - p) + 8;
+    return numberAt(at + 8, n - off);
+}
+
+// A line of the listing's body: echo, trace or one of the error reports.
+void classifyBody(Side& d, const char* h, std::size_t n, bool empty, const char* next, std::size_t nextN,
+                  LineInfo& info) {
+    bool wasReport = d.afterReport;
+    d.afterReport = false;
+    info.section = SECTION_ERROR;  // what is neither echo, trace nor tree is counted with the reports
+    if (empty) {
+        // An empty line opens a report or the tree: it goes with the line after it.
+        if (startsWith(next, nextN, "Syntax tree:")) {
+            info.section = SECTION_TREE;
+        } else if (startsWith(next, nextN, ">>>")) {
+            info.sourceLine = reportLine(next, nextN);
+        }
+        return;
+    }
+    switch (h[0]) {
+    case '\t': {
+        std::size_t used = 0;
+        info.section = SECTION_TRACE;
+        info.sourceLine = numberAt(h + 1, n - 1, &used);
+        std::size_t t = 1 + used;
+        if (t + 1 < n && h[t] == ':' && h[t + 1] == ' ') t += 2;
+        info.tokenStart = t;
+        info.tokenLen = n - t;
+        return;
+    }
+    case '>':
+        if (startsWith(h, n, ">>>")) {
+            info.sourceLine = reportLine(h, n);
+            d.lastErrorLine = info.sourceLine;
+            d.afterReport = true;
+        }
+        return;
+    case 'S':
+        if (startsWith(h, n, "Syntax tree:")) {
+            info.section = SECTION_TREE;
+            d.phase = PHASE_TREE;
+        }
+        return;
+    case 'O':
+        if (startsWith(h, n, OUT_OF_MEMORY))
+            info.sourceLine = numberAt(h + OUT_OF_MEMORY_LENGTH, n - OUT_OF_MEMORY_LENGTH);
+        return;
+    default: break;
+    }
+    // The six blanks after a failed match start the line after its report.
+    if (wasReport && startsWith(h, n, "      ")) {
+        info.sourceLine = d.lastErrorLine;
+        return;
+    }
+    std::size_t i = 0;
+    while (i < n && h[i] == ' ') i++;
+    std::size_t used = 0;
+    long long number = numberAt(h + i, n - i, &used);
+    if (number >= 0 && i + used < n && h[i + used] == ':') {
+        info.section = SECTION_ECHO;
+        info.sourceLine = number;
+    }
+}
+
+// Starts the next line of a side: counts it and finds its section.
+LineInfo startLine(Side& d, int bannerExtra) {
+    LineInfo info;
+    Stream& s = d.s;
+    s.lineAbs = s.bufAbs + static_cast<long long>(s.pos);
+    std::size_t avail = ensure(s, 2 * HEAD + 2);
+    if (avail == 0) return info;
+    info.present = true;
+    d.line++;
+    const char* h = s.buf.get() + s.pos;
+    std::size_t look = std::min(avail, HEAD);
+    const char* nl = static_cast<const char*>(std::memchr(h, '\n', look));
+    std::size_t n = nl != nullptr ? static_cast<std::size_t>(nl - h) : look;
+    bool empty = nl == h;
+    const char* next = h + 1;
+    std::size_t nextN = empty ? std::min(avail - 1, HEAD) : 0;
+    if (nl != nullptr && (!empty || nextN == HEAD)) info.headLen = empty ? 1 + HEAD : n + 1;
+    switch (d.phase) {
+    case PHASE_START:
+        if (empty) {
+            info.section = SECTION_BANNER;
+            return info;
+        }
+        if (startsWith(h, n, "DAXO COMPILATION:")) {
+            info.section = SECTION_BANNER;
+            d.bannerLeft = bannerExtra;
+            d.phase = bannerExtra > 0 ? PHASE_BANNER : PHASE_BODY;
+            return info;
+        }
+        d.phase = PHASE_BODY;
+        classifyBody(d, h, n, empty, next, nextN, info);
+        return info;
+    case PHASE_BANNER:
+        info.section = SECTION_BANNER;
+        if (--d.bannerLeft <= 0) d.phase = PHASE_BODY;
+        return info;
+    case PHASE_BODY: classifyBody(d, h, n, empty, next, nextN, info); return info;
+    case PHASE_TREE: info.section = SECTION_TREE; return info;
+    }
+    return info;
+}
+
+void hashBytes(Side& d, Section section, const char* p, std::size_t n) {
+    if (d.hashing && d.hash[section] != nullptr) XXH3_128bits_update(d.hash[section], p, n);
+}
+
+// Reads the rest of the current line, hashing it into its section; keeps
+// up to WINDOW_AFTER of its bytes (without the newline) in capture.
+void consumeLine(Side& d, Section section, DiffLine* capture) {
+    Stream& s = d.s;
+    for (;;) {
+        if (ensure(s, 1) == 0) return;
+        const char* p = s.buf.get() + s.pos;
+        std::size_t avail = s.len - s.pos;
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', avail));
+        std::size_t take = nl != nullptr ? static_cast<std::size_t>(nl - p) + 1 : avail;
+        hashBytes(d, section, p, take);
+        if (capture != nullptr) {
+            std::size_t text = nl != nullptr ? take - 1 : take;
+            std::size_t room = WINDOW_AFTER - std::min(WINDOW_AFTER, capture->text.size() - capture->before);
+            if (text > room) capture->cut = true;
+            capture->text.append(p, std::min(text, room));
+            if (nl != nullptr) capture->terminated = true;
+        }
+        s.pos += take;
+        if (nl != nullptr) return;
+    }
+}
+
+// When the other side, in the same state, has a line that starts with the
+// bytes that placed this side's line, it is placed alike: gi and g's state
+// are copied from e (a third of the compare's time on an equal listing).
+bool twinLine(const Side& e, const LineInfo& ei, Side& g, LineInfo& gi) {
+    if (ei.headLen == 0) return false;
+    Stream& s = g.s;
+    s.lineAbs = s.bufAbs + static_cast<long long>(s.pos);
+    if (ensure(s, ei.headLen) < ei.headLen) return false;
+    if (std::memcmp(s.buf.get() + s.pos, e.s.buf.get() + e.s.pos, ei.headLen) != 0) return false;
+    gi = ei;
+    g.line = e.line;
+    g.phase = e.phase;
+    g.bannerLeft = e.bannerLeft;
+    g.afterReport = e.afterReport;
+    g.lastErrorLine = e.lastErrorLine;
+    return true;
+}
+
+// Skips to the next line of a graded section.
+LineInfo nextGraded(Side& d, const bool graded[SECTION_COUNT], int bannerExtra) {
+    for (;;) {
+        LineInfo info = startLine(d, bannerExtra);
+        if (!info.present || graded[info.section]) return info;
+        consumeLine(d, info.section, nullptr);
+    }
+}
+
+// Compares the current lines of both sides; true when they are equal (both
+// then read to their ends), false at the first differing byte, where both
+// are left, with the column in `column`.
+bool sameLine(Side& e, const LineInfo& ei, Side& g, const LineInfo& gi, long long& column) {
+    column = 1;
+    for (;;) {
+        std::size_t ea = ensure(e.s, 1);
+        std::size_t ga = ensure(g.s, 1);
+        if (ea == 0 && ga == 0) return true;  // both end here, without a newline
+        if (ea == 0 || ga == 0) return false;
+        std::size_t n = std::min(ea, ga);
+        const char* p = e.s.buf.get() + e.s.pos;
+        const char* q = g.s.buf.get() + g.s.pos;
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', n));
+        std::size_t m = nl != nullptr ? static_cast<std::size_t>(nl - p) + 1 : n;
+        if (std::memcmp(p, q, m) != 0) {
+            std::size_t i = 0;
+            while (p[i] == q[i]) i++;
+            hashBytes(e, ei.section, p, i);
+            hashBytes(g, gi.section, q, i);
+            e.s.pos += i;
+            g.s.pos += i;
+            column += static_cast<long long>(i);
+            return false;
+        }
+        hashBytes(e, ei.section, p, m);
+        hashBytes(g, gi.section, q, m);
+        e.s.pos += m;
+        g.s.pos += m;
+        column += static_cast<long long>(m);
+        if (nl != nullptr) return true;
+    }
+}
+
+// The line of one side at the difference: what is known of it, and the part
+// of it before the read position, up to WINDOW_BEFORE bytes.
+void describeLine(const Side& d, const LineInfo& info, DiffLine& out) {
+    out.present = info.present;
+    if (!info.present) {
+        out.line = d.line + 1;
+        return;
+    }
+    const Stream& s = d.s;
+    out.line = d.line;
+    out.section = info.section;
+    out.sourceLine = info.sourceLine;
+    long long here = s.bufAbs + static_cast<long long>(s.pos);
+    long long from = std::max(s.lineAbs, here - static_cast<long long>(WINDOW_BEFORE));
+    from = std::max(from, s.bufAbs);
+    out.textColumn = from - s.lineAbs + 1;
+    const char* base = s.buf.get();
+    out.text.assign(base + (from - s.bufAbs), static_cast<std::size_t>(here - from));
+    out.before = out.text.size();
+    if (info.tokenLen > 0 && s.lineAbs >= s.bufAbs) {
+        const char* start = base + (s.lineAbs - s.bufAbs);
+        out.token.assign(start + info.tokenStart, info.tokenLen);
+    }
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string withoutBlanks(const std::string& t) {
+    std::string r;
+    for (char c : t)
+        if (!isBlank(c)) r += c;
+    return r;
+}
+
+std::string withoutCr(const std::string& t) {
+    if (!t.empty() && t.back() == '\r') return t.substr(0, t.size() - 1);
+    return t;
+}
+
+// What kind of difference it is, from the two lines from the column on.
+DiffKind kindOf(const DiffLine& e, const DiffLine& g) {
+    if (!g.present) return DIFF_MISSING;
+    if (!e.present) return DIFF_EXTRA;
+    std::string er = e.text.substr(e.before);
+    std::string gr = g.text.substr(g.before);
+    if (!e.cut && !g.cut && withoutCr(er) == withoutCr(gr)) return DIFF_LINE_ENDING;
+    // Past a cut the rest is unknown, so only whole lines can differ in blanks alone.
+    if (!e.cut && !g.cut && withoutBlanks(er) == withoutBlanks(gr)) return DIFF_WHITESPACE;
+    return DIFF_TEXT;
+}
+
+void drain(Side& d, const bool graded[SECTION_COUNT], int bannerExtra) {
+    for (;;) {
+        if (d.phase == PHASE_TREE) {
+            // Everything from the tree on is tree: no line needs looking at.
+            while (ensure(d.s, 1) > 0) {
+                if (graded[SECTION_TREE]) hashBytes(d, SECTION_TREE, d.s.buf.get() + d.s.pos, d.s.len - d.s.pos);
+                d.s.lineAbs = d.s.bufAbs + static_cast<long long>(d.s.len);
+                d.s.pos = d.s.len;
+            }
+            return;
+        }
+        LineInfo info = nextGraded(d, graded, bannerExtra);
+        if (!info.present) return;
+        consumeLine(d, info.section, nullptr);
+    }
+}
+
+// Which graded sections equal, from the two sides' hashes.
+void sectionVerdicts(const Side& e, const Side& g, Comparison& c) {
+    bool allSame = true;
+    for (int i = 0; i < SECTION_COUNT; i++) {
+        if (!c.graded[i]) continue;
+        XXH128_hash_t a = XXH3_128bits_digest(e.hash[i]);
+        XXH128_hash_t b = XXH3_128bits_digest(g.hash[i]);
+        c.sectionSame[i] = XXH128_isEqual(a, b) != 0;
+        allSame = allSame && c.sectionSame[i];
+    }
+    // Every section's lines equal but in another order: the sections of the
+    // two lines where the order departs are the ones that differ.
+    if (!c.same && allSame) {
+        if (c.expected.present) c.sectionSame[c.expected.section] = false;
+        if (c.got.present) c.sectionSame[c.got.section] = false;
+    }
+}
+
+void openSide(Side& d, const Input& in, const bool graded[SECTION_COUNT], XXH64_hash_t seed) {
+    d.s.in = in;
+    d.s.buf.reset(new char[BUFFER_SIZE]);
+    for (int i = 0; i < SECTION_COUNT; i++) {
+        if (!graded[i]) continue;
+        d.hash[i] = XXH3_createState();
+        XXH3_128bits_reset_withSeed(d.hash[i], seed);
+    }
+}
+
+void closeSide(Side& d) {
+    for (auto*& h : d.hash) {
+        if (h != nullptr) XXH3_freeState(h);
+        h = nullptr;
+    }
+}
+
+}  // namespace
+
+const char* sectionName(Section s) { return SECTION_NAMES[s]; }
+
+bool findSection(const std::string& name, Section& s) {
+    for (int i = 0; i < SECTION_COUNT; i++) {
+        if (name == SECTION_NAMES[i]) {
+            s = static_cast<Section>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* diffKindName(DiffKind k) { return KIND_NAMES[k]; }
+
+long long nowMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * MS_PER_SECOND + t.tv_nsec / NS_PER_MS;
+}
+
+int bannerExtraLines(const char* name) {
+    int n = 0;
+    for (const char* p = name; *p != '\0'; p++) n += *p == '\n';
+    return n;
+}
+
+Comparison compareListings(const Input& expected, const Input& got, const bool graded[SECTION_COUNT], int bannerExtra) {
+    Comparison c;
+    std::copy(graded, graded + SECTION_COUNT, c.graded);
+    // A seed of this run's own: nobody can make a wrong section hash like the right one.
+    std::random_device random;
+    XXH64_hash_t seed = (static_cast<XXH64_hash_t>(random()) << 32) ^ random();
+    Side e;
+    Side g;
+    openSide(e, expected, graded, seed);
+    openSide(g, got, graded, seed);
+    // With every section graded no line is passed over, so until the first
+    // difference both sides have read the same lines and are in the same state.
+    bool twins = std::all_of(graded, graded + SECTION_COUNT, [](bool b) { return b; });
+    for (;;) {
+        LineInfo ei = nextGraded(e, graded, bannerExtra);
+        LineInfo gi;
+        if (!(twins && ei.present && twinLine(e, ei, g, gi))) gi = nextGraded(g, graded, bannerExtra);
+        if (!ei.present && !gi.present) break;
+        long long column = 1;
+        // The same text put in different sections: from here on the sections part.
+        if (ei.present && gi.present && ei.section != gi.section) e.hashing = g.hashing = true;
+        if (ei.present && gi.present && sameLine(e, ei, g, gi, column)) continue;
+        c.same = false;
+        e.hashing = g.hashing = true;
+        c.column = column;
+        describeLine(e, ei, c.expected);
+        describeLine(g, gi, c.got);
+        c.line = c.got.line;
+        if (ei.present) consumeLine(e, ei.section, &c.expected);
+        if (gi.present) consumeLine(g, gi.section, &c.got);
+        c.kind = kindOf(c.expected, c.got);
+        break;
+    }
+    drain(e, graded, bannerExtra);
+    drain(g, graded, bannerExtra);
+    sectionVerdicts(e, g, c);
+    c.expectedEnd = e.s.end;
+    c.gotEnd = g.s.end;
+    c.gotBytes = g.s.total;
+    c.readErrno = e.s.err != 0 ? e.s.err : g.s.err;
+    closeSide(e);
+    closeSide(g);
+    return c;
+}

@@ -1,0 +1,215 @@
+// daxo-check: compares a listing with daxo's listing of the same source and
+// says where it first departs, in the listing's own terms; or, for graders,
+// runs a program on every case of a suite and reports each case.
+// Exit status 0 when the listings are the same (every case passed), 1 when
+// they differ (a case failed), 2 for usage and file errors.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "check/run.h"
+#include "driver/frontend.h"
+
+namespace {
+
+constexpr int EXIT_SAME = 0;
+constexpr int EXIT_DIFFERENT = 1;
+constexpr int EXIT_USAGE = 2;
+
+struct Request {
+    std::vector<std::string> files;
+    std::string format = "text";
+    std::string sections;
+    bool hideExpected = false;
+    std::string run;
+    bool save = false;
+    double timeout = DEFAULT_TIMEOUT;
+    long long maxOutput = DEFAULT_MAX_OUTPUT;
+};
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "daxo-check: %s\n", message.c_str());
+    return EXIT_USAGE;
+}
+
+Format formatOf(const std::string& name) {
+    if (name == "json") return FORMAT_JSON;
+    if (name == "tap") return FORMAT_TAP;
+    if (name == "junit") return FORMAT_JUNIT;
+    if (name == "gradescope") return FORMAT_GRADESCOPE;
+    return FORMAT_TEXT;
+}
+
+// Reads --sections into graded; false, with the message, for an unknown word.
+bool parseSections(const std::string& list, bool graded[SECTION_COUNT], std::string& why) {
+    if (list.empty()) return true;
+    std::fill(graded, graded + SECTION_COUNT, false);
+    std::size_t i = 0;
+    while (i <= list.size()) {
+        std::size_t comma = list.find(',', i);
+        if (comma == std::string::npos) comma = list.size();
+        std::string word = list.substr(i, comma - i);
+        Section s;
+        if (!findSection(word, s)) {
+            why = "unknown section '" + word + "' in --sections (banner, echo, trace, error, tree)";
+            return false;
+        }
+        graded[s] = true;
+        i = comma + 1;
+    }
+    return true;
+}
+
+// The report, and the status it ends with.
+int report(const std::vector<CaseResult>& cases, const ReportOptions& options) {
+    if (!writeReport(stdout, cases, options)) return fail("error writing the report");
+    for (const auto& r : cases)
+        if (!r.passed) return EXIT_DIFFERENT;
+    return EXIT_SAME;
+}
+
+int compareOne(const Request& r, const bool graded[SECTION_COUNT], const ReportOptions& options) {
+    if (r.files.size() != 2) return fail("give SOURCE and LISTING (or --run COMMAND SUITE...); see --help");
+    char* completed = completeFileName(r.files[0].c_str());
+    if (completed == nullptr) return fail("out of memory");
+    std::string name = completed;
+    std::free(completed);
+    errno = 0;
+    FILE* source = openSourceFile(name.c_str());
+    if (source == nullptr)
+        return fail("cannot open " + name + ": " + (errno != 0 ? std::strerror(errno) : "not a file"));
+    const std::string& listingName = r.files[1];
+    int gotFd = 0;
+    if (listingName != "-") {
+        gotFd = open(listingName.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st;
+        if (gotFd >= 0 && fstat(gotFd, &st) == 0 && S_ISDIR(st.st_mode)) {
+            close(gotFd);
+            gotFd = -1;
+            errno = EISDIR;
+        }
+        if (gotFd < 0) {
+            std::fclose(source);
+            return fail("cannot open " + listingName + ": " + std::strerror(errno));
+        }
+    }
+    ListingRun listing;
+    std::string why;
+    if (!startListing(source, name, listing, why)) {
+        std::fclose(source);
+        return fail(why);
+    }
+    Input expected;
+    expected.fd = listing.fd;
+    Input got;
+    got.fd = gotFd;
+    CaseResult result;
+    result.name = listingName == "-" ? "<stdin>" : listingName;
+    result.listing = result.name;
+    result.cmp = compareListings(expected, got, graded, bannerExtraLines(name.c_str()));
+    bool sourceRead = finishListing(listing);
+    std::fclose(source);
+    if (gotFd != 0) close(gotFd);
+    if (!sourceRead) return fail("cannot read " + name + " to its end");
+    if (result.cmp.gotEnd == INPUT_READ_ERROR)
+        return fail("cannot read " + result.name + ": " + std::strerror(result.cmp.readErrno));
+    result.passed = result.cmp.same;
+    result.score = result.passed ? 1 : 0;
+    return report({result}, options);
+}
+
+int runSuites(const Request& r, const bool graded[SECTION_COUNT], const ReportOptions& options) {
+    if (r.files.empty()) return fail("give at least one SUITE folder");
+    std::vector<SuiteCase> cases;
+    std::string why;
+    if (!findCases(r.files, cases, why)) return fail(why);
+    if (r.save) {
+        for (const auto& c : cases)
+            if (!saveCase(c, why)) return fail(why);
+        std::fprintf(stdout, "%zu listings written\n", cases.size());
+        return EXIT_SAME;
+    }
+    SuiteOptions so;
+    if (!splitCommand(r.run, so.command, why)) return fail(why);
+    if (!(r.timeout > 0)) return fail("--timeout must be more than 0 seconds");
+    if (r.maxOutput < 0) return fail("--max-output must be 0 bytes or more");
+    so.timeoutSeconds = r.timeout;
+    so.maxOutput = r.maxOutput;
+    std::copy(graded, graded + SECTION_COUNT, so.graded);
+    std::vector<CaseResult> results;
+    results.reserve(cases.size());
+    for (const auto& c : cases) results.push_back(runCase(c, so));
+    return report(results, options);
+}
+
+int check(int argc, char* argv[]) {
+    CLI::App app{
+        "Compares a listing with daxo's listing of SOURCE and reports where it first differs: the line and "
+        "column, the section (banner, echo, trace, error, tree), the source line and token it comes from, "
+        "and what kind of difference it is. With --run, runs COMMAND on every case of each SUITE folder "
+        "(NAME.dxo, with NAME.out where the expected listing is fixed) and reports each case.\n"
+        "Exit status: 0 the same (every case passed), 1 different (a case failed), 2 usage or file errors.",
+        "daxo-check"};
+    app.footer(
+        "Usage: daxo-check [OPTIONS] SOURCE LISTING\n       daxo-check --run COMMAND [OPTIONS] SUITE...\n"
+        "       daxo-check --save SUITE...");
+    Request r;
+    app.set_version_flag("--version", std::string("daxo-check ") + DAXO_VERSION);
+    app.add_option("FILES", r.files,
+                   "SOURCE (\".dxo\" appended to a name without a \".\") and LISTING (- for standard input); "
+                   "with --run or --save, the SUITE folders");
+    app.add_option("--format", r.format, "the report: text (the default), json, tap, junit, gradescope")
+        ->check(CLI::IsMember({"text", "json", "tap", "junit", "gradescope"}))
+        ->type_name("FORMAT");
+    app.add_option("--sections", r.sections, "grade only these sections, e.g. echo,trace (others are passed over)")
+        ->type_name("LIST");
+    app.add_flag("--hide-expected", r.hideExpected, "leave every expected text out of the report");
+    auto* run = app.add_option("--run", r.run,
+                               "run this command on each case, the source's name added as its last argument; "
+                               "split into words as the shell does, without any expansion")
+                    ->type_name("COMMAND");
+    auto* save = app.add_flag("--save", r.save, "write each case's NAME.out from daxo, and run nothing");
+    app.add_option("--timeout", r.timeout, "seconds a case may run (default 10)")->type_name("SECONDS")->needs(run);
+    app.add_option("--max-output", r.maxOutput, "bytes of output a case may write (default 67108864)")
+        ->type_name("BYTES")
+        ->needs(run);
+    run->excludes(save);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? EXIT_SAME : EXIT_USAGE;
+    }
+    bool graded[SECTION_COUNT] = {true, true, true, true, true};
+    std::string why;
+    if (!parseSections(r.sections, graded, why)) return fail(why);
+    ReportOptions options;
+    options.format = formatOf(r.format);
+    options.hideExpected = r.hideExpected;
+    options.suite = !r.run.empty() || r.save;
+    // A student's program that closes its output early must not end us.
+    std::signal(SIGPIPE, SIG_IGN);
+    if (options.suite) return runSuites(r, graded, options);
+    return compareOne(r, graded, options);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    try {
+        return check(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return fail("out of memory");
+    } catch (...) {
+        std::fputs("daxo-check: unexpected failure\n", stderr);
+        return EXIT_USAGE;
+    }
+}

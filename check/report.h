@@ -1,0 +1,45 @@
+// The reports of daxo-check: one comparison or a suite of cases, as text,
+// JSON, TAP 14, JUnit XML or Gradescope's results.json.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "check/compare.h"
+
+enum RunStatus : int {
+    RUN_NONE = 0,         // no program was run: a listing was given
+    RUN_EXITED = 1,       // exited; code holds the status
+    RUN_SIGNALED = 2,     // ended by a signal; code holds its number
+    RUN_TIMEOUT = 3,      // killed at the time-out
+    RUN_OVER_LIMIT = 4,   // killed when its output passed the limit
+    RUN_NOT_STARTED = 5,  // could not be run; startError says why
+};
+
+struct CaseResult {
+    std::string name;     // the case's name (NAME of NAME.dxo), or the listing's
+    std::string listing;  // what the text report names as the listing
+    RunStatus run = RUN_NONE;
+    int code = 0;
+    std::string startError;
+    std::string stderrText;  // the first bytes the program wrote to standard error
+    Comparison cmp;
+    bool passed = false;
+    double score = 0;
+    double maxScore = 1;
+};
+
+enum Format : int { FORMAT_TEXT = 0, FORMAT_JSON = 1, FORMAT_TAP = 2, FORMAT_JUNIT = 3, FORMAT_GRADESCOPE = 4 };
+
+struct ReportOptions {
+    Format format = FORMAT_TEXT;
+    bool hideExpected = false;
+    bool suite = false;  // a suite's report, rather than one comparison's
+};
+
+// Why a run failed, in words ("crashed: signal 11 (SIGSEGV)"), or "" when it ran to a zero status.
+std::string runProblem(const CaseResult& r);
+
+// Writes the report; false when writing failed.
+bool writeReport(FILE* out, const std::vector<CaseResult>& cases, const ReportOptions& options);

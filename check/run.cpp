@@ -1,0 +1,462 @@
+// Running things for daxo-check. The front end writes its listing into a
+// pipe from a thread, so the compare reads it as a stream. A student's
+// program runs in a process group of its own, in the suite's folder, with
+// /dev/null as its standard input and pipes for its output; its standard
+// output is compared as it comes, up to a limit, until a deadline, and the
+// whole group is killed when either passes and after the program ends.
+#include "check/run.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "driver/frontend.h"
+
+namespace {
+
+constexpr std::size_t LISTING_STACK = 16 << 20;  // the parse's 1000 levels need far less
+constexpr long long WAIT_STEP_MS = 5;
+constexpr int PIPE_SIZE = 1 << 20;
+constexpr int EXIT_NOT_RUN = 127;  // the shell's status for a command that could not be run
+constexpr long long MS_PER_SECOND = 1000;
+constexpr long long NS_PER_MS = 1000000;
+const char SOURCE_EXTENSION[] = ".dxo";
+constexpr std::size_t EXTENSION_LENGTH = sizeof SOURCE_EXTENSION - 1;
+
+struct ListingJob {
+    pthread_t thread{};
+    FILE* source = nullptr;
+    FILE* out = nullptr;
+    std::string name;
+    bool readFailed = false;
+};
+
+void* makeListing(void* p) {
+    auto* job = static_cast<ListingJob*>(p);
+    FrontEndInput input{job->source, nullptr, 0, job->name.c_str()};
+    FrontEndOptions options{job->out, RECORD_NONE};
+    FrontEndResult result = runFrontEnd(input, options);
+    job->readFailed = result.readFailed;
+    std::fclose(job->out);  // the reader sees the listing's end
+    return nullptr;
+}
+
+void sleepMs(long long ms) {
+    timespec t{static_cast<time_t>(ms / MS_PER_SECOND), static_cast<long>((ms % MS_PER_SECOND) * NS_PER_MS)};
+    while (nanosleep(&t, &t) != 0 && errno == EINTR) {
+    }
+}
+
+void closeFd(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+}
+
+// The program of a case, started: its pid (also its process group) and the read ends of its output.
+struct Child {
+    pid_t pid = -1;
+    int out = -1;
+    int err = -1;
+};
+
+// Resolves a program named with a "/" against the folder daxo-check runs in,
+// since the case runs in the suite's folder.
+std::string programPath(const std::string& program) {
+    if (program.find('/') == std::string::npos || program[0] == '/') return program;
+    char* cwd = getcwd(nullptr, 0);
+    if (cwd == nullptr) return program;
+    std::string full = std::string(cwd) + "/" + program;
+    std::free(cwd);
+    return full;
+}
+
+bool startProgram(const std::vector<std::string>& command, const std::string& folder, Child& child, std::string& why) {
+    int out[2];
+    int err[2];
+    int report[2];  // the child writes errno here when exec fails; closed by a successful exec
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    if (pipe2(err, O_CLOEXEC) != 0 || pipe2(report, O_CLOEXEC) != 0) {
+        why = std::strerror(errno);
+        close(out[0]);
+        close(out[1]);
+        return false;
+    }
+    fcntl(out[0], F_SETPIPE_SZ, PIPE_SIZE);
+    int devnull = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    std::string program = programPath(command[0]);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (std::size_t i = 1; i < command.size(); i++) argv.push_back(const_cast<char*>(command[i].c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        // Only async-signal-safe calls from here to exec.
+        setpgid(0, 0);
+        struct sigaction dfl {};
+        dfl.sa_handler = SIG_DFL;
+        sigaction(SIGPIPE, &dfl, nullptr);
+        int e = 0;
+        if (devnull < 0 || dup2(devnull, 0) < 0 || dup2(out[1], 1) < 0 || dup2(err[1], 2) < 0) e = errno;
+        if (e == 0 && chdir(folder.c_str()) != 0) e = errno;
+        if (e == 0) {
+            execvp(argv[0], argv.data());
+            e = errno;
+        }
+        ssize_t ignored = write(report[1], &e, sizeof e);
+        (void)ignored;
+        _exit(EXIT_NOT_RUN);
+    }
+    int forkErrno = errno;
+    if (devnull >= 0) close(devnull);
+    close(out[1]);
+    close(err[1]);
+    close(report[1]);
+    if (pid < 0) {
+        why = std::string("fork: ") + std::strerror(forkErrno);
+        close(out[0]);
+        close(err[0]);
+        close(report[0]);
+        return false;
+    }
+    setpgid(pid, pid);  // also here, so the group exists whichever of the two runs first
+    int e = 0;
+    ssize_t n;
+    while ((n = read(report[0], &e, sizeof e)) < 0 && errno == EINTR) {
+    }
+    close(report[0]);
+    if (n == static_cast<ssize_t>(sizeof e)) {
+        why = command[0] + ": " + std::strerror(e);
+        waitpid(pid, nullptr, 0);
+        close(out[0]);
+        close(err[0]);
+        return false;
+    }
+    child.pid = pid;
+    child.out = out[0];
+    child.err = err[0];
+    return true;
+}
+
+// Waits for the program until the deadline, killing its group then; the wait status, and whether it was killed.
+int waitProgram(pid_t pid, long long deadlineMs, bool& killed) {
+    killed = false;
+    int status = 0;
+    for (;;) {
+        pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid) break;
+        if (r < 0 && errno != EINTR) break;
+        if (nowMs() >= deadlineMs) {
+            kill(-pid, SIGKILL);
+            killed = true;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            break;
+        }
+        sleepMs(WAIT_STEP_MS);
+    }
+    kill(-pid, SIGKILL);  // whatever it left running in its group
+    return status;
+}
+
+bool endsWith(const std::string& s, const char* tail) {
+    std::size_t n = std::strlen(tail);
+    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+bool isFile(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The score and the verdict of a case that ran.
+void grade(CaseResult& r) {
+    int graded = 0;
+    int same = 0;
+    for (int i = 0; i < SECTION_COUNT; i++) {
+        if (!r.cmp.graded[i]) continue;
+        graded++;
+        same += r.cmp.sectionSame[i];
+    }
+    bool ranWell = r.run == RUN_EXITED && r.code == 0;
+    // A run that did not end by itself with status 0 has no listing to give credit for.
+    r.score = ranWell && graded > 0 ? r.maxScore * same / graded : 0;
+    r.passed = ranWell && r.cmp.same;
+}
+
+}  // namespace
+
+bool startListing(FILE* source, const std::string& name, ListingRun& run, std::string& why) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    fcntl(fds[0], F_SETPIPE_SZ, PIPE_SIZE);  // fewer switches between the two threads; a failure costs only time
+    auto* job = new ListingJob;
+    job->source = source;
+    job->name = name;
+    job->out = fdopen(fds[1], "w");
+    if (job->out == nullptr) {
+        why = std::strerror(errno);
+        close(fds[0]);
+        close(fds[1]);
+        delete job;
+        return false;
+    }
+    setvbuf(job->out, nullptr, _IONBF, 0);  // the listing writer has its own buffer
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, LISTING_STACK);
+    int e = pthread_create(&job->thread, &attr, makeListing, job);
+    pthread_attr_destroy(&attr);
+    if (e != 0) {
+        why = std::string("cannot start a thread: ") + std::strerror(e);
+        std::fclose(job->out);
+        close(fds[0]);
+        delete job;
+        return false;
+    }
+    run.fd = fds[0];
+    run.job = job;
+    return true;
+}
+
+bool finishListing(ListingRun& run) {
+    auto* job = static_cast<ListingJob*>(run.job);
+    // Whatever the compare left unread, so the writer can finish.
+    char sink[65536];
+    while (read(run.fd, sink, sizeof sink) > 0 || errno == EINTR) {
+    }
+    pthread_join(job->thread, nullptr);
+    closeFd(run.fd);
+    bool ok = !job->readFailed;
+    delete job;
+    run.job = nullptr;
+    return ok;
+}
+
+namespace {
+
+// Appends the single-quoted text that starts at line[i] (the quote) to word;
+// returns the index of the closing quote, or npos when there is none.
+std::size_t singleQuoted(const std::string& line, std::size_t i, std::string& word) {
+    std::size_t end = line.find('\'', i + 1);
+    if (end != std::string::npos) word.append(line, i + 1, end - i - 1);
+    return end;
+}
+
+// The same for double quotes, where a backslash escapes only what it escapes in the shell.
+std::size_t doubleQuoted(const std::string& line, std::size_t i, std::string& word) {
+    for (i++; i < line.size() && line[i] != '"'; i++) {
+        if (line[i] == '\\' && i + 1 < line.size() && std::strchr("\"\\$`", line[i + 1]) != nullptr) i++;
+        word += line[i];
+    }
+    return i < line.size() ? i : std::string::npos;
+}
+
+}  // namespace
+
+bool splitCommand(const std::string& line, std::vector<std::string>& words, std::string& why) {
+    words.clear();
+    std::string word;
+    bool inWord = false;
+    for (std::size_t i = 0; i < line.size(); i++) {
+        char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\n') {
+            if (inWord) words.push_back(word);
+            word.clear();
+            inWord = false;
+            continue;
+        }
+        inWord = true;
+        if (c == '\\') {
+            if (++i < line.size()) word += line[i];
+        } else if (c == '\'' || c == '"') {
+            i = c == '\'' ? singleQuoted(line, i, word) : doubleQuoted(line, i, word);
+            if (i == std::string::npos) {
+                why = std::string("the command has an unclosed ") + c;
+                return false;
+            }
+        } else {
+            word += c;
+        }
+    }
+    if (inWord) words.push_back(word);
+    if (words.empty()) {
+        why = "the command is empty";
+        return false;
+    }
+    return true;
+}
+
+bool findCases(const std::vector<std::string>& suites, std::vector<SuiteCase>& cases, std::string& why) {
+    for (const auto& folder : suites) {
+        DIR* dir = opendir(folder.c_str());
+        if (dir == nullptr) {
+            why = "cannot read the suite " + folder + ": " + std::strerror(errno);
+            return false;
+        }
+        std::vector<std::string> names;
+        while (dirent* d = readdir(dir)) {
+            std::string n = d->d_name;
+            std::string path = folder;
+            path += '/';
+            path += n;
+            if (endsWith(n, SOURCE_EXTENSION) && n.size() > EXTENSION_LENGTH && isFile(path))
+                names.push_back(n.substr(0, n.size() - EXTENSION_LENGTH));
+        }
+        closedir(dir);
+        if (names.empty()) {
+            why = "no cases (NAME.dxo files) in the suite " + folder;
+            return false;
+        }
+        std::sort(names.begin(), names.end());
+        for (const auto& n : names) {
+            std::string name = n;
+            if (suites.size() > 1) name.insert(0, folder + "/");
+            cases.push_back({folder, name, n});
+        }
+    }
+    return true;
+}
+
+CaseResult runCase(const SuiteCase& c, const SuiteOptions& options) {
+    CaseResult r;
+    r.name = c.name;
+    r.listing = "output of " + c.name;
+    std::string source = c.base + ".dxo";
+    std::string path = c.folder + "/" + source;
+    std::string fixed = c.folder + "/" + c.base + ".out";
+
+    // The expectation: the fixed listing, or daxo's made now.
+    FILE* sourceFile = nullptr;
+    ListingRun listing;
+    int expectedFd = -1;
+    if (isFile(fixed)) {
+        expectedFd = open(fixed.c_str(), O_RDONLY | O_CLOEXEC);
+        if (expectedFd < 0) {
+            r.run = RUN_NOT_STARTED;
+            r.startError = "cannot read " + fixed + ": " + std::strerror(errno);
+            return r;
+        }
+    }
+
+    std::vector<std::string> command = options.command;
+    command.push_back(source);
+    Child child;
+    long long start = nowMs();
+    long long deadline = start + static_cast<long long>(options.timeoutSeconds * MS_PER_SECOND);
+    if (!startProgram(command, c.folder, child, r.startError)) {
+        r.run = RUN_NOT_STARTED;
+        closeFd(expectedFd);
+        return r;
+    }
+    if (expectedFd < 0) {
+        sourceFile = openSourceFile(path.c_str());
+        std::string why;
+        if (sourceFile == nullptr || !startListing(sourceFile, source, listing, why)) {
+            kill(-child.pid, SIGKILL);
+            waitpid(child.pid, nullptr, 0);
+            closeFd(child.out);
+            closeFd(child.err);
+            if (sourceFile != nullptr) std::fclose(sourceFile);
+            r.run = RUN_NOT_STARTED;
+            r.startError = sourceFile == nullptr ? "cannot read " + path : why;
+            return r;
+        }
+        expectedFd = listing.fd;
+    }
+
+    Input expected;
+    expected.fd = expectedFd;
+    Input got;
+    got.fd = child.out;
+    got.errFd = child.err;
+    got.errText = &r.stderrText;
+    got.deadlineMs = deadline;
+    got.limit = options.maxOutput;
+    r.cmp = compareListings(expected, got, options.graded, bannerExtraLines(source.c_str()));
+
+    bool killedAtEnd = false;
+    if (r.cmp.gotEnd == INPUT_TIMEOUT || r.cmp.gotEnd == INPUT_LIMIT) kill(-child.pid, SIGKILL);
+    int status = waitProgram(child.pid, deadline, killedAtEnd);
+    closeFd(child.out);
+    closeFd(child.err);
+    if (listing.job != nullptr) {
+        finishListing(listing);
+    } else {
+        closeFd(expectedFd);
+    }
+    if (sourceFile != nullptr) std::fclose(sourceFile);
+
+    if (r.cmp.gotEnd == INPUT_LIMIT) {
+        r.run = RUN_OVER_LIMIT;
+    } else if (r.cmp.gotEnd == INPUT_TIMEOUT || killedAtEnd) {
+        r.run = RUN_TIMEOUT;
+    } else if (WIFSIGNALED(status)) {
+        r.run = RUN_SIGNALED;
+        r.code = WTERMSIG(status);
+    } else {
+        r.run = RUN_EXITED;
+        r.code = WEXITSTATUS(status);
+    }
+    grade(r);
+    return r;
+}
+
+bool saveCase(const SuiteCase& c, std::string& why) {
+    std::string source = c.base + ".dxo";
+    std::string path = c.folder + "/" + source;
+    std::string target = c.folder + "/" + c.base + ".out";
+    std::string temp = target + ".tmp";
+    FILE* in = openSourceFile(path.c_str());
+    if (in == nullptr) {
+        why = "cannot read " + path;
+        return false;
+    }
+    FILE* out = std::fopen(temp.c_str(), "wb");
+    if (out == nullptr) {
+        why = "cannot write " + temp + ": " + std::strerror(errno);
+        std::fclose(in);
+        return false;
+    }
+    // The parse needs its stack: on a thread, as for the compare.
+    ListingRun run;
+    bool ok = startListing(in, source, run, why);
+    if (ok) {
+        char chunk[65536];
+        ssize_t n;
+        while ((n = read(run.fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR)) {
+            if (n > 0 && std::fwrite(chunk, 1, static_cast<std::size_t>(n), out) != static_cast<std::size_t>(n))
+                ok = false;
+        }
+        if (!finishListing(run)) {
+            why = "cannot read " + path + " to its end";
+            ok = false;
+        }
+    }
+    std::fclose(in);
+    if (std::fclose(out) != 0 && ok) {
+        why = "cannot write " + temp + ": " + std::strerror(errno);
+        ok = false;
+    }
+    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
+        why = "cannot write " + target + ": " + std::strerror(errno);
+        ok = false;
+    }
+    if (!ok) std::remove(temp.c_str());
+    return ok;
+}

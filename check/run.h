@@ -1,0 +1,53 @@
+// What daxo-check runs: daxo's listing of a source, made in memory on a
+// thread of its own and read from a pipe as it is written; a student's
+// program, run for one case of a suite; and the suite itself.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "check/report.h"
+
+// daxo's listing of a source, being made: read it from fd to its end, then call finishListing.
+struct ListingRun {
+    int fd = -1;
+    void* job = nullptr;
+};
+
+// Starts the listing of an open source (the caller keeps and closes the
+// FILE after finishListing); false, with why, when no thread or pipe can be had.
+bool startListing(FILE* source, const std::string& name, ListingRun& run, std::string& why);
+// Waits for the listing's end and closes fd; false when the source could not be read to its end.
+bool finishListing(ListingRun& run);
+
+// Splits a command line into words as a POSIX shell does, but with no
+// expansion of any kind: blanks separate words, '...' and "..." quote,
+// a backslash escapes the next character. False, with why, for an unclosed
+// quote or no words at all.
+bool splitCommand(const std::string& line, std::vector<std::string>& words, std::string& why);
+
+constexpr long long DEFAULT_MAX_OUTPUT = 64LL << 20;  // bytes a case may write
+constexpr double DEFAULT_TIMEOUT = 10;                // seconds a case may run
+
+struct SuiteOptions {
+    std::vector<std::string> command;  // the program and its arguments; the case's source goes last
+    double timeoutSeconds = DEFAULT_TIMEOUT;
+    long long maxOutput = DEFAULT_MAX_OUTPUT;
+    bool graded[SECTION_COUNT] = {true, true, true, true, true};
+};
+
+// The cases of the suites (folders of NAME.dxo, with NAME.out where one is
+// fixed), sorted by name within each suite; false, with why, when a suite
+// cannot be read.
+struct SuiteCase {
+    std::string folder;
+    std::string name;  // NAME, or FOLDER/NAME when there are several suites
+    std::string base;  // NAME
+};
+bool findCases(const std::vector<std::string>& suites, std::vector<SuiteCase>& cases, std::string& why);
+
+// Runs the command on one case and compares its output with the expectation.
+CaseResult runCase(const SuiteCase& c, const SuiteOptions& options);
+
+// Writes FOLDER/NAME.out from daxo for a case, through a temporary file; false, with why, on failure.
+bool saveCase(const SuiteCase& c, std::string& why);

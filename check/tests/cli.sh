@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The command line of daxo-check: each row gives the exit status, a file for
+# standard input (or -), text that standard error must hold (or -), text that
+# standard output must hold (or -), and the arguments. Runs in a scratch
+# folder holding sample.dxo, its listing sample.out, bad.out (the worked
+# example: a blank lost in "ID, name= x"), a folder d.dir and a suite s.dir.
+# The JSON report is checked against its schema when VALIDATE is given.
+#   cli.sh DAXO_CHECK DAXO VALIDATE PROJECT_ROOT
+set -u
+[ $# -eq 4 ] || { echo "usage: $0 DAXO_CHECK DAXO VALIDATE PROJECT_ROOT" >&2; exit 2; }
+check=$1 daxo=$2 validate=$3 root=$4
+work=$(mktemp -d)
+trap 'rm -rf -- "$work"' EXIT
+cp "$root/examples/sample.dxo" "$work/"
+cd "$work" || exit 2
+"$daxo" sample.dxo >sample.out
+sed 's/ID, name= x/ID,name= x/' sample.out >bad.out
+mkdir d.dir s.dir
+cp sample.dxo s.dir/
+
+rows=(
+  # status | stdin | stderr holds | stdout holds | arguments
+  "0|-|-|Usage: daxo-check|--help"
+  "0|-|-|daxo-check 1.0|--version"
+  "0|-|-|sample.out: the same as daxo's listing|sample.dxo sample.out"
+  "0|-|-|the same|sample sample.out"
+  "1|-|-|bad.out:6:8: differs in trace (source line 2, token \"ID, name= x\"): whitespace only|sample.dxo bad.out"
+  "1|-|-|sections: banner same, echo same, trace differs, error same, tree same|sample.dxo bad.out"
+  "1|bad.out|-|<stdin>:6:8:|sample.dxo -"
+  "0|sample.out|-|the same|sample.dxo -"
+  "1|-|-|\"same\":false|--format=json sample.dxo bad.out"
+  "0|-|-|\"first\":null|--format=json sample.dxo sample.out"
+  "1|-|-|not ok 1 - bad.out|--format=tap sample.dxo bad.out"
+  "1|-|-|<failure message=|--format=junit sample.dxo bad.out"
+  "1|-|-|\"max_score\":1.0|--format=gradescope sample.dxo bad.out"
+  "0|-|-|the same|--sections echo,tree sample.dxo bad.out"
+  "1|-|-|differs in trace|--sections trace sample.dxo bad.out"
+  "1|-|-|expected: (hidden)|--hide-expected sample.dxo bad.out"
+  "2|-|unknown section 'foo'|-|--sections echo,foo sample.dxo sample.out"
+  "2|-|give SOURCE and LISTING|-|sample.dxo"
+  "2|-|give SOURCE and LISTING|-|"
+  "2|-|give SOURCE and LISTING|-|sample.dxo sample.out bad.out"
+  "2|-|cannot open missing.dxo|-|missing sample.out"
+  "2|-|cannot open d.dir|-|d.dir sample.out"
+  "2|-|cannot open nothere.out|-|sample.dxo nothere.out"
+  "2|-|cannot open d.dir|-|sample.dxo d.dir"
+  "2|-|error writing the report|-|sample.dxo bad.out >/dev/full"
+  "2|-|xml not in|-|--format=xml sample.dxo sample.out"
+  "2|-|--run|-|--timeout 3 sample.dxo sample.out"
+  "2|-|unclosed '|-|--run ' s.dir"
+  "2|-|cannot read the suite nosuch|-|--run cat nosuch"
+  "2|-|no cases|-|--run cat d.dir"
+  "2|-|--timeout must be more than 0|-|--run cat --timeout 0 s.dir"
+  "2|-|excludes|-|--run cat --save s.dir"
+  "1|-|-|could not be run: ./no-such-program: No such file|--run ./no-such-program s.dir"
+  "1|-|-|0 passed, 1 failed|--run true s.dir"
+  "1|-|-|missing lines|--run true s.dir"
+)
+fail=0
+for row in "${rows[@]}"; do
+  IFS='|' read -r status input errtext outtext args <<<"$row"
+  # A trailing ">/dev/full" sends standard output there.
+  target=$work/stdout
+  case $args in *' >/dev/full') target=/dev/full; args=${args% >/dev/full} ;; esac
+  read -r -a argv <<<"$args"
+  [ "$input" = - ] && input=/dev/null
+  "$check" "${argv[@]}" <"$input" >"$target" 2>"$work/stderr"
+  got=$?
+  [ "$target" = /dev/full ] && : >"$work/stdout"
+  problems=()
+  [ "$got" -eq "$status" ] || problems+=("exit status $got, expected $status")
+  [ "$errtext" = - ] || grep -qF -- "$errtext" "$work/stderr" || problems+=("standard error lacks '$errtext'")
+  [ "$outtext" = - ] || grep -qF -- "$outtext" "$work/stdout" || problems+=("standard output lacks '$outtext'")
+  # A usage or file error says so on standard error, and only then.
+  if [ "$status" -eq 2 ] && [ ! -s "$work/stderr" ]; then problems+=("no message on standard error"); fi
+  if [ "$status" -ne 2 ] && [ -s "$work/stderr" ]; then problems+=("unexpected standard error"); fi
+  if [ ${#problems[@]} -gt 0 ]; then
+    fail=1
+    echo "FAIL: daxo-check $args: ${problems[*]}"
+    head -c 600 "$work/stderr"
+  fi
+done
+if [ -n "$validate" ]; then
+  for listing in sample.out bad.out; do
+    "$check" --format=json sample.dxo "$listing" >"$work/report.json"
+    "$validate" "$root/check/schema/compare.schema.json" "$work/report.json" ||
+      { echo "FAIL: the JSON report of $listing is not valid under its schema"; fail=1; }
+  done
+fi
+[ "$fail" -eq 0 ] && echo "${#rows[@]} rows passed"
+[ "$fail" -eq 0 ]

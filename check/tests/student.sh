@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# A fake student's front end for the suite tests: what it does is the case's
+# name (its one argument, NAME.dxo). DAXO names the real front end.
+ulimit -c 0  # no core file from the crash
+case ${1%.dxo} in
+  exact) exec "$DAXO" "$1" ;;
+  lost_blank) "$DAXO" "$1" | sed '0,/ID, name=/s//ID,name=/' ;;
+  missing_line) "$DAXO" "$1" | sed 7d ;;
+  crash) "$DAXO" "$1" | head -n 4; kill -SEGV $$ ;;
+  endless) while :; do :; done ;;
+  gigabyte) yes "$(printf '%4000s' x)" | head -c 1073741824 ;;
+  exit3) "$DAXO" "$1"; exit 3 ;;
+  stdin) cat >/dev/null; exec "$DAXO" "$1" ;;
+  no_tree) "$DAXO" "$1" | sed '/^Syntax tree:/,$d' | sed '$d' ;;
+  *) echo "student.sh: no such case: $1" >&2; exit 99 ;;
+esac

@@ -1,0 +1,218 @@
+#!/usr/bin/env python3
+"""Suite mode against a table of fake students (student.sh), in every report
+format: each case reported as what it is, within the time-out and in bounded
+memory; JUnit XML well-formed with one testcase per case; results.json valid
+under its schema; --hide-expected leaking no expected text; --sections and
+--save; a fixed NAME.out taking the place of daxo's listing.
+
+    suite.py DAXO_CHECK DAXO VALIDATE SOURCE_DIR [--write-tap FILE]
+
+VALIDATE is dump_validate (SCHEMA FILE), or "" to skip the schema check.
+"""
+import json
+import os
+import re
+import resource
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import xml.etree.ElementTree as ET
+
+TIMEOUT = 2  # seconds, for each case
+MAX_OUTPUT = 50_000_000
+MAX_RSS_KIB = 40_000  # well below the 50 MB the gigabyte case gets through
+
+# case: (passes, what the report says about the run, the kind of difference or None)
+CASES = {
+    "exact": (True, "", None),
+    "lost_blank": (False, "", "whitespace only"),
+    "missing_line": (False, "", "text"),
+    "crash": (False, "crashed: signal 11 (SIGSEGV)", None),
+    "endless": (False, "timed out", None),
+    "gigabyte": (False, "output past the limit", None),
+    "exit3": (False, "exited with status 3", None),
+    "stdin": (True, "", None),
+}
+
+failures = []
+
+
+def expect(ok, what):
+    if not ok:
+        failures.append(what)
+
+
+def run_check(check, args, env):
+    """Runs daxo-check with a standard input that stays open, as a terminal
+    would, so a case that read ours would hang; returns (status, stdout, seconds, max RSS KiB)."""
+    start = time.monotonic()
+    p = subprocess.Popen([check] + args, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
+    out, err = p.communicate(timeout=TIMEOUT * len(CASES) + 60)
+    seconds = time.monotonic() - start
+    # The peak of the largest child waited for so far: daxo-check (a student is far smaller).
+    rss = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+    if err and p.returncode == 2:
+        failures.append(f"daxo-check {' '.join(args)}: {err.decode(errors='replace')}")
+    return p.returncode, out, seconds, rss
+
+
+def main():
+    check, daxo, validate, src = sys.argv[1:5]
+    tap_file = sys.argv[6] if len(sys.argv) > 6 and sys.argv[5] == "--write-tap" else None
+    tmp = tempfile.mkdtemp()
+    try:
+        return test(check, daxo, validate, src, tmp, tap_file)
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
+
+
+def test(check, daxo, validate, src, tmp, tap_file):
+    suite = os.path.join(tmp, "suite")
+    os.mkdir(suite)
+    for name in CASES:
+        shutil.copy(os.path.join(src, "examples", "sample.dxo"), os.path.join(suite, name + ".dxo"))
+    env = dict(os.environ, DAXO=os.path.abspath(daxo))
+    student = "bash " + os.path.join(src, "check", "tests", "student.sh")
+    common = ["--run", student, "--timeout", str(TIMEOUT), "--max-output", str(MAX_OUTPUT)]
+
+    status, out, seconds, rss = run_check(check, common + ["--format=json", suite], env)
+    expect(status == 1, f"suite status {status}, expected 1")
+    report = json.loads(out)
+    if validate:
+        suite_json = os.path.join(tmp, "suite.json")
+        with open(suite_json, "wb") as f:
+            f.write(out)
+        for schema, doc in [("suite", suite_json)]:
+            v = subprocess.run([validate, os.path.join(src, "check", "schema", schema + ".schema.json"), doc],
+                               capture_output=True)
+            expect(v.returncode == 0, f"{schema} JSON against its schema: " + v.stderr.decode(errors="replace"))
+        for c in report["cases"]:
+            if c["compare"] is None:
+                continue
+            one = os.path.join(tmp, "compare.json")
+            with open(one, "w") as f:
+                json.dump(c["compare"], f)
+            v = subprocess.run([validate, os.path.join(src, "check", "schema", "compare.schema.json"), one],
+                               capture_output=True)
+            expect(v.returncode == 0, f"{c['name']}: comparison against its schema: " + v.stderr.decode(errors="replace"))
+    by_name = {c["name"]: c for c in report["cases"]}
+    expect(sorted(by_name) == sorted(CASES), f"cases {sorted(by_name)}")
+    for name, (passes, problem, kind) in CASES.items():
+        c = by_name.get(name)
+        if c is None:
+            continue
+        expect(c["passed"] == passes, f"{name}: passed {c['passed']}")
+        expect(problem in c["problem"] and (problem != "" or c["problem"] == ""),
+               f"{name}: problem {c['problem']!r}, expected {problem!r}")
+        expect(c["score"] == (1 if passes else c["score"]), f"{name}: score {c['score']}")
+        if problem:
+            expect(c["score"] == 0, f"{name}: a failed run scored {c['score']}")
+        if kind is not None:
+            expect(c["compare"]["first"]["kind"] == kind, f"{name}: kind {c['compare']['first']['kind']}")
+    lost = by_name["lost_blank"]["compare"]["first"]
+    expect((lost["line"], lost["column"], lost["section"], lost["sourceLine"]) == (6, 8, "trace", 2),
+           f"lost_blank reported at {lost}")
+    expect(by_name["lost_blank"]["score"] == 0.8, f"lost_blank score {by_name['lost_blank']['score']}")
+    expect(seconds < TIMEOUT * 3 + 5, f"the suite took {seconds:.1f} s")
+    expect(rss < MAX_RSS_KIB, f"daxo-check peaked at {rss} KiB")
+
+    outputs = {}
+    for fmt in ["text", "tap", "junit", "gradescope"]:
+        status, out, _, _ = run_check(check, common + ["--format=" + fmt, suite], env)
+        expect(status == 1, f"--format={fmt}: status {status}")
+        outputs[fmt] = out
+    text = outputs["text"].decode()
+    expect(text.rstrip().endswith("2 passed, 6 failed"), "text summary: " + text.rstrip().splitlines()[-1])
+    expect(re.search(r"FAIL crash .*\n +crashed: signal 11 \(SIGSEGV\)", text) is not None, "text: crash")
+
+    root = ET.fromstring(outputs["junit"])
+    cases = root.findall(".//testcase")
+    expect(len(cases) == len(CASES), f"JUnit: {len(cases)} testcases")
+    failed = [c.get("name") for c in cases if c.find("failure") is not None]
+    expect(sorted(failed) == sorted(n for n, v in CASES.items() if not v[0]), f"JUnit failures {failed}")
+    if shutil.which("xmllint"):
+        lint = subprocess.run(["xmllint", "--noout", "-"], input=outputs["junit"], capture_output=True)
+        expect(lint.returncode == 0, "xmllint: " + lint.stderr.decode(errors="replace"))
+
+    results = os.path.join(tmp, "results.json")
+    with open(results, "wb") as f:
+        f.write(outputs["gradescope"])
+    grades = json.loads(outputs["gradescope"])
+    expect(abs(grades["score"] - (2 + 0.8 + 0.8)) < 1e-9, f"gradescope total {grades['score']}")
+    if validate:
+        schema = os.path.join(src, "check", "schema", "results.schema.json")
+        v = subprocess.run([validate, schema, results], capture_output=True)
+        expect(v.returncode == 0, "results.json against its schema: " + v.stderr.decode(errors="replace"))
+    if tap_file:
+        with open(tap_file, "wb") as f:
+            f.write(outputs["tap"])
+
+    hidden_leaks(check, common, suite, env, by_name)
+    sections_and_save(check, daxo, student, suite, tmp, env)
+
+    for f in failures:
+        print(f)
+    if failures:
+        return 1
+    print(f"{len(CASES)} fake students reported as what they are, in five formats")
+    return 0
+
+
+def forms(t):
+    """How a text can appear in a report: as is, JSON-escaped, with visible blanks and tabs, XML-escaped."""
+    visible = t.replace(" ", "\u00b7").replace("\t", "\u2192")
+    return {t, json.dumps(t)[1:-1], visible, t.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")}
+
+
+def hidden_leaks(check, common, suite, env, by_name):
+    secrets = set()
+    for c in by_name.values():
+        first = (c["compare"] or {}).get("first")
+        if not first or not first["expected"]:
+            continue
+        got = first["got"] or ""
+        if first["expected"] not in got:
+            secrets.add(first["expected"])
+        if first["token"] and first["token"] not in got:
+            secrets.add(first["token"])
+    expect(secrets, "no expected text to look for")
+    for fmt in ["text", "json", "tap", "junit", "gradescope"]:
+        status, out, _, _ = run_check(check, common + ["--hide-expected", "--format=" + fmt, suite], env)
+        text = out.decode(errors="replace")
+        for s in secrets:
+            for form in forms(s):
+                expect(form not in text, f"--hide-expected --format={fmt} shows {form!r}")
+
+
+def sections_and_save(check, daxo, student, suite, tmp, env):
+    # A scanner assignment: only echo and trace graded, so a listing without its tree passes.
+    one = os.path.join(tmp, "scanner")
+    os.mkdir(one)
+    shutil.copy(os.path.join(suite, "exact.dxo"), os.path.join(one, "no_tree.dxo"))
+    status, out, _, _ = run_check(check, ["--run", student, "--sections", "echo,trace", "--format=json", one], env)
+    c = json.loads(out)["cases"][0]
+    expect(status == 0 and c["passed"] and c["score"] == 1, f"--sections echo,trace: {status} {c}")
+    status, out, _, _ = run_check(check, ["--run", student, "--format=json", one], env)
+    c = json.loads(out)["cases"][0]
+    expect(status == 1 and not c["passed"] and c["score"] == 0.8, f"all sections, no tree: {status} {c['score']}")
+    expect(c["compare"]["first"]["section"] == "tree", f"all sections, no tree: {c['compare']['first']}")
+
+    # --save writes daxo's listing; a fixed NAME.out is then the expectation.
+    fixed = os.path.join(tmp, "fixed")
+    os.mkdir(fixed)
+    shutil.copy(os.path.join(suite, "exact.dxo"), os.path.join(fixed, "exact.dxo"))
+    status, _, _, _ = run_check(check, ["--save", fixed], env)
+    made = subprocess.run([daxo, "exact.dxo"], cwd=fixed, capture_output=True).stdout
+    with open(os.path.join(fixed, "exact.out"), "rb") as f:
+        expect(status == 0 and f.read() == made, "--save did not write daxo's listing")
+    with open(os.path.join(fixed, "exact.out"), "ab") as f:
+        f.write(b"a line the teacher added\n")
+    status, out, _, _ = run_check(check, ["--run", student, "--format=json", fixed], env)
+    first = json.loads(out)["cases"][0]["compare"]["first"]
+    expect(status == 1 and first["kind"] == "missing lines", f"fixed .out not used: {first}")
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,185 @@
+// The playground's front-end worker: runs the front end (WebAssembly built
+// from the same sources as daxo) off the page's thread, so typing stays
+// smooth. It loads the front end alone; pictures have a worker of their own.
+import createDaxo from "daxo-wasm";
+import { readTable, kindNamesOf, buffersOf, TOKEN_FIELDS, ERROR_FIELDS, BOX_FIELDS } from "./tables.js";
+import { utf8Change } from "./bytes.js";
+
+// Numbers of the parts, as web/entry.cpp names them.
+const PART_TOKENS = 1;
+const PART_ERRORS = 2;
+const PART_BOXES = 3;
+const PART_DOT = 4;
+const PART_KIND_NAMES = 5;
+const PART_ROLE_NAMES = 6;
+
+// The module's memory past which it is dropped after a run (bytes).
+const MEMORY_KEPT = 256 * 1024 * 1024;
+// The most of a listing kept for its download: a chain of 100,000 "+" lists
+// 20 GB, which no page can hold; daxo writes such a listing in full.
+const LISTING_KEPT = 256 * 1024 * 1024;
+
+let daxo = null; // the front end's module, once loaded
+let names = null; // {kinds, roles}: the token kinds' and the roles' names, by number
+// The listing of the last run, whose text the page shows unless that result
+// was dropped: {id, bytes, length (in UTF-16 code units)}, or null when it
+// was not valid UTF-8.
+let lastListing = null;
+
+async function frontEnd() {
+  if (daxo === null) {
+    daxo = await createDaxo();
+    daxo._daxo_make_names();
+    names = {
+      kinds: kindNamesOf(partJson(daxo, PART_KIND_NAMES)),
+      roles: utf8.decode(partBytes(daxo, PART_ROLE_NAMES)).split("\n").slice(0, -1),
+    };
+  }
+  return daxo;
+}
+
+// The listing as the module writes it out, a block at a time: the bytes, or
+// past limit a Blob, which the browser may keep on disk, so that a listing
+// the page will not show stays in neither this worker nor the page.
+function listingCollector(limit) {
+  let blocks = [];
+  let held = 0;
+  let size = 0;
+  const parts = [];
+  return {
+    add(ptr, length) {
+      size += length;
+      // Past LISTING_KEPT only counted.
+      if (size - length >= LISTING_KEPT) return;
+      length = Math.min(length, LISTING_KEPT - (size - length));
+      blocks.push(daxo.HEAPU8.slice(ptr, ptr + length));
+      held += length;
+      if (held > limit) {
+        parts.push(new Blob(blocks));
+        blocks = [];
+        held = 0;
+      }
+    },
+    size: () => size,
+    kept: () => Math.min(size, LISTING_KEPT),
+    result() {
+      if (parts.length) return new Blob([...parts, ...blocks]);
+      const bytes = new Uint8Array(size);
+      let at = 0;
+      for (const b of blocks) {
+        bytes.set(b, at);
+        at += b.length;
+      }
+      return bytes;
+    },
+  };
+}
+
+function partBytes(m, part) {
+  const ptr = m._daxo_part(part);
+  const len = m._daxo_part_length(part);
+  return ptr === 0 ? new Uint8Array(0) : m.HEAPU8.slice(ptr, ptr + len);
+}
+
+const utf8 = new TextDecoder("utf-8");
+const utf8Strict = new TextDecoder("utf-8", { fatal: true });
+
+function partJson(m, part) {
+  const ptr = m._daxo_part(part);
+  if (ptr === 0) return null;
+  return JSON.parse(utf8.decode(m.HEAPU8.subarray(ptr, ptr + m._daxo_part_length(part))));
+}
+
+function toHeap(m, bytes) {
+  const ptr = m._malloc(Math.max(bytes.length, 1));
+  if (ptr === 0) return 0;
+  m.HEAPU8.set(bytes, ptr);
+  return ptr;
+}
+
+// One run over the bytes. The tree's boxes only when the page shows them and
+// there are at most boxLimit, its DOT only when it is small enough to draw;
+// errors past maxErrors are only counted.
+async function run(msg) {
+  const m = await frontEnd();
+  const t0 = performance.now();
+  const src = toHeap(m, msg.bytes);
+  const name = toHeap(m, new TextEncoder().encode(msg.name + "\0"));
+  if (src === 0 || name === 0) throw new Error("out of memory for the source");
+  const out = listingCollector(msg.listingLimit);
+  m.daxoListingOut = out.add;
+  let status = m._daxo_run(src, msg.bytes.length, name, msg.maxErrors);
+  m._free(src);
+  m._free(name);
+  const nodeCount = m._daxo_node_count();
+  const wantBoxes = msg.wantTree && nodeCount <= msg.boxLimit;
+  if (wantBoxes) status |= m._daxo_make_boxes();
+  let dot = null;
+  if (wantBoxes && nodeCount <= msg.dotLimit) {
+    m._daxo_make_dot();
+    dot = utf8.decode(partBytes(m, PART_DOT));
+  }
+  const listingSize = out.size();
+  const listing = out.result();
+  const tokens = readTable(partBytes(m, PART_TOKENS), TOKEN_FIELDS);
+  tokens.kindNames = names.kinds;
+  const boxes = wantBoxes ? readTable(partBytes(m, PART_BOXES), BOX_FIELDS) : null;
+  if (boxes) boxes.roleNames = names.roles;
+  const result = {
+    status,
+    listing,
+    listingSize,
+    listingKept: out.kept(),
+    listingChange: listingSize <= msg.listingLimit ? listingChange(msg.id, listing) : forgetListing(),
+    listingOk: m._daxo_listing_ok() === 1,
+    tokens,
+    errors: readTable(partBytes(m, PART_ERRORS), ERROR_FIELDS),
+    errorCount: m._daxo_error_count(),
+    boxes,
+    nodeCount,
+    dot,
+    runMs: performance.now() - t0,
+  };
+  // The module's memory grows to what the largest run needed and never
+  // shrinks: after a run that took more than MEMORY_KEPT, a fresh module
+  // takes the next run (it starts in about 0.1 s).
+  if (m.HEAPU8.length > MEMORY_KEPT) daxo = null;
+  return result;
+}
+
+// The listing as a change to the last one, so that the page neither decodes
+// nor compares the whole listing on every keystroke: {base (the run whose
+// listing it changes), from, to, insert}, or null when the page must take the
+// whole listing (the first run, or a listing that is not valid UTF-8).
+function listingChange(id, bytes) {
+  let change = null;
+  if (lastListing !== null) change = utf8Change(lastListing.bytes, lastListing.length, bytes);
+  let length = change ? change.length : -1;
+  if (change === null) {
+    try {
+      length = utf8Strict.decode(bytes).length;
+    } catch {
+      length = -1;
+    }
+  }
+  const base = lastListing !== null ? lastListing.id : -1;
+  lastListing = length >= 0 ? { id, bytes: bytes.slice(), length } : null;
+  return change && { base, from: change.from, to: change.to, insert: change.insert };
+}
+
+// A listing the page does not show is no base for the next change.
+function forgetListing() {
+  lastListing = null;
+  return null;
+}
+
+self.onmessage = async (event) => {
+  const msg = event.data;
+  try {
+    const result = await run(msg);
+    const transfer = buffersOf(result, result.tokens, result.errors, result.boxes);
+    self.postMessage({ id: msg.id, ok: true, ...result }, transfer);
+  } catch (err) {
+    self.postMessage({ id: msg.id, ok: false, error: String((err && err.message) || err) });
+  }
+};

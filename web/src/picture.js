@@ -1,0 +1,136 @@
+// The picture of the tree: Graphviz's SVG in a pane that scrolls, with zoom
+// (buttons, Ctrl and the wheel), fit to the pane, pan by dragging, and the
+// boxes of the node under the cursor marked and scrolled into view.
+
+const ZOOM_STEP = 1.25;
+const ZOOM_MIN = 0.05;
+const ZOOM_MAX = 8;
+const AUTO_ZOOM_MIN = 0.5;
+
+// pane: the scrolling element; holder: where the SVG goes inside it.
+// onPoint(box or -1) on hover, onSelect(box) on click.
+export function makePicture(pane, holder, { onPoint, onSelect, zoomIn, zoomOut, fit, reset }) {
+  const p = { svg: null, width: 0, height: 0, zoom: 1, fitted: true, current: new Set(), byBox: new Map() };
+
+  function apply() {
+    if (!p.svg) return;
+    p.svg.setAttribute("width", String(p.width * p.zoom));
+    p.svg.setAttribute("height", String(p.height * p.zoom));
+  }
+
+  function setZoom(z, fitted = false) {
+    p.zoom = Math.max(ZOOM_MIN, Math.min(ZOOM_MAX, z));
+    p.fitted = fitted;
+    apply();
+  }
+
+  // The zoom at which the whole picture fits the pane, at most 1.
+  function fitZoom() {
+    const w = pane.clientWidth - 8;
+    const h = pane.clientHeight - holder.offsetTop - 8;
+    if (!p.width || !p.height || w <= 0 || h <= 0) return 1;
+    return Math.min(1, w / p.width, h / p.height);
+  }
+
+  p.show = (svgText) => {
+    holder.innerHTML = svgText;
+    p.svg = holder.querySelector("svg");
+    p.byBox = new Map();
+    if (!p.svg) return;
+    p.svg.setAttribute("aria-hidden", "true");
+    p.svg.setAttribute("focusable", "false");
+    // Graphviz gives the size in points; the view box keeps the drawing's own units.
+    const box = p.svg.viewBox.baseVal;
+    p.width = box && box.width ? box.width : parseFloat(p.svg.getAttribute("width")) || 0;
+    p.height = box && box.height ? box.height : parseFloat(p.svg.getAttribute("height")) || 0;
+    for (const g of holder.querySelectorAll("g.node")) {
+      const title = g.querySelector("title");
+      const m = title && /^n(\d+)$/.exec(title.textContent);
+      if (!m) continue;
+      g.dataset.box = m[1];
+      p.byBox.set(Number(m[1]), g);
+    }
+    // A new picture keeps the zoom the user chose; otherwise it fits the
+    // pane, but is not made smaller than AUTO_ZOOM_MIN, where its texts
+    // would be too small to read.
+    if (p.fitted) setZoom(Math.max(AUTO_ZOOM_MIN, fitZoom()), true);
+    else apply();
+    p.markCurrent(p.current, true);
+  };
+
+  p.clear = () => {
+    holder.replaceChildren();
+    p.svg = null;
+    p.byBox = new Map();
+  };
+
+  // Marks the boxes in set, and scrolls the first into view when asked.
+  p.markCurrent = (set, scroll) => {
+    for (const i of p.current) p.byBox.get(i)?.classList.remove("current");
+    p.current = set;
+    let first = null;
+    for (const i of set) {
+      const g = p.byBox.get(i);
+      if (!g) continue;
+      g.classList.add("current");
+      first = first || g;
+    }
+    if (scroll && first) {
+      const r = first.getBoundingClientRect();
+      const v = pane.getBoundingClientRect();
+      const top = holder.offsetTop;
+      if (r.left < v.left || r.right > v.right || r.top < v.top + top || r.bottom > v.bottom) {
+        pane.scrollLeft += r.left + r.width / 2 - (v.left + v.width / 2);
+        pane.scrollTop += r.top + r.height / 2 - (v.top + v.height / 2);
+      }
+    }
+  };
+
+  zoomIn.addEventListener("click", () => setZoom(p.zoom * ZOOM_STEP));
+  zoomOut.addEventListener("click", () => setZoom(p.zoom / ZOOM_STEP));
+  fit.addEventListener("click", () => setZoom(fitZoom(), true));
+  reset.addEventListener("click", () => setZoom(1));
+  pane.addEventListener(
+    "wheel",
+    (e) => {
+      if (!e.ctrlKey || !p.svg) return;
+      e.preventDefault();
+      setZoom(p.zoom * (e.deltaY < 0 ? ZOOM_STEP : 1 / ZOOM_STEP));
+    },
+    { passive: false },
+  );
+
+  // Dragging the picture pans it; a press that does not move is a click.
+  let drag = null;
+  holder.addEventListener("pointerdown", (e) => {
+    if (e.button !== 0) return;
+    drag = { x: e.clientX, y: e.clientY, left: pane.scrollLeft, top: pane.scrollTop, moved: false };
+  });
+  window.addEventListener("pointermove", (e) => {
+    if (!drag) return;
+    const dx = e.clientX - drag.x;
+    const dy = e.clientY - drag.y;
+    if (!drag.moved && Math.abs(dx) + Math.abs(dy) < 4) return;
+    drag.moved = true;
+    holder.classList.add("panning");
+    pane.scrollLeft = drag.left - dx;
+    pane.scrollTop = drag.top - dy;
+  });
+  window.addEventListener("pointerup", () => {
+    holder.classList.remove("panning");
+    setTimeout(() => (drag = null), 0);
+  });
+
+  function boxOf(e) {
+    const el = e.target.closest("[data-box]");
+    return el ? Number(el.dataset.box) : -1;
+  }
+  holder.addEventListener("mouseover", (e) => onPoint(boxOf(e)));
+  holder.addEventListener("mouseleave", () => onPoint(-1));
+  holder.addEventListener("click", (e) => {
+    if (drag && drag.moved) return;
+    const i = boxOf(e);
+    if (i >= 0) onSelect(i);
+  });
+  return p;
+}

@@ -1,0 +1,42 @@
+// The tables that web/entry.cpp makes, read as columns: 32-bit integers (the
+// row count n, then a column of n for each field, the last field being where
+// each row's text ends), then the texts' bytes. Nothing deep or made of many
+// small objects crosses from the worker to the page (structured cloning is
+// slow for those), and a row's text is decoded only when it is shown.
+
+import { decodeForEditor } from "./bytes.js";
+
+// The table's columns under the names given, one name per field (the last
+// is the text's end, textEnd), and its texts.
+export function readTable(bytes, names) {
+  const n = bytes.length >= 4 ? new DataView(bytes.buffer, bytes.byteOffset, 4).getInt32(0, true) : 0;
+  const ints = new Int32Array(bytes.buffer, bytes.byteOffset, 1 + names.length * n);
+  const table = { count: n, texts: bytes.slice(4 * (1 + names.length * n)) };
+  names.forEach((name, k) => (table[name] = ints.slice(1 + k * n, 1 + (k + 1) * n)));
+  return table;
+}
+
+export const TOKEN_FIELDS = ["kind", "line", "column", "start", "end", "textEnd"];
+export const ERROR_FIELDS = ["kind", "line", "column", "offset", "textEnd"];
+export const BOX_FIELDS = ["parent", "depth", "role", "missing", "at", "line", "column", "textEnd"];
+
+// Row i's text; each byte that starts no valid UTF-8 sequence becomes U+FFFD.
+export function rowText(table, i) {
+  const from = i > 0 ? table.textEnd[i - 1] : 0;
+  return decodeForEditor(table.texts.subarray(from, table.textEnd[i])).text;
+}
+
+// The kind names of the tokens' JSON, by kind number.
+export function kindNamesOf(doc) {
+  return ((doc && doc.tokens) || []).map((t) => t.kind);
+}
+
+// The typed arrays of columns, to transfer rather than copy.
+export function buffersOf(...tables) {
+  const out = [];
+  for (const t of tables) {
+    if (!t) continue;
+    for (const v of Object.values(t)) if (ArrayBuffer.isView(v)) out.push(v.buffer);
+  }
+  return out;
+}
