@@ -58,7 +58,8 @@ std::string checkTokens(const Recording& rec, const char* bytes, std::size_t len
         // The text as kept: the first 40 characters, up to a zero byte.
         std::size_t n = std::strlen(t.text);
         auto start = static_cast<std::size_t>(t.start.offset);
-        if (n > static_cast<std::size_t>(t.end.offset) - start || std::memcmp(bytes + start, t.text, n) != 0) {
+        if (n > static_cast<std::size_t>(t.end.offset) - start ||
+            (n != 0 && std::memcmp(bytes + start, t.text, n) != 0)) {
             return at("token", i) + "its place does not hold its text";
         }
     }
