@@ -10,8 +10,10 @@
 # resident memory, its ratio to the source size and to the syntax tree's own
 # bytes, and the tree's node count. Where valgrind is installed, it also
 # counts instructions per source byte on the 1 MiB program with callgrind.
-# Then it times daxo-dump writing the tree as JSON and as DOT of the 10 MiB
-# program (1 MiB with --quick), beside daxo's listing of the same program.
+# Then it measures each view of daxo-dump on the 10 MiB program (1 MiB with
+# --quick) beside daxo's listing of it: time, peak memory and instructions
+# per source byte, each as a ratio to daxo's, against the goals of at most
+# 3x daxo's instructions and 2x its memory (printed, never judged).
 #
 # Figures are printed, never judged. The run fails (exit 1) only when a
 # listing is not what a valid program gives: a syntax error report, an error
@@ -35,7 +37,7 @@ quick=0
 for arg in "$@"; do
   case $arg in
     --quick) quick=1 ;;
-    -h|--help) sed -n '2,24p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,26p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "run.sh: unknown argument: $arg (use --quick)" >&2; exit 2 ;;
   esac
 done
@@ -267,10 +269,25 @@ measure() {
   done
   echo "$(echo "${times[*]}" | median) $peak"
 }
-echo "daxo-dump on the $dump_mib MiB program ($dump), beside daxo's listing of it:"
-printf '%-24s %10s %9s %10s\n' "run" "median ms" "MiB/s" "peak MiB"
-printf '%-24s %10s %9s %10s\n' "------------------------" "---------" "-------" "--------"
-for what in "daxo" "daxo-dump --tree=json" "daxo-dump --tree=dot"; do
+# Prints instructions per source byte of the command given, counted by
+# callgrind; nothing without valgrind.
+per_byte() {
+  command -v valgrind >/dev/null 2>&1 || return 0
+  valgrind --tool=callgrind --callgrind-out-file="$tmp/callgrind.dump" "$@" >/dev/null 2>"$tmp/callgrind.log" || return 0
+  awk -v b="$src_bytes" '/^(summary|totals):/ { v = $2 } END { if (v != "") printf "%.1f", v / b }' "$tmp/callgrind.dump"
+}
+# Each view of daxo-dump is to cost at most this many times daxo's instructions
+# per source byte, and to need at most this many times its peak memory.
+DUMP_IR_GOAL=3
+DUMP_MEMORY_GOAL=2
+echo "daxo-dump on the $dump_mib MiB program ($dump), beside daxo's listing of it"
+echo "(instructions per source byte counted by callgrind; x daxo: the ratio to daxo's figure):"
+printf '%-24s %10s %9s %10s %8s %8s %8s\n' "run" "median ms" "MiB/s" "peak MiB" "x daxo" "instr/B" "x daxo"
+printf '%-24s %10s %9s %10s %8s %8s %8s\n' "------------------------" "---------" "-------" "--------" "------" "-------" "------"
+base_kb=0 base_ir=""
+above=()
+for what in "daxo" "daxo-dump --tree=json" "daxo-dump --tree=sexp" "daxo-dump --tree=dot" \
+    "daxo-dump --tokens=json" "daxo-dump --tokens=text" "daxo-dump --errors=json"; do
   case $what in
     daxo) cmd=("$daxo" "$prog") ;;
     *) cmd=("$dump" "${what#daxo-dump }" "$prog") ;;
@@ -285,8 +302,28 @@ for what in "daxo" "daxo-dump --tree=json" "daxo-dump --tree=dot"; do
     exit 1
   fi
   read -r ns kb < <(measure "${cmd[@]}")
+  ir=$(per_byte "${cmd[@]}")
+  if [ "$what" = daxo ]; then base_kb=$kb base_ir=$ir; fi
   mibs=$(awk -v b="$src_bytes" -v ns="$ns" 'BEGIN { printf "%.1f", (b / 1048576) / (ns / 1e9) }')
   ms=$(awk -v ns="$ns" 'BEGIN { printf "%.1f", ns / 1e6 }')
-  if [ "$kb" -gt 0 ]; then peak=$(awk -v k="$kb" 'BEGIN { printf "%.1f", k / 1024 }'); else peak=n/a; fi
-  printf '%-24s %10s %9s %10s\n' "$what" "$ms" "$mibs" "$peak"
+  peak=n/a kb_ratio=n/a ir_ratio=n/a
+  if [ "$kb" -gt 0 ]; then peak=$(awk -v k="$kb" 'BEGIN { printf "%.1f", k / 1024 }'); fi
+  if [ "$kb" -gt 0 ] && [ "$base_kb" -gt 0 ]; then
+    kb_ratio=$(awk -v k="$kb" -v b="$base_kb" 'BEGIN { printf "%.2f", k / b }')
+  fi
+  if [ -n "$ir" ] && [ -n "$base_ir" ]; then
+    ir_ratio=$(awk -v i="$ir" -v b="$base_ir" 'BEGIN { printf "%.2f", i / b }')
+  fi
+  printf '%-24s %10s %9s %10s %8s %8s %8s\n' "$what" "$ms" "$mibs" "$peak" "$kb_ratio" "${ir:-n/a}" "$ir_ratio"
+  if [ "$what" != daxo ]; then
+    awk -v r="$ir_ratio" -v g="$DUMP_IR_GOAL" 'BEGIN { exit !(r != "n/a" && r > g) }' && above+=("$what: ${ir_ratio}x daxo's instructions")
+    awk -v r="$kb_ratio" -v g="$DUMP_MEMORY_GOAL" 'BEGIN { exit !(r != "n/a" && r > g) }' && above+=("$what: ${kb_ratio}x daxo's peak memory")
+  fi
 done
+echo
+echo "goals: each view at most ${DUMP_IR_GOAL}x daxo's instructions per byte and ${DUMP_MEMORY_GOAL}x its peak memory"
+if [ "${#above[@]}" -eq 0 ]; then
+  echo "all views within the goals"
+else
+  printf 'ABOVE the goal: %s\n' "${above[@]}"
+fi

@@ -43,4 +43,4 @@ if [ "$status" -ne 0 ]; then
 fi
 runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
 added=$(find "$work/new" -type f | wc -l)
-echo "${runs:-?} inputs run in $seconds s, $added new ones kept: no crash, leak, hang or sanitizer report"
+echo "${runs:-?} inputs run in $seconds s, $added new ones found (not kept): no crash, leak, hang or sanitizer report"

@@ -2,7 +2,10 @@
 # Installs what building and testing daxo needs and this machine lacks
 # (Debian packages), and checks that CMake is as recent as the presets need.
 # Safe to run again: it installs only what is missing, and prints nothing
-# when nothing is. apt-get's output goes to a log, shown when it fails.
+# when nothing is. While it installs, it names each package as apt-get sets
+# it up; apt-get's whole output goes to a log, shown in part when it fails.
+# It waits up to APT_LOCK_WAIT seconds (default 600) for another apt-get or
+# the machine's own updates to let go of the package lock.
 #   setup.sh [EXTRA...]   (extras: see the case below)
 set -eu
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -71,11 +74,11 @@ for extra in "$@"; do
     cppcheck) have cppcheck || need+=(cppcheck) ;;
     gcovr) have gcovr || need+=(gcovr) ;;
     benchmark) [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev) ;;  # the microbenchmarks
-    web)  # the playground: Emscripten, node and npm for the bundle, Chromium for its tests
+    web)  # the playground: Emscripten, node and npm for the bundle
       have em++ || need+=(emscripten)
       have node || need+=(nodejs)
-      have npm || need+=(npm)
-      have chromium || [ -n "${CHROME:-}" ] || need+=(chromium) ;;
+      have npm || need+=(npm) ;;
+    chromium) have chromium || [ -n "${CHROME:-}" ] || need+=(chromium) ;;  # the playground's tests
     *) echo "setup.sh: unknown extra '$extra'" >&2; exit 2 ;;
   esac
 done
@@ -89,14 +92,19 @@ if [ ${#need[@]} -gt 0 ]; then
     exit 1
   fi
   log=$(mktemp "${TMPDIR:-/tmp}/daxo-setup.XXXXXX")
-  echo "setup.sh: installing ${need[*]}"
-  # sudo drops the environment, so the front-end setting goes through env.
-  if ! { "${sudo[@]}" apt-get update -qq &&
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}"; } >"$log" 2>&1; then
+  echo "setup.sh: installing ${need[*]} and what they depend on (apt-get's output in $log)"
+  lock=(-o "DPkg::Lock::Timeout=${APT_LOCK_WAIT:-600}")
+  apt_failed() {
     echo "setup.sh: apt-get failed; the last lines of its output (all of it in $log):" >&2
     tail -n 20 "$log" >&2
     exit 1
-  fi
+  }
+  "${sudo[@]}" apt-get "${lock[@]}" update -q >>"$log" 2>&1 || apt_failed
+  # sudo drops the environment, so the front-end setting goes through env.
+  # Each package is named as it is set up, so a long install shows progress.
+  set -o pipefail
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${lock[@]}" install -y -q "${need[@]}" 2>&1 |
+    tee -a "$log" | sed -un 's/^Setting up \([^ ]*\).*/setup.sh:   set up \1/p' || apt_failed
   rm -f -- "$log"
   [[ " ${need[*]} " != *" cmake "* ]] || check_cmake
 fi

@@ -16,8 +16,9 @@
 # should say what passed ("12 passed"). The command may read its own log's
 # path in STEP_LOG. "workflow PRESET" runs a preset's workflow and sums up
 # its tests.
-set -eu
+set -eu -o pipefail
 cd "$(dirname "$0")/.."
+exec 3>&1
 root=$(pwd)
 logs=$root/logs
 mkdir -p "$logs"
@@ -47,9 +48,15 @@ step() {
 
 # The summaries of the steps below. Each returns the status of what it runs:
 # a step runs with errexit off.
+# What setup.sh says while it installs also goes to the terminal (fd 3), as
+# it happens: on a fresh machine this step takes most of the time.
 packages() {
-  bash scripts/setup.sh "$@" || return
-  echo "all present (the build and test packages, and: $*)"
+  bash scripts/setup.sh "$@" | tee /dev/fd/3 || return
+  if grep -q '^setup.sh: installing' "$STEP_LOG"; then
+    echo "installed what was missing (the build and test packages, and: $*)"
+  else
+    echo "all present (the build and test packages, and: $*)"
+  fi
 }
 workflow() {
   cmake --workflow --preset "$1" || return
@@ -66,14 +73,17 @@ lint() {
   echo "clean (clang-format: ${format:-clean}; clang-tidy: ${tidy:-clean}; cppcheck: no findings)"
 }
 
-# groff and man-db, for the manual page check of the install test.
-step "packages" packages groff man web
+# groff and man-db, for the manual page check of the install test; the
+# playground's build and its browser.
+step "packages" packages groff man web chromium
 step "normal build" workflow default
 step "sanitizer build" workflow asan
 conformance=$root/../shared/conformance/run.sh
 if [ -f "$conformance" ]; then
   step "conformance (normal build)" bash "$conformance" build/daxo
   step "conformance (sanitizer build)" bash "$conformance" build-asan/daxo
+else
+  echo "conformance: skipped, no $conformance beside the project"
 fi
 step "MemorySanitizer build" bash scripts/msan.sh
 step "playground (headless Chromium)" bash web/test.sh build/daxo

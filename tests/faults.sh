@@ -17,10 +17,16 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 pass=0 fail=0 skip=0
 limit=${FAULTS_TIMEOUT:-120}
 gen() { python3 - "$@"; }
-# An AddressSanitizer build reserves terabytes of shadow memory at start-up
-# and so cannot run under an address-space limit at all.
-sanitized=0
-if nm -D "$daxo" 2>/dev/null | grep -q __asan_init || nm "$daxo" 2>/dev/null | grep -q __asan_init; then sanitized=1; fi
+# Builds that cannot run under an address-space limit, and why: an
+# AddressSanitizer build reserves terabytes of shadow memory at start-up; a
+# coverage build writes its counters at exit, and that write can crash once
+# memory ran out (daxo itself said "Out of memory" and was ending cleanly).
+unlimitable=""
+if nm -D "$daxo" 2>/dev/null | grep -q __asan_init || nm "$daxo" 2>/dev/null | grep -q __asan_init; then
+  unlimitable="a sanitizer build cannot run under ulimit -v"
+elif nm "$daxo" 2>/dev/null | grep -q __gcov_dump; then
+  unlimitable="a coverage build's exit-time counter dump can crash under ulimit -v"
+fi
 
 # fail_row TEXT: reports why the row fails and makes it fail.
 fail_row() { echo "  $*"; return 1; }
@@ -67,7 +73,7 @@ under_v() {
 }
 
 row_printer_oom() {
-  [ "$sanitized" -eq 0 ] || { skip_row "a sanitizer build cannot run under ulimit -v"; return; }
+  [ -z "$unlimitable" ] || { skip_row "$unlimitable"; return; }
   gen 20000 >sum.dxo <<'PY'
 import sys; print("write " + "+".join(["a"] * int(sys.argv[1])))
 PY
@@ -246,7 +252,7 @@ row_nesting_stack() {
 # tight for the loader to start daxo at all ends before main, with 127. (Needs the name
 # completed without an allocation that can throw.)
 row_long_name() {
-  [ "$sanitized" -eq 0 ] || { skip_row "a sanitizer build cannot run under ulimit -v"; return; }
+  [ -z "$unlimitable" ] || { skip_row "$unlimitable"; return; }
   local name=a_rather_long_source_name
   printf 'write 1\n' >"$name.dxo"
   local v listed=0 refused=0 unstarted=0 ok=1

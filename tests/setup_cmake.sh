@@ -62,7 +62,7 @@ check "not cmake at all" 1 "does not say which version it is"
 # holds only the tools setup.sh uses, so cmake, g++ and the rest are missing.
 bin=$tmp/bin
 mkdir -p "$bin"
-for tool in bash sh sed tr id mktemp tail rm cat env cp dirname; do
+for tool in bash sh sed tr id mktemp tail rm cat env cp dirname tee; do
   ln -s "$(command -v "$tool")" "$bin/$tool"
 done
 ln -s "$fake/apt-get" "$bin/apt-get"

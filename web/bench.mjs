@@ -1,7 +1,9 @@
-// The playground's speed in headless Chromium (a benchmark, not a test):
-// from a keystroke to the updated listing, tokens and errors for programs of
-// 100, 1,000 and 10,000 lines, and to the redrawn picture for trees of 100,
-// 1,000 and 5,000 boxes. Prints the median and the slowest of several keystrokes.
+// The playground's speed in headless Chromium (a benchmark, not a test), on
+// the Tree tab the page opens with: from a keystroke to the updated listing
+// for programs of 100, 1,000 and 10,000 lines (and on the Tokens tab); the
+// same while typing 20 keys 40 ms apart, with the longest frame and how long
+// after the last key the page caught up; and to the redrawn picture for
+// trees of 100, 1,000 and 5,000 boxes. Prints the median and the slowest.
 //   node web/bench.mjs [PAGE]     (bash web/build.sh first)
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -42,11 +44,13 @@ function summary(times) {
 
 // Types one character at the end of the first line (inside the comment or
 // after the declarations) and waits for the event; returns keydown-to-event ms.
-async function keystrokes(page, eventName) {
+// With fromRequest, from the event's own request instead (the picture's,
+// made once typing pauses).
+async function keystrokes(page, eventName, fromRequest = false) {
   const times = [];
   for (let k = 0; k < KEYS; k++) {
     const t = await page.evaluate(
-      (eventName) =>
+      (eventName, fromRequest) =>
         new Promise((resolve) => {
           const { view } = window.daxoPlayground;
           const at = view.state.doc.line(1).to - 1;
@@ -57,38 +61,101 @@ async function keystrokes(page, eventName) {
           const onEvent = (e) => {
             if (down === 0 || e.detail.requested < down) return;
             window.removeEventListener(eventName, onEvent);
-            resolve(e.detail.shown - down);
+            resolve(e.detail.shown - (fromRequest ? e.detail.requested : down));
           };
           window.addEventListener(eventName, onEvent);
           setTimeout(() => window.__pressKey && window.__pressKey(), 0);
         }),
       eventName,
+      fromRequest,
     );
     times.push(t);
   }
   return times;
 }
 
+// Types `keys` characters `gap` ms apart at the end of the first line; returns
+// each key's time to its listing, the longest frame (from the gaps between
+// animation frames) and the time from the last key until every view (the
+// picture too, when one is drawn) showed the last run.
+async function typing(page, keys, gap) {
+  return page.evaluate(
+    (keys, gap) =>
+      new Promise((resolve) => {
+        const { view } = window.daxoPlayground;
+        view.dispatch({ selection: { anchor: view.state.doc.line(1).to - 1 } });
+        view.focus();
+        const downs = [];
+        const times = [];
+        let longest = 0;
+        let lastFrame = performance.now();
+        let frames = true;
+        const frame = (now) => {
+          longest = Math.max(longest, now - lastFrame);
+          lastFrame = now;
+          if (frames) requestAnimationFrame(frame);
+        };
+        requestAnimationFrame(frame);
+        const onListing = (e) => {
+          const k = downs.findIndex((d, i) => times[i] === undefined && e.detail.requested >= d);
+          if (k >= 0) for (let i = 0; i <= k; i++) if (times[i] === undefined) times[i] = e.detail.shown - downs[i];
+        };
+        window.addEventListener("daxo-listing", onListing);
+        view.contentDOM.addEventListener("keydown", () => downs.push(performance.now()), { capture: true });
+        let pressed = 0;
+        const press = () => {
+          window.__pressKey();
+          if (++pressed < keys) setTimeout(press, gap);
+          else setTimeout(waitSettled, gap);
+        };
+        const waitSettled = () => {
+          const p = window.daxoPlayground;
+          const picture = !document.getElementById("tab-tree").hidden && p.last && p.last.dot !== null;
+          const drawn = !picture || window.__daxoEvents.some((e) => e.kind === "daxo-picture" && e.requested >= downs[downs.length - 1]);
+          // (A page from before settled() compares the bytes of its last run.)
+          const settled = p.settled ? p.settled() : p.last && new TextDecoder().decode(p.last.bytes) === p.view.state.doc.toString();
+          if (downs.length < keys || !settled || !drawn) return setTimeout(waitSettled, 5);
+          frames = false;
+          window.removeEventListener("daxo-listing", onListing);
+          resolve({ times: times.filter((t) => t !== undefined), longest, caughtUp: performance.now() - downs[downs.length - 1] });
+        };
+        press();
+      }),
+    keys,
+    gap,
+  );
+}
+
 const { browser, close } = await launch();
 try {
   const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 800 });
   // page.keyboard needs a round trip from node; the promise above waits for it.
   await page.exposeFunction("__pressKey", () => page.keyboard.press("a"));
-  console.log("keystroke to updated listing, tokens and errors (Tokens tab shown):");
-  for (const lines of [100, 1000, 10000]) {
-    await openProgram(page, pageUrl(html, "bench.dxo", Buffer.from(programOfLines(lines))));
-    await page.click("#tabs button[data-tab=tokens]");
-    const times = await keystrokes(page, "daxo-listing");
-    console.log(`  ${String(lines).padStart(6)} lines: ${summary(times)}`);
+  for (const tab of ["tree", "tokens"]) {
+    console.log(`keystroke to updated listing (${tab === "tree" ? "Tree tab, as the page opens" : "Tokens tab"}):`);
+    for (const lines of [100, 1000, 10000]) {
+      await openProgram(page, pageUrl(html, "bench.dxo", Buffer.from(programOfLines(lines))));
+      await page.click(`#tabs button[data-tab=${tab}]`);
+      const times = await keystrokes(page, "daxo-listing");
+      console.log(`  ${String(lines).padStart(6)} lines: ${summary(times)}`);
+    }
   }
-  console.log("keystroke to redrawn picture (Tree tab shown):");
+  console.log("typing 20 keys 40 ms apart (Tree tab): key to listing; longest frame; caught up after the last key");
+  for (const lines of [100, 1000]) {
+    await openProgram(page, pageUrl(html, "bench.dxo", Buffer.from(programOfLines(lines))));
+    const r = await typing(page, 20, 40);
+    console.log(`  ${String(lines).padStart(6)} lines: ${summary(r.times)}; longest frame ${r.longest.toFixed(0)} ms; caught up ${r.caughtUp.toFixed(0)} ms`);
+  }
+  console.log("keystroke to redrawn picture (Tree tab; from the request, made once typing pauses):");
   for (const boxes of [100, 1000, 5000]) {
     await openProgram(page, pageUrl(html, "bench.dxo", Buffer.from(programOfBoxes(boxes))));
+    await page.waitForFunction(() => document.getElementById("draw-anyway") || window.__daxoEvents.some((e) => e.kind === "daxo-picture"), { timeout: 120000 });
     const drawNow = await page.$("#draw-anyway");
     if (drawNow) await drawNow.click();
     await page.waitForFunction(() => window.__daxoEvents.some((e) => e.kind === "daxo-picture"), { timeout: 120000 });
     const n = await page.evaluate(() => window.daxoPlayground.last.nodeCount);
-    const times = await keystrokes(page, "daxo-picture");
+    const times = await keystrokes(page, "daxo-picture", true);
     console.log(`  ${String(n).padStart(6)} boxes: ${summary(times)}`);
   }
 } finally {

@@ -6,8 +6,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 daxo=${1:-$root/build/daxo}
-bash "$here/build.sh" "$root/build-web"
 [ -x "$daxo" ] || { echo "test.sh: no daxo at $daxo (build it first)" >&2; exit 1; }
+bash "$here/build.sh" "$root/build-web"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 status=0

@@ -28,6 +28,8 @@ import { loadWork, saveWork } from "./storage.js";
 import FRONT_WORKER_SOURCE from "daxo-front-worker-source";
 import DRAW_WORKER_SOURCE from "daxo-draw-worker-source";
 import EXAMPLES from "daxo-examples";
+// The compare view builds its own pane and reads the page through window.daxoPlayground.
+import "./compare.js";
 
 // Trees up to this many boxes are drawn as you type; larger ones on request.
 const AUTO_DRAW_LIMIT = 1500;
@@ -135,7 +137,8 @@ const listingView = new EditorView({
       search({ top: true }),
       keymap.of([...searchKeymap, { key: "Mod-a", run: selectAll }]),
       wrapListing.of([]),
-      EditorView.contentAttributes.of({ "aria-label": "Listing", "aria-readonly": "true" }),
+      // A tab stop of its own, so that the keyboard can scroll it.
+      EditorView.contentAttributes.of({ "aria-label": "Listing", "aria-readonly": "true", tabindex: "0" }),
     ],
   }),
 });
@@ -480,7 +483,7 @@ function onDrawResult(result, job, stale) {
   svgText = result.svg;
   picture.show(result.svg);
   $("picture-note").textContent = `${job.info.result.nodeCount} boxes`;
-  markCurrentBoxes(true);
+  markCurrentBoxes(false);
   window.dispatchEvent(
     new CustomEvent("daxo-picture", { detail: { requested: job.info.requested, shown: performance.now(), drawMs: result.drawMs } }),
   );

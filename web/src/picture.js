@@ -55,7 +55,7 @@ export function makePicture(pane, holder, { onPoint, onSelect, zoomIn, zoomOut, 
     // would be too small to read.
     if (p.fitted) setZoom(Math.max(AUTO_ZOOM_MIN, fitZoom()), true);
     else apply();
-    p.markCurrent(p.current, true);
+    p.markCurrent(p.current, false);
   };
 
   p.clear = () => {
@@ -75,16 +75,22 @@ export function makePicture(pane, holder, { onPoint, onSelect, zoomIn, zoomOut, 
       g.classList.add("current");
       first = first || g;
     }
-    if (scroll && first) {
-      const r = first.getBoundingClientRect();
-      const v = pane.getBoundingClientRect();
-      const top = holder.offsetTop;
-      if (r.left < v.left || r.right > v.right || r.top < v.top + top || r.bottom > v.bottom) {
-        pane.scrollLeft += r.left + r.width / 2 - (v.left + v.width / 2);
-        pane.scrollTop += r.top + r.height / 2 - (v.top + v.height / 2);
-      }
-    }
+    // Where a box lies needs the page's layout, which a new picture of
+    // 1,000 boxes takes 60 ms to make: it is read in the next frame, when the
+    // page lays out anyway.
+    if (scroll && first) requestAnimationFrame(() => first.isConnected && scrollTo(first));
   };
+
+  // Scrolls box g to the middle of the pane unless all of it is in view.
+  function scrollTo(g) {
+    const r = g.getBoundingClientRect();
+    const v = pane.getBoundingClientRect();
+    const top = holder.offsetTop;
+    if (r.left < v.left || r.right > v.right || r.top < v.top + top || r.bottom > v.bottom) {
+      pane.scrollLeft += r.left + r.width / 2 - (v.left + v.width / 2);
+      pane.scrollTop += r.top + r.height / 2 - (v.top + v.height / 2);
+    }
+  }
 
   zoomIn.addEventListener("click", () => setZoom(p.zoom * ZOOM_STEP));
   zoomOut.addEventListener("click", () => setZoom(p.zoom / ZOOM_STEP));

@@ -1,0 +1,239 @@
+// The compare view: a listing pasted, opened or dropped is shown beside
+// daxo's listing of the program in the editor, scrolled to the first
+// difference, the line and column marked, and linked to the source line and
+// token it comes from. It builds its own button, pane and style, and reads
+// the page through window.daxoPlayground and its "daxo-listing" events.
+import { EditorSelection } from "@codemirror/state";
+import { EditorView } from "@codemirror/view";
+import { compareListings, latin, pieceRange } from "./listing-compare.js";
+
+// Lines shown on each side of the difference.
+const CONTEXT_LINES = 200;
+
+const STYLE = `
+#compare { flex-direction: column; min-width: 0; overflow: hidden; grid-column: 3; grid-row: 1; }
+#compare[hidden] { display: none; }
+body.daxo-comparing #compare { display: flex; }
+body.daxo-comparing #right { display: none; }
+#compare .cmp-bar { display: flex; gap: 0.5em; align-items: center; flex-wrap: wrap; padding: 0.3em 0; }
+#compare textarea { flex: 1; min-width: 12em; height: 3.2em; font: 12px monospace; }
+#compare .cmp-drop { outline: 2px dashed #36c; }
+#compare-summary { margin: 0.3em 0; font: 13px monospace; }
+#compare-summary a { cursor: pointer; text-decoration: underline; }
+#compare .cmp-columns { display: flex; flex: 1; gap: 0.5em; min-height: 0; }
+#compare .cmp-side { flex: 1; overflow: auto; border: 1px solid #ccc; font: 12px/1.4 monospace; white-space: pre; }
+#compare .cmp-side h3 { position: sticky; top: 0; margin: 0; padding: 0.2em 0.4em; background: #eee; font-size: 12px; }
+#compare .cmp-row { padding: 0 0.4em; }
+#compare .cmp-num { display: inline-block; min-width: 4em; color: #888; user-select: none; }
+#compare .cmp-diff { background: #fde2e2; cursor: pointer; }
+#compare .cmp-col { background: #e33; color: #fff; }
+#compare .cmp-end { color: #888; font-style: italic; }
+`;
+
+const $ = (id) => document.getElementById(id);
+const state = { bytes: null, result: null };
+
+function element(tag, props = {}, children = []) {
+  const el = Object.assign(document.createElement(tag), props);
+  for (const c of children) el.append(c);
+  return el;
+}
+
+function build() {
+  document.head.append(element("style", { textContent: STYLE }));
+  const open = element("button", { id: "compare-open", type: "button", textContent: "Compare…",
+    title: "Compare a listing with daxo's" });
+  $("bar").insertBefore(open, $("status"));
+  const input = element("textarea", { id: "compare-input", spellcheck: false,
+    placeholder: "Paste a listing here, or drop or open its file (pasting turns CR LF into LF; a file keeps its bytes)" });
+  const file = element("input", { id: "compare-file", type: "file", hidden: true });
+  const pane = element("section", { id: "compare", hidden: true }, [
+    element("h2", { textContent: "Compare with daxo's listing" }),
+    element("div", { className: "cmp-bar" }, [
+      input,
+      element("label", { className: "button", textContent: "Open…" }, [file]),
+      element("button", { id: "compare-close", type: "button", textContent: "Close" }),
+    ]),
+    element("p", { id: "compare-summary" }),
+    element("div", { className: "cmp-columns" }, [
+      element("div", { id: "compare-expected", className: "cmp-side" }),
+      element("div", { id: "compare-got", className: "cmp-side" }),
+    ]),
+  ]);
+  $("panes").append(pane);
+
+  open.addEventListener("click", () => show(true));
+  $("compare-close").addEventListener("click", () => show(false));
+  input.addEventListener("input", () => load(new TextEncoder().encode(input.value)));
+  file.addEventListener("change", async () => {
+    if (file.files.length > 0) load(new Uint8Array(await file.files[0].arrayBuffer()));
+    file.value = "";
+  });
+  pane.addEventListener("dragover", (e) => {
+    e.preventDefault();
+    pane.classList.add("cmp-drop");
+  });
+  pane.addEventListener("dragleave", () => pane.classList.remove("cmp-drop"));
+  pane.addEventListener("drop", async (e) => {
+    e.preventDefault();
+    pane.classList.remove("cmp-drop");
+    const f = e.dataTransfer.files[0];
+    if (f) load(new Uint8Array(await f.arrayBuffer()));
+  });
+  window.addEventListener("daxo-listing", () => {
+    if (!$("compare").hidden) render();
+  });
+}
+
+// The compare pane takes the place of the right-hand pane while it shows.
+function show(on) {
+  $("compare").hidden = !on;
+  document.body.classList.toggle("daxo-comparing", on);
+  if (on) render();
+}
+
+function load(bytes) {
+  state.bytes = bytes;
+  show(true);
+}
+
+// A byte as the marked line shows it: blanks, tabs, CRs and zero bytes visible.
+function visible(ch) {
+  switch (ch) {
+    case " ":
+      return "\u00b7";
+    case "\t":
+      return "\u2192";
+    case "\r":
+      return "\u240d";
+    case "\0":
+      return "\u2400";
+    default:
+      return ch;
+  }
+}
+
+function rowFor(n, text, marked, column, terminated) {
+  const row = element("div", { className: "cmp-row" }, [element("span", { className: "cmp-num", textContent: String(n) })]);
+  row.dataset.line = String(n);
+  if (!marked) {
+    row.append(text);
+    return row;
+  }
+  row.classList.add("cmp-diff");
+  const at = column - 1;
+  const shown = (s) => [...s].map(visible).join("");
+  const col = element("span", { className: "cmp-col" });
+  col.dataset.column = String(column);
+  col.textContent = at < text.length ? visible(text[at]) : terminated ? "\u21b5" : " ";
+  row.append(shown(text.slice(0, at)), col, shown(text.slice(at + 1)));
+  if (at < text.length) row.append(terminated ? "\u21b5" : "");
+  return row;
+}
+
+// One side: the lines around the difference, the differing one marked.
+function renderSide(el, title, bytes, first) {
+  el.replaceChildren(element("h3", { textContent: title }));
+  const text = latin(bytes);
+  const lines = text.split("\n");
+  const terminatedLast = text.endsWith("\n");
+  if (terminatedLast) lines.pop();
+  const at = first ? first.line : 1;
+  const from = Math.max(1, at - CONTEXT_LINES);
+  const to = Math.min(lines.length, at + CONTEXT_LINES);
+  let marked = null;
+  for (let n = from; n <= to; n++) {
+    const terminated = n < lines.length || terminatedLast;
+    const row = rowFor(n, lines[n - 1], first !== null && n === first.line, first ? first.column : 0, terminated);
+    if (first !== null && n === first.line) marked = row;
+    el.append(row);
+  }
+  if (first !== null && first.line > lines.length) {
+    marked = element("div", { className: "cmp-row cmp-diff cmp-end", textContent: "(the listing has ended)" });
+    marked.dataset.line = String(first.line);
+    el.append(marked);
+  }
+  return marked;
+}
+
+// The editor range of what a listing line comes from: its token, for a
+// trace line and a report (the token that revealed it); its piece of
+// source, for an echo line.
+function sourceRange(place) {
+  const p = window.daxoPlayground;
+  const last = p && p.last;
+  if (!last || !place) return null;
+  const charOf = (b) => Math.min(last.charOfByte[Math.max(0, Math.min(b, last.charOfByte.length - 1))], p.view.state.doc.length);
+  const token = place.section === "trace" ? place.tokenIndex : place.section === "error" ? place.lastToken : -1;
+  if (token >= 0 && token < last.tokens.count) {
+    return { from: charOf(last.tokens.start[token]), to: charOf(last.tokens.end[token]) };
+  }
+  if (place.section === "echo" && place.sourceLine > 0) {
+    const r = pieceRange(last.bytes, place.sourceLine);
+    if (r) return { from: charOf(r.from), to: charOf(r.to) };
+  }
+  return null;
+}
+
+function goToSource(place) {
+  const range = sourceRange(place);
+  if (!range) return;
+  const view = window.daxoPlayground.view;
+  view.dispatch({
+    selection: EditorSelection.single(range.from, Math.max(range.from, range.to)),
+    effects: EditorView.scrollIntoView(range.from, { y: "center" }),
+  });
+  view.focus();
+}
+
+function summaryOf(result) {
+  const summary = $("compare-summary");
+  summary.replaceChildren();
+  if (result.same) {
+    summary.textContent = "The same as daxo's listing.";
+    return;
+  }
+  const f = result.first;
+  const place = f.expected || f.got;
+  summary.append(`line ${f.line}, column ${f.column}: differs in ${f.section}`);
+  const about = [];
+  if (f.sourceLine >= 0) about.push(`source line ${f.sourceLine}`);
+  if (f.expected && f.expected.token !== null) about.push(`token "${f.expected.token}"`);
+  if (about.length > 0) {
+    const link = element("a", { id: "compare-source", textContent: about.join(", "), title: "Show it in the source" });
+    link.addEventListener("click", () => goToSource(place));
+    summary.append(" (", link, ")");
+  }
+  summary.append(`: ${f.kind}. Sections: ` +
+    Object.entries(result.sections).map(([s, same]) => `${s} ${same ? "same" : "differs"}`).join(", "));
+}
+
+function render() {
+  const p = window.daxoPlayground;
+  const last = p && p.last;
+  if (!last) return;
+  // A listing past the page's size bound arrives as a Blob, not as bytes.
+  if (!(last.listing instanceof Uint8Array)) {
+    $("compare-summary").textContent = "daxo's listing of this program is too large to compare here.";
+    return;
+  }
+  const got = state.bytes || new Uint8Array(0);
+  const result = compareListings(last.listing, got, p.program.name);
+  state.result = result;
+  summaryOf(result);
+  const first = result.first;
+  const e = renderSide($("compare-expected"), "daxo", last.listing, first);
+  const g = renderSide($("compare-got"), "yours", got, first);
+  if (e && first.expected) e.addEventListener("click", () => goToSource(first.expected));
+  for (const row of [e, g]) if (row) row.scrollIntoView({ block: "center" });
+}
+
+build();
+
+// For the browser tests.
+window.daxoCompare = {
+  load,
+  get result() {
+    return state.result;
+  },
+};

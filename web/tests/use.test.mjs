@@ -1,0 +1,348 @@
+// The playground as people use it, in headless Chromium: typing fast, work
+// kept across a reload, the listing's search, copy and wrap, a phone's
+// screen, the keyboard alone, and axe-core's WCAG 2.1 A and AA rules in
+// every state of the panes.
+//   node --test web/tests/use.test.mjs   (PLAYGROUND=path/to/daxo-playground.html, DAXO=path/to/daxo)
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { launch, pageUrl, openProgram } from "./browser.mjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, "..", "..");
+const html = path.resolve(process.env.PLAYGROUND || path.join(root, "build-web", "daxo-playground.html"));
+const daxo = path.resolve(process.env.DAXO || path.join(root, "build", "daxo"));
+const axeSource = fs.readFileSync(path.join(here, "..", "node_modules", "axe-core", "axe.min.js"), "utf8");
+
+let browser;
+let close;
+let page;
+const pageErrors = [];
+
+before(async () => {
+  assert.ok(fs.existsSync(html), `no page at ${html} (bash web/build.sh)`);
+  ({ browser, close } = await launch());
+  page = await browser.newPage();
+  page.on("pageerror", (e) => pageErrors.push(e.message));
+});
+
+after(async () => {
+  if (close) await close();
+  assert.deepEqual(pageErrors, []);
+});
+
+function daxoListing(name, bytes) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "daxo-use-"));
+  fs.writeFileSync(path.join(dir, name), bytes);
+  const out = execFileSync(daxo, [name], { cwd: dir, maxBuffer: 1 << 28 });
+  fs.rmSync(dir, { recursive: true, force: true });
+  return out;
+}
+
+function settled(p = page) {
+  return p.waitForFunction(() => window.daxoPlayground.settled(), { timeout: 30000 });
+}
+
+// Once every view shows the last run, and the picture too when there is one.
+async function settledWithPicture(p = page) {
+  await settled(p);
+  await p.waitForFunction(
+    () => {
+      const last = window.daxoPlayground.last;
+      return last.dot === null || window.__daxoEvents.some((e) => e.kind === "daxo-picture" && e.requested >= window.__lastEdit);
+    },
+    { timeout: 30000 },
+  );
+}
+
+// What the views show: the listing pane's text, the outline's rows and the picture's boxes.
+function views(p = page) {
+  return p.evaluate(() => ({
+    listing: window.daxoPlayground.listingText(),
+    outline: [...document.querySelectorAll("#outline .outline-row")].map((r) => r.textContent),
+    picture: [...document.querySelectorAll("#picture g.node")].map((g) => [...g.querySelectorAll("text")].map((t) => t.textContent).join(" ")),
+  }));
+}
+
+function programOfLines(lines) {
+  const out = ["{ a program }", "int x, y;"];
+  for (let i = 0; out.length < lines - 1; i++) out.push(i % 2 ? `x := x + ${i};` : "read y;");
+  out.push("write x");
+  return out.join("\n") + "\n";
+}
+
+test("a program typed fast ends with the views of a fresh run of the final text", { skip: !fs.existsSync(daxo) && `no daxo at ${daxo}` }, async () => {
+  await openProgram(page, pageUrl(html, "fast.dxo", Buffer.from("int x;\n")));
+  await page.evaluate(() => {
+    const { view } = window.daxoPlayground;
+    view.dispatch({ selection: { anchor: view.state.doc.length } });
+    view.focus();
+    view.contentDOM.addEventListener("keydown", () => (window.__lastEdit = performance.now()), { capture: true });
+  });
+  await page.keyboard.type("read x;\nif x < 10 then x := x + 1 else write 'big' end", { delay: 40 });
+  await settledWithPicture();
+  const typed = await views();
+  const text = await page.evaluate(() => window.daxoPlayground.view.state.doc.toString());
+  assert.equal(typed.listing, daxoListing("fast.dxo", text).toString("utf8"));
+  await openProgram(page, pageUrl(html, "fast.dxo", Buffer.from(text)));
+  await page.evaluate(() => (window.__lastEdit = 0));
+  await settledWithPicture();
+  const fresh = await views();
+  assert.deepEqual(typed, fresh);
+  assert.ok(fresh.picture.length > 10 && fresh.outline.length === fresh.picture.length);
+});
+
+test("a reload keeps the text and the file name; after a share link, the edits win", async () => {
+  await openProgram(page, pageUrl(html, "kept.dxo", Buffer.from("read x\n")));
+  const atEndOfLine1 = () =>
+    page.evaluate(() => {
+      const { view } = window.daxoPlayground;
+      view.dispatch({ selection: { anchor: view.state.doc.line(1).to } });
+      view.focus();
+    });
+  await atEndOfLine1();
+  await page.keyboard.type("; write x");
+  await settled();
+  await new Promise((r) => setTimeout(r, 400)); // the save waits for a pause
+  assert.equal(await page.evaluate(() => location.hash), "", "the link stays in the address after an edit");
+  await page.reload();
+  await page.waitForFunction(() => window.daxoPlayground && window.daxoPlayground.last);
+  assert.equal(await page.evaluate(() => window.daxoPlayground.view.state.doc.toString()), "read x; write x\n");
+  assert.equal(await page.$eval("#file-name", (e) => e.value), "kept.dxo");
+  // Share, edit, reload: the edit, not the shared version.
+  await page.click("#share");
+  assert.match(await page.evaluate(() => location.hash), /^#file=kept\.dxo&src=/);
+  await page.evaluate(() => {
+    const { view } = window.daxoPlayground;
+    view.dispatch({ selection: { anchor: view.state.doc.length } });
+    view.focus();
+  });
+  await page.keyboard.type("{ later }");
+  await settled();
+  await new Promise((r) => setTimeout(r, 400));
+  await page.reload();
+  await page.waitForFunction(() => window.daxoPlayground && window.daxoPlayground.last);
+  assert.equal(await page.evaluate(() => window.daxoPlayground.view.state.doc.toString()), "read x; write x\n{ later }");
+});
+
+test("from file://, the share box says where the link opens and copies the fragment alone", async () => {
+  await openProgram(page, pageUrl(html, "s.dxo", Buffer.from("write 1\n")));
+  await page.evaluate(() => {
+    window.__copied = [];
+    navigator.clipboard.writeText = async (t) => window.__copied.push(t);
+  });
+  await page.click("#share");
+  assert.match(await page.$eval("#share-note", (e) => e.textContent), /opens only where the page lies at the same place/);
+  await page.click("#copy-fragment");
+  const copied = await page.evaluate(() => window.__copied);
+  assert.equal(copied.length, 2);
+  assert.match(copied[0], /^file:\/\/.*#file=s\.dxo&src=/);
+  assert.equal(copied[1], copied[0].slice(copied[0].indexOf("#")));
+});
+
+test("search finds the last line of a long listing; copy yields the whole listing; lines wrap on request", { skip: !fs.existsSync(daxo) && `no daxo at ${daxo}` }, async () => {
+  const source = Buffer.from(programOfLines(3000));
+  await openProgram(page, pageUrl(html, "long.dxo", source));
+  const expected = daxoListing("long.dxo", source).toString("utf8");
+  const lastLine = expected.trimEnd().split("\n").pop().trim();
+  // The last line, "Id: x" under the last Write, is far below the pane's end.
+  await page.click("#search-listing");
+  await page.waitForSelector("#listing .cm-search input[name=search]");
+  await page.type("#listing .cm-search input[name=search]", lastLine);
+  // Searching backwards from the start wraps to the last match, at the end.
+  await page.keyboard.down("Shift");
+  await page.keyboard.press("Enter");
+  await page.keyboard.up("Shift");
+  const found = await page.evaluate(() => {
+    const v = window.daxoPlayground.listingView;
+    const s = v.state.selection.main;
+    return { text: v.state.sliceDoc(s.from, s.to), line: v.state.doc.lineAt(s.from).number, lines: v.state.doc.lines };
+  });
+  assert.equal(found.text, lastLine);
+  assert.ok(found.line >= found.lines - 1, `found on line ${found.line} of ${found.lines}`);
+  // And it is drawn: the pane scrolled to it.
+  await page.waitForFunction(
+    (t) => [...document.querySelectorAll("#listing .cm-line")].some((l) => l.textContent.trim() === t && l.getBoundingClientRect().height > 0),
+    {},
+    lastLine,
+  );
+  await page.evaluate(() => {
+    window.__copied = [];
+    navigator.clipboard.writeText = async (t) => window.__copied.push(t);
+  });
+  await page.click("#copy-listing");
+  const copied = await page.evaluate(() => window.__copied);
+  assert.equal(copied.length, 1);
+  assert.ok(copied[0] === expected, `copied ${copied[0].length} characters, the listing has ${expected.length}`);
+  // Wrapping: a long line takes more than one line's height once wrapped.
+  await openProgram(page, pageUrl(html, "wide.dxo", Buffer.from("write " + "1 + ".repeat(60) + "1\n")));
+  const height = () => page.$eval("#listing .cm-line:nth-child(3)", (l) => l.getBoundingClientRect().height);
+  const before = await height();
+  await page.click("#wrap-listing");
+  await page.waitForFunction((h) => document.querySelector("#listing .cm-line:nth-child(3)").getBoundingClientRect().height > 1.5 * h, {}, before);
+  await page.click("#wrap-listing");
+});
+
+const PANES = [
+  { tab: "editor", element: "#editor" },
+  { tab: "listing", element: "#listing" },
+  { tab: "tree", element: "#tab-tree" },
+  { tab: "tokens", element: "#tab-tokens" },
+  { tab: "errors", element: "#errors-pane" },
+];
+
+test("at 390×844 every pane is reachable and wider than 300 px", async () => {
+  const phone = await browser.newPage();
+  await phone.setViewport({ width: 390, height: 844 });
+  await openProgram(phone, pageUrl(html, "phone.dxo", Buffer.from("int x;\nread x\nwrite x +\n")));
+  for (const p of PANES) {
+    await phone.click(`#pane-tabs button[data-pane=${p.tab}]`);
+    const box = await phone.$eval(p.element, (e) => {
+      const r = e.getBoundingClientRect();
+      return { width: r.width, height: r.height, left: r.left };
+    });
+    assert.ok(box.width > 300, `${p.tab}: ${box.width} px wide`);
+    assert.ok(box.height > 200 && box.left >= 0, `${p.tab}: ${JSON.stringify(box)}`);
+    // The other panes are out of the way.
+    for (const other of PANES) {
+      if (other === p || (p.tab === "tree" && other.tab === "tokens") || (p.tab === "tokens" && other.tab === "tree")) continue;
+      const w = await phone.$eval(other.element, (e) => e.getBoundingClientRect().width);
+      assert.equal(w, 0, `${other.tab} shows with ${p.tab}`);
+    }
+  }
+  // The document itself never scrolls sideways.
+  assert.ok(await phone.evaluate(() => document.documentElement.scrollWidth <= 390));
+  await phone.close();
+});
+
+// axe-core over the page, WCAG 2.1 A and AA rules only.
+async function axe(p) {
+  if (!(await p.evaluate(() => typeof window.axe === "object"))) await p.addScriptTag({ content: axeSource });
+  return p.evaluate(async () => {
+    const r = await window.axe.run(document, { runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"] } });
+    return r.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
+  });
+}
+
+test("axe-core finds no WCAG 2.1 A or AA violation in any state of the panes", async (t) => {
+  const states = [
+    { name: "Tree tab", width: 1280, act: async () => {} },
+    { name: "Tokens tab", width: 1280, act: (p) => p.click("#tabs button[data-tab=tokens]") },
+    { name: "share box", width: 1280, act: (p) => p.click("#share") },
+    { name: "listing search", width: 1280, act: (p) => p.click("#search-listing") },
+    ...PANES.map((pane) => ({ name: `390 px, ${pane.tab}`, width: 390, act: (p) => p.click(`#pane-tabs button[data-pane=${pane.tab}]`) })),
+  ];
+  const p = await browser.newPage();
+  for (const s of states) {
+    await t.test(s.name, async () => {
+      await p.setViewport({ width: s.width, height: 844 });
+      // With errors, so that their list has items.
+      await openProgram(p, pageUrl(html, "axe.dxo", Buffer.from("int x;\nread x\nif x < 1 then write 'a' end\n")));
+      await p.waitForFunction(() => window.daxoPlayground.settled());
+      await s.act(p);
+      await new Promise((r) => setTimeout(r, 300));
+      assert.deepEqual(await axe(p), []);
+    });
+  }
+  await p.close();
+});
+
+// Presses Tab until the focus is on an element matching selector; false after many.
+async function tabTo(p, selector) {
+  for (let i = 0; i < 60; i++) {
+    await p.keyboard.press("Tab");
+    if (await p.evaluate((s) => document.activeElement && document.activeElement.matches(s), selector)) return true;
+  }
+  return false;
+}
+
+// Whether the focused element shows it: an outline or ring on it, or on the
+// editor around it (which marks its focus a moment after the event).
+function focusVisible(p) {
+  return p.evaluate(async () => {
+    const ring = (e) => {
+      const s = getComputedStyle(e);
+      return (s.outlineStyle !== "none" && parseFloat(s.outlineWidth) > 0) || s.boxShadow !== "none";
+    };
+    for (let i = 0; i < 20; i++) {
+      const el = document.activeElement;
+      if (ring(el) || (el.closest(".cm-editor") !== null && ring(el.closest(".cm-editor")))) return true;
+      await new Promise((r) => setTimeout(r, 25));
+    }
+    return false;
+  });
+}
+
+test("the keyboard alone opens a file, moves through the outline and the errors, and selects their source", async () => {
+  const p = await browser.newPage();
+  await p.setViewport({ width: 1280, height: 800 });
+  await openProgram(p, pageUrl(html, "start.dxo", Buffer.from("write 1\n")));
+  await p.evaluate(() => window.history.replaceState(null, "", location.pathname));
+  // Open…: a button the Tab key reaches, which opens the file chooser.
+  assert.ok(await tabTo(p, "#open-button"), "Tab never reaches Open…");
+  assert.ok(await focusVisible(p), "no visible focus on Open…");
+  const file = path.join(root, "tests", "listings", "recover_decl_after_stmt.dxo");
+  const source = fs.readFileSync(file, "utf8");
+  // The chooser is intercepted once the browser has been told to, a round trip later.
+  const choosing = p.waitForFileChooser();
+  await p.evaluate(() => new Promise((r) => setTimeout(r, 100)));
+  await p.keyboard.press("Enter");
+  const chooser = await choosing;
+  await chooser.accept([file]);
+  await p.waitForFunction((name) => document.getElementById("file-name").value === name && window.daxoPlayground.settled(), {}, "recover_decl_after_stmt.dxo");
+  const selection = () =>
+    p.evaluate(() => {
+      const { view } = window.daxoPlayground;
+      const s = view.state.selection.main;
+      return view.state.sliceDoc(s.from, s.to);
+    });
+  // The listing takes the focus and shows it.
+  assert.ok(await tabTo(p, "#listing .cm-content"), "Tab never reaches the listing");
+  assert.ok(await focusVisible(p), "no visible focus on the listing");
+  // The outline: down to a row, Enter selects the source of its node.
+  assert.ok(await tabTo(p, "#outline"), "Tab never reaches the outline");
+  assert.ok(await focusVisible(p), "no visible focus on the outline");
+  for (let i = 0; i < 3; i++) await p.keyboard.press("ArrowDown");
+  const row = await p.evaluate(() => {
+    const id = document.getElementById("outline").getAttribute("aria-activedescendant");
+    const el = document.getElementById(id);
+    return { id, box: Number(el.dataset.box), label: el.querySelector(".label").textContent };
+  });
+  assert.equal(row.box, 3);
+  await p.keyboard.press("Enter");
+  const boxToken = await p.evaluate((i) => {
+    const { last } = window.daxoPlayground;
+    let b = i;
+    if (last.boxes.at[b] < 0) b = last.boxes.parent[b];
+    const t = [...last.tokens.start].indexOf(last.boxes.at[b]);
+    return new TextDecoder().decode(last.bytes.slice(last.tokens.start[t], last.tokens.end[t]));
+  }, row.box);
+  assert.equal(await selection(), boxToken, `row ${row.label}`);
+  assert.ok(await p.evaluate(() => document.activeElement.id === "outline"), "the focus left the outline");
+  // Left folds the row's parent away and comes back to it; Right opens it again.
+  await p.keyboard.press("Home");
+  await p.keyboard.press("ArrowLeft");
+  const folded = await p.$$eval("#outline .outline-row", (r) => r.length);
+  assert.equal(folded, 1);
+  await p.keyboard.press("ArrowRight");
+  assert.ok((await p.$$eval("#outline .outline-row", (r) => r.length)) > 1);
+  // The errors: Tab reaches the list, Down moves, Enter selects the error's token.
+  assert.ok(await tabTo(p, "#errors button"), "Tab never reaches the errors");
+  assert.ok(await focusVisible(p), "no visible focus on an error");
+  const count = await p.$$eval("#errors button", (b) => b.length);
+  assert.ok(count >= 2, "the file has errors");
+  await p.keyboard.press("ArrowDown");
+  const second = await p.evaluate(() => document.activeElement.textContent);
+  assert.equal(second, await p.$$eval("#errors button", (b) => b[1].textContent));
+  await p.keyboard.press("Enter");
+  const at = /^(\d+):(\d+) /.exec(second);
+  const lines = source.split("\n");
+  const start = lines.slice(0, Number(at[1]) - 1).reduce((n, l) => n + l.length + 1, 0) + Number(at[2]) - 1;
+  const selected = await selection();
+  assert.ok(selected.length > 0 && source.slice(start, start + selected.length) === selected, `selected ${JSON.stringify(selected)} for ${second}`);
+  await p.close();
+});
