@@ -7,10 +7,12 @@
 #include "check/compare.h"
 
 #include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -26,7 +28,8 @@ constexpr std::size_t HEAD = 128;            // bytes of a line looked at to pla
 constexpr std::size_t WINDOW_BEFORE = 1024;  // of a differing line shown before the column
 constexpr std::size_t WINDOW_AFTER = 1024;   // and from the column on
 constexpr std::size_t KEEP_BEFORE = WINDOW_BEFORE + HEAD;
-constexpr std::size_t ERR_KEEP = 4096;             // of a program's standard error
+constexpr std::size_t ERR_KEEP = 4096;  // of a program's standard error
+constexpr int PROGRAM_CHECK_MS = 50;    // how often a silent program is looked at, to see whether it has ended
 constexpr long long NUMBER_CAP = 1000000000000LL;  // a line number read stops growing here, past any listing
 constexpr long long MS_PER_SECOND = 1000;
 constexpr long long NS_PER_MS = 1000000;
@@ -75,29 +78,53 @@ struct LineInfo {
     std::size_t headLen = 0;  // bytes that decided the section, when they end in a newline; else 0
 };
 
+// When the program has ended (it stays to be waited for), kills what is
+// left in its group and stops looking.
+void leftoversKilled(Input& in) {
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(in.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == in.pid) {
+        kill(-in.pid, SIGKILL);
+        in.pid = -1;
+    }
+}
+
+// Keeps what arrived on errFd, up to ERR_KEEP bytes; stops reading it at its end.
+void keepErrors(Input& in) {
+    char chunk[4096];
+    ssize_t n = read(in.errFd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) return;
+    if (n <= 0) {
+        in.errFd = -1;
+        return;
+    }
+    if (in.errText == nullptr || in.errText->size() >= ERR_KEEP) return;
+    in.errText->append(chunk, std::min<std::size_t>(static_cast<std::size_t>(n), ERR_KEEP - in.errText->size()));
+}
+
+// How long poll may wait: until the deadline, but no longer than a look at the program.
+int pollTimeout(const Input& in) {
+    int timeout = -1;
+    if (in.deadlineMs >= 0) timeout = static_cast<int>(std::max(0LL, in.deadlineMs - nowMs()));
+    if (in.pid >= 0 && (timeout < 0 || timeout > PROGRAM_CHECK_MS)) timeout = PROGRAM_CHECK_MS;
+    return timeout;
+}
+
 // Waits until in.fd can be read, meanwhile keeping what arrives on errFd;
 // false when the deadline passed.
 bool waitReadable(Stream& s) {
     Input& in = s.in;
-    if (in.deadlineMs < 0 && in.errFd < 0) return true;
+    if (in.deadlineMs < 0 && in.errFd < 0 && in.pid < 0) return true;
     for (;;) {
         pollfd fds[2] = {{in.fd, POLLIN, 0}, {in.errFd, POLLIN, 0}};
-        int timeout = -1;
-        if (in.deadlineMs >= 0) timeout = static_cast<int>(std::max(0LL, in.deadlineMs - nowMs()));
-        int r = poll(fds, in.errFd >= 0 ? 2 : 1, timeout);
+        int r = poll(fds, in.errFd >= 0 ? 2 : 1, pollTimeout(in));
         if (r < 0 && errno == EINTR) continue;
-        if (r == 0) return false;
         if (r < 0) return true;  // the read will say what is wrong
-        if (in.errFd >= 0 && fds[1].revents != 0) {
-            char chunk[4096];
-            ssize_t n = read(in.errFd, chunk, sizeof chunk);
-            if (n <= 0 && !(n < 0 && errno == EINTR)) {
-                in.errFd = -1;
-            } else if (n > 0 && in.errText != nullptr && in.errText->size() < ERR_KEEP) {
-                in.errText->append(chunk,
-                                   std::min<std::size_t>(static_cast<std::size_t>(n), ERR_KEEP - in.errText->size()));
-            }
+        if (r == 0) {
+            if (in.deadlineMs >= 0 && nowMs() >= in.deadlineMs) return false;
+            if (in.pid >= 0) leftoversKilled(in);
+            continue;
         }
+        if (in.errFd >= 0 && fds[1].revents != 0) keepErrors(in);
         if (fds[0].revents != 0) return true;
     }
 }
@@ -467,6 +494,67 @@ void closeSide(Side& d) {
     }
 }
 
+// The first difference, with both sides at it: the two lines read to their
+// ends (and kept in part), and from here on each side hashed on its own.
+void recordDifference(Side& e, const LineInfo& ei, Side& g, const LineInfo& gi, long long column, Comparison& c) {
+    c.same = false;
+    e.hashing = g.hashing = true;
+    c.column = column;
+    describeLine(e, ei, c.expected);
+    describeLine(g, gi, c.got);
+    c.line = c.got.line;
+    if (ei.present) consumeLine(e, ei.section, &c.expected);
+    if (gi.present) consumeLine(g, gi.section, &c.got);
+    c.kind = kindOf(c.expected, c.got);
+}
+
+// The index of the first byte where p and q differ, or n.
+std::size_t firstMismatch(const char* p, const char* q, std::size_t n) {
+    if (std::memcmp(p, q, n) == 0) return n;
+    std::size_t i = 0;
+    while (p[i] == q[i]) i++;
+    return i;
+}
+
+// Both sides, alike so far, have reached the tree, and everything from there
+// on is tree: compared in blocks, with only the newlines counted, which
+// takes a third off the time of an equal listing.
+void sameTree(Side& e, Side& g, Comparison& c) {
+    long long line = e.line;  // lines ended so far, the same on both sides
+    e.s.lineAbs = e.s.bufAbs + static_cast<long long>(e.s.pos);
+    g.s.lineAbs = g.s.bufAbs + static_cast<long long>(g.s.pos);
+    for (;;) {
+        std::size_t n = std::min(ensure(e.s, 1), ensure(g.s, 1));
+        if (n == 0) break;
+        const char* p = e.s.buf.get() + e.s.pos;
+        const char* q = g.s.buf.get() + g.s.pos;
+        std::size_t i = firstMismatch(p, q, n);
+        line += std::count(p, p + i, '\n');
+        const void* nl = memrchr(p, '\n', i);
+        if (nl != nullptr) {
+            long long after = static_cast<const char*>(nl) - p + 1;
+            e.s.lineAbs = e.s.bufAbs + static_cast<long long>(e.s.pos) + after;
+            g.s.lineAbs = g.s.bufAbs + static_cast<long long>(g.s.pos) + after;
+        }
+        e.s.pos += i;
+        g.s.pos += i;
+        if (i < n) break;
+    }
+    bool eMore = ensure(e.s, 1) > 0;
+    bool gMore = ensure(g.s, 1) > 0;
+    if (!eMore && !gMore) return;  // both ended at the same byte
+    long long here = e.s.bufAbs + static_cast<long long>(e.s.pos);
+    long long column = here - e.s.lineAbs + 1;
+    LineInfo ei;
+    ei.present = eMore || column > 1;  // a line is there when it has begun
+    ei.section = SECTION_TREE;
+    LineInfo gi = ei;
+    gi.present = gMore || column > 1;
+    e.line = ei.present ? line + 1 : line;
+    g.line = gi.present ? line + 1 : line;
+    recordDifference(e, ei, g, gi, column, c);
+}
+
 }  // namespace
 
 const char* sectionName(Section s) { return SECTION_NAMES[s]; }
@@ -509,6 +597,10 @@ Comparison compareListings(const Input& expected, const Input& got, const bool g
     // difference both sides have read the same lines and are in the same state.
     bool twins = std::all_of(graded, graded + SECTION_COUNT, [](bool b) { return b; });
     for (;;) {
+        if (twins && e.phase == PHASE_TREE) {
+            sameTree(e, g, c);
+            break;
+        }
         LineInfo ei = nextGraded(e, graded, bannerExtra);
         LineInfo gi;
         if (!(twins && ei.present && twinLine(e, ei, g, gi))) gi = nextGraded(g, graded, bannerExtra);
@@ -517,15 +609,7 @@ Comparison compareListings(const Input& expected, const Input& got, const bool g
         // The same text put in different sections: from here on the sections part.
         if (ei.present && gi.present && ei.section != gi.section) e.hashing = g.hashing = true;
         if (ei.present && gi.present && sameLine(e, ei, g, gi, column)) continue;
-        c.same = false;
-        e.hashing = g.hashing = true;
-        c.column = column;
-        describeLine(e, ei, c.expected);
-        describeLine(g, gi, c.got);
-        c.line = c.got.line;
-        if (ei.present) consumeLine(e, ei.section, &c.expected);
-        if (gi.present) consumeLine(g, gi.section, &c.got);
-        c.kind = kindOf(c.expected, c.got);
+        recordDifference(e, ei, g, gi, column, c);
         break;
     }
     drain(e, graded, bannerExtra);

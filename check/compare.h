@@ -36,6 +36,10 @@ struct Input {
     long long deadlineMs = -1;       // CLOCK_MONOTONIC time past which reading stops; -1 for none
     long long limit = -1;            // bytes read past which reading stops; -1 for none
     std::string* errText = nullptr;  // where errFd's first bytes go
+    // The program writing fd, or -1. Once it has ended, whatever is left in
+    // its process group is killed, so that output held open by a process it
+    // left behind ends there rather than at the time-out.
+    int pid = -1;
 };
 
 enum InputEnd : int {

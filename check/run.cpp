@@ -336,8 +336,8 @@ bool findCases(const std::vector<std::string>& suites, std::vector<SuiteCase>& c
 CaseResult runCase(const SuiteCase& c, const SuiteOptions& options) {
     CaseResult r;
     r.name = c.name;
-    r.listing = "output of " + c.name;
     std::string source = c.base + ".dxo";
+    r.listing = "<output of " + source + ">";
     std::string path = c.folder + "/" + source;
     std::string fixed = c.folder + "/" + c.base + ".out";
 
@@ -388,6 +388,7 @@ CaseResult runCase(const SuiteCase& c, const SuiteOptions& options) {
     got.errText = &r.stderrText;
     got.deadlineMs = deadline;
     got.limit = options.maxOutput;
+    got.pid = child.pid;
     r.cmp = compareListings(expected, got, options.graded, bannerExtraLines(source.c_str()));
 
     bool killedAtEnd = false;

@@ -2,6 +2,7 @@
 #include "dump/walk.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -279,6 +280,43 @@ const SourcePosition* positionOf(const PositionIndex& index, const SyntaxNode* n
         return std::less<const SyntaxNode*>()(r->node, n);
     });
     return it != index.end() && (*it)->node == node ? &(*it)->at : nullptr;
+}
+
+constexpr std::size_t TEXT_OUT_BUFFER = 1 << 16;
+constexpr std::size_t MAX_NUMBER_TEXT = 20;  // "-9223372036854775808"
+
+TextOut::TextOut(FILE* f) : file(f), buffer(TEXT_OUT_BUFFER) {}
+
+void TextOut::put(std::string_view text) {
+    if (text.size() > buffer.size() - used) spill();
+    if (text.size() > buffer.size()) {
+        if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) failed = true;
+        return;
+    }
+    std::memcpy(buffer.data() + used, text.data(), text.size());
+    used += text.size();
+}
+
+void TextOut::number(long long n) {
+    char digits[MAX_NUMBER_TEXT];
+    char* end = std::to_chars(digits, digits + MAX_NUMBER_TEXT, n).ptr;
+    put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
+
+void appendNumber(std::string& out, long long n) {
+    char digits[MAX_NUMBER_TEXT];
+    char* end = std::to_chars(digits, digits + MAX_NUMBER_TEXT, n).ptr;
+    out.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+void TextOut::spill() {
+    if (used != 0 && std::fwrite(buffer.data(), 1, used, file) != used) failed = true;
+    used = 0;
+}
+
+bool TextOut::finish() {
+    spill();
+    return !failed && std::fflush(file) == 0 && std::ferror(file) == 0;
 }
 
 bool isValidUtf8(const char* text, std::size_t n) {

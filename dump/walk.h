@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/record.h"
@@ -78,6 +80,30 @@ const char* tokenFixedText(int kind);
 using PositionIndex = std::vector<const NodeRecord*>;
 PositionIndex indexPositions(const Recording& rec);
 const SourcePosition* positionOf(const PositionIndex& index, const SyntaxNode* node);
+
+// Text for a file through a buffer of its own, handed on in large blocks:
+// the text views write a few bytes at a time, which stdio would lock and
+// check for each call.
+struct TextOut {
+    FILE* file;
+    std::vector<char> buffer;  // on the heap: the writers also run on small stacks
+    std::size_t used = 0;
+    bool failed = false;  // a write to the file fell short
+
+    explicit TextOut(FILE* f);
+    void put(char c) {
+        if (used == buffer.size()) spill();
+        buffer[used++] = c;
+    }
+    void put(std::string_view text);
+    void number(long long n);
+    void spill();
+    // Everything out to the file and flushed; false when writing failed.
+    bool finish();
+};
+
+// Appends n in decimal.
+void appendNumber(std::string& out, long long n);
 
 // What a node shows beside its kind, the same in every tree writer.
 enum AttributeKind : int {

@@ -24,6 +24,16 @@ daxo=$prefix/bin/daxo
 page=$prefix/share/man/man1/daxo.1
 [ -x "$daxo" ] || { echo "missing or not executable: bin/daxo"; fail=1; }
 [ -f "$page" ] || { echo "missing: share/man/man1/daxo.1"; fail=1; }
+# A tool's manual page as man shows it at 80 columns, without a warning
+# (skipped without man); false, with what man said, otherwise.
+page_formats() {
+  command -v man >/dev/null 2>&1 || return 0
+  LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$1" 2>&1 >/dev/null | cmp -s - /dev/null && return 0
+  echo "man -l $(basename "$1") warned or failed:"
+  LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$1" 2>&1 >/dev/null
+  return 1
+}
+
 # daxo-dump and its page, beside daxo's, when the build made it.
 if [ -x "$build/dump/daxo-dump" ]; then
   dump_page=$prefix/share/man/man1/daxo-dump.1
@@ -34,12 +44,7 @@ if [ -x "$build/dump/daxo-dump" ]; then
     (cd "$src/examples" && "$prefix/bin/daxo-dump" sample.dxo) >"$tmp/dump.json"
     (cd "$src/examples" && "$build/dump/daxo-dump" sample.dxo) >"$tmp/dump.expected"
     cmp -s "$tmp/dump.json" "$tmp/dump.expected" || { echo "installed daxo-dump writes another tree"; fail=1; }
-    if command -v man >/dev/null 2>&1 &&
-      ! LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$dump_page" 2>&1 >/dev/null | cmp -s - /dev/null; then
-      echo "man -l daxo-dump.1 warned or failed:"
-      LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$dump_page" 2>&1 >/dev/null
-      fail=1
-    fi
+    page_formats "$dump_page" || fail=1
   fi
 fi
 
@@ -56,12 +61,7 @@ if [ -x "$build/check/daxo-check" ]; then
       cat "$tmp/check.out"
       fail=1
     fi
-    if command -v man >/dev/null 2>&1 &&
-      ! LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$check_page" 2>&1 >/dev/null | cmp -s - /dev/null; then
-      echo "man -l daxo-check.1 warned or failed:"
-      LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$check_page" 2>&1 >/dev/null
-      fail=1
-    fi
+    page_formats "$check_page" || fail=1
   fi
 fi
 

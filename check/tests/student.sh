@@ -11,6 +11,8 @@ case ${1%.dxo} in
   gigabyte) yes "$(printf '%4000s' x)" | head -c 1073741824 ;;
   exit3) "$DAXO" "$1"; exit 3 ;;
   stdin) cat >/dev/null; exec "$DAXO" "$1" ;;
+  leaves_child) (sleep 30 &); exec "$DAXO" "$1" ;;
+  closes_output) exec >&-; sleep 30 ;;
   no_tree) "$DAXO" "$1" | sed '/^Syntax tree:/,$d' | sed '$d' ;;
   *) echo "student.sh: no such case: $1" >&2; exit 99 ;;
 esac

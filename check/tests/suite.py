@@ -199,6 +199,18 @@ def sections_and_save(check, daxo, student, suite, tmp, env):
     expect(status == 1 and not c["passed"] and c["score"] == 0.8, f"all sections, no tree: {status} {c['score']}")
     expect(c["compare"]["first"]["section"] == "tree", f"all sections, no tree: {c['compare']['first']}")
 
+    # A program that leaves a process holding its output passes once it ends;
+    # one that closes its output and goes on is stopped at the time-out.
+    left = os.path.join(tmp, "left")
+    os.mkdir(left)
+    for name in ["leaves_child", "closes_output"]:
+        shutil.copy(os.path.join(suite, "exact.dxo"), os.path.join(left, name + ".dxo"))
+    status, out, seconds, _ = run_check(check, ["--run", student, "--timeout", str(TIMEOUT), "--format=json", left], env)
+    cases = {c["name"]: c for c in json.loads(out)["cases"]}
+    expect(cases["leaves_child"]["passed"], f"a program that left a child: {cases['leaves_child']}")
+    expect("timed out" in cases["closes_output"]["problem"], f"a program that closed its output: {cases['closes_output']}")
+    expect(seconds < TIMEOUT + 5, f"the leftovers took {seconds:.1f} s")
+
     # --save writes daxo's listing; a fixed NAME.out is then the expectation.
     fixed = os.path.join(tmp, "fixed")
     os.mkdir(fixed)
