@@ -57,8 +57,7 @@ Text token(const Recording& rec, long long i) {
 // "#2 if 4:1-4:26" for a recorded node, "none" for none.
 Text node(const NodeRecord* r) {
     if (r == nullptr) return Text("none");
-    return "#" + numberText(r->id) + " " + nodeName(r->node) + " " + place(r->span.start) + "-" +
-           place(r->span.end);
+    return "#" + numberText(r->id) + " " + nodeName(r->node) + " " + place(r->span.start) + "-" + place(r->span.end);
 }
 
 const NodeRecord* nodeById(const Recording& rec, long long id) {
