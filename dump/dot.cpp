@@ -1,8 +1,12 @@
 // The tree as a Graphviz digraph: a box per node labelled with its kind,
-// attribute and place, edges labelled with the roles, children kept in order
-// (ordering=out), and a dashed red "missing" box where the parser left a part
-// null. countTreeNodes counts what such a picture holds.
+// attribute and place, with its id and span as its tooltip, edges labelled
+// with the roles, children kept in order (ordering=out), and a dashed red
+// "missing" box where the parser left a part null. countTreeNodes counts
+// what such a picture holds.
+#include <charconv>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dump/dump.h"
@@ -16,7 +20,14 @@ const char CONTROL_PICTURE_DEL[] = "\xE2\x90\xA1";  // U+2421
 // escaped, control bytes shown as their Unicode pictures (U+2400 + byte) so
 // that the SVG made from it stays valid XML.
 void labelText(std::string& out, const char* s) {
-    for (unsigned char c : validUtf8(s)) {
+    std::size_t length = std::strlen(s);
+    std::string repaired;  // only a text with a stray byte is copied
+    std::string_view valid(s, length);
+    if (!isValidUtf8(s, length)) {
+        repaired = validUtf8(s, length);
+        valid = repaired;
+    }
+    for (unsigned char c : valid) {
         if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
@@ -39,8 +50,9 @@ void labelName(std::string& out, const char* s) {
     }
 }
 
-std::string label(const SyntaxNode* n, const SourcePosition* at) {
-    std::string out = nodeName(n);
+// Appends the label of a node to out.
+void appendLabel(std::string& out, const SyntaxNode* n) {
+    out += nodeName(n);
     Attribute a = attributeOf(n);
     switch (a.kind) {
     case ATTR_NONE: break;
@@ -50,7 +62,7 @@ std::string label(const SyntaxNode* n, const SourcePosition* at) {
         break;
     case ATTR_NUMBER:
         out += ' ';
-        out += std::to_string(a.number);
+        appendNumber(out, a.number);
         break;
     case ATTR_OP:
     case ATTR_VARIABLE:
@@ -60,8 +72,32 @@ std::string label(const SyntaxNode* n, const SourcePosition* at) {
         labelName(out, a.text);
         break;
     }
-    if (at != nullptr) out += "\\n" + std::to_string(at->line) + ":" + std::to_string(at->column);
-    return out;
+}
+
+// The place under a label: "\n" (a line break in DOT) and line:column.
+void appendPlace(std::string& out, const SourcePosition* at) {
+    if (at == nullptr) return;
+    out += "\\n";
+    appendNumber(out, at->line);
+    out += ':';
+    appendNumber(out, at->column);
+}
+
+// ", tooltip=\"node 3: 4:1-4:26\"": the box's id and span, when the node has a record.
+void appendTooltip(std::string& out, const SyntaxNode* n, const PositionIndex& index) {
+    const NodeRecord* r = recordOf(index, n);
+    if (r == nullptr) return;
+    out += ", tooltip=\"node ";
+    appendNumber(out, r->id);
+    out += ": ";
+    appendNumber(out, r->span.start.line);
+    out += ':';
+    appendNumber(out, r->span.start.column);
+    out += '-';
+    appendNumber(out, r->span.end.line);
+    out += ':';
+    appendNumber(out, r->span.end.column);
+    out += '"';
 }
 
 }  // namespace
@@ -89,32 +125,50 @@ std::vector<TreeBox> listTreeBoxes(const SyntaxNode* program, const Recording& r
 }
 
 bool writeTreeDot(FILE* f, const SyntaxNode* program, const Recording& rec, const std::vector<std::string>* labels) {
-    std::fputs(
+    TextOut out(f);
+    out.put(
         "digraph tree {\n"
         "  graph [ordering=out];\n"
         "  node [shape=box, fontname=\"Helvetica\", fontsize=11];\n"
-        "  edge [fontname=\"Helvetica\", fontsize=9];\n",
-        f);
+        "  edge [fontname=\"Helvetica\", fontsize=9];\n");
     std::vector<TreeBox> boxes = listTreeBoxes(program, rec);
+    PositionIndex index = indexPositions(rec);
+    std::string line;  // one box's lines, its room kept from one box to the next
     for (std::size_t id = 0; id < boxes.size(); ++id) {
         const TreeBox& b = boxes[id];
         const char* missing = b.node == nullptr ? ", style=dashed, color=red, fontcolor=red" : "";
+        line.assign("  n");
+        appendNumber(line, static_cast<long long>(id));
+        line += " [label=\"";
         if (b.node == nullptr) {
-            std::fprintf(f, "  n%zu [label=\"missing\"%s];\n", id, missing);
-        } else if (labels != nullptr && id < labels->size()) {
-            std::string text;
-            labelText(text, (*labels)[id].c_str());
-            if (b.at != nullptr) text += "\\n" + std::to_string(b.at->line) + ":" + std::to_string(b.at->column);
-            std::fprintf(f, "  n%zu [label=\"%s\"];\n", id, text.c_str());
+            line += "missing\"";
+            line += missing;
         } else {
-            std::fprintf(f, "  n%zu [label=\"%s\"];\n", id, label(b.node, b.at).c_str());
+            if (labels != nullptr && id < labels->size()) {
+                labelText(line, (*labels)[id].c_str());
+            } else {
+                appendLabel(line, b.node);
+            }
+            appendPlace(line, b.at);
+            line += '"';
+            appendTooltip(line, b.node, index);
         }
+        line += "];\n";
         if (b.parent >= 0) {
-            std::fprintf(f, "  n%lld -> n%zu [label=\"%s\"%s];\n", b.parent, id, treeRoleName(b.role), missing);
+            line += "  n";
+            appendNumber(line, b.parent);
+            line += " -> n";
+            appendNumber(line, static_cast<long long>(id));
+            line += " [label=\"";
+            line += treeRoleName(b.role);
+            line += '"';
+            line += missing;
+            line += "];\n";
         }
+        out.put(line);
     }
-    std::fputs("}\n", f);
-    return std::fflush(f) == 0 && std::ferror(f) == 0;
+    out.put("}\n");
+    return out.finish();
 }
 
 std::size_t countTreeNodes(const SyntaxNode* program) {

@@ -1,8 +1,12 @@
 // The tree as an S-expression in the manner of tree-sitter: one part per
-// line, "role: (kind [line:column] attribute ...)", chains as one part per
-// member under the same role, "(MISSING)" where the parser left a part null.
+// line, "role: (kind [line:column-line:column] attribute ...)" with the
+// node's span, chains as one part per member under the same role,
+// "(MISSING)" where the parser left a part null.
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "dump/dump.h"
 #include "dump/unicode.h"
@@ -16,58 +20,82 @@ constexpr std::size_t MAX_INDENT_DEPTH = 64;
 constexpr char32_t LAST_LATIN1 = 0xFF;
 constexpr char32_t LAST_BMP = 0xFFFF;
 
-void newline(FILE* f, std::size_t depth) {
-    std::fputc('\n', f);
-    for (std::size_t i = 0; i < std::min(depth, MAX_INDENT_DEPTH); ++i) std::fputs("  ", f);
+void newline(TextOut& f, std::size_t depth) {
+    f.put('\n');
+    for (std::size_t i = 0; i < std::min(depth, MAX_INDENT_DEPTH); ++i) f.put("  ");
 }
 
 // A quoted string: valid UTF-8, with quotes and backslashes escaped, and the
 // code points the text views escape (control bytes among them) as \xHH,
 // \uHHHH or \UHHHHHHHH.
-void quoted(FILE* f, const char* s) {
+void quoted(TextOut& f, const char* s) {
     if (s == nullptr) {
-        std::fputs("(MISSING)", f);
+        f.put("(MISSING)");
         return;
     }
-    std::fputc('"', f);
-    std::string valid = validUtf8(s);
+    f.put('"');
+    std::size_t length = std::strlen(s);
+    std::string repaired;  // only a text with a stray byte is copied
+    std::string_view valid(s, length);
+    if (!isValidUtf8(s, length)) {
+        repaired = validUtf8(s, length);
+        valid = repaired;
+    }
     const auto* p = reinterpret_cast<const unsigned char*>(valid.data());
     for (std::size_t i = 0; i < valid.size();) {
         std::size_t len = std::max<std::size_t>(utf8SequenceLength(p + i, valid.size() - i), 1);
         char32_t cp = decodeUtf8(p + i, len);
         if (cp == '"' || cp == '\\') {
-            std::fputc('\\', f);
-            std::fputc(static_cast<int>(cp), f);
+            f.put('\\');
+            f.put(static_cast<char>(cp));
         } else if (charClass(cp) == CHAR_ESCAPED) {
             auto value = static_cast<unsigned long>(cp);
             const char* form = cp <= LAST_LATIN1 ? "\\x%02lX" : cp <= LAST_BMP ? "\\u%04lX" : "\\U%08lX";
-            std::fprintf(f, form, value);
+            char escape[16];
+            int n = std::snprintf(escape, sizeof escape, form, value);
+            f.put(std::string_view(escape, static_cast<std::size_t>(n)));
         } else {
-            std::fwrite(p + i, 1, len, f);
+            f.put(std::string_view(reinterpret_cast<const char*>(p + i), len));
         }
         i += len;
     }
-    std::fputc('"', f);
+    f.put('"');
 }
 
-void head(FILE* f, const SyntaxNode* n, const PositionIndex& index) {
-    std::fputc('(', f);
-    std::fputs(nodeName(n), f);
-    const SourcePosition* at = positionOf(index, n);
-    if (at != nullptr) std::fprintf(f, " [%d:%d]", at->line, at->column);
+void head(TextOut& f, const SyntaxNode* n, const PositionIndex& index) {
+    f.put('(');
+    f.put(nodeName(n));
+    const NodeRecord* r = recordOf(index, n);
+    if (r != nullptr) {
+        f.put(" [");
+        f.number(r->span.start.line);
+        f.put(':');
+        f.number(r->span.start.column);
+        f.put('-');
+        f.number(r->span.end.line);
+        f.put(':');
+        f.number(r->span.end.column);
+        f.put(']');
+    }
     Attribute a = attributeOf(n);
     switch (a.kind) {
     case ATTR_NONE: break;
-    case ATTR_TYPE: std::fprintf(f, " type: %s", a.text); break;
+    case ATTR_TYPE:
+        f.put(" type: ");
+        f.put(a.text);
+        break;
     case ATTR_VARIABLE:
-        std::fputs(" name: ", f);
+        f.put(" name: ");
         quoted(f, a.text);
         break;
-    case ATTR_NUMBER: std::fprintf(f, " %d", a.number); break;
+    case ATTR_NUMBER:
+        f.put(' ');
+        f.number(a.number);
+        break;
     case ATTR_OP:
     case ATTR_NAME:
     case ATTR_TEXT:
-        std::fputc(' ', f);
+        f.put(' ');
         quoted(f, a.text);
         break;
     }
@@ -75,7 +103,8 @@ void head(FILE* f, const SyntaxNode* n, const PositionIndex& index) {
 
 }  // namespace
 
-bool writeTreeSexp(FILE* f, const SyntaxNode* program, const Recording& rec) {
+bool writeTreeSexp(FILE* file, const SyntaxNode* program, const Recording& rec) {
+    TextOut f(file);
     PositionIndex index = indexPositions(rec);
     TreeWalk walk{};
     startWalk(walk, program);
@@ -86,22 +115,24 @@ bool writeTreeSexp(FILE* f, const SyntaxNode* program, const Recording& rec) {
         case WALK_ENTER:
             if (e.role != ROLE_ROOT) {
                 newline(f, e.depth);
-                std::fprintf(f, "%s: ", roleName(e.role));
+                f.put(roleName(e.role));
+                f.put(": ");
             }
             head(f, e.node, index);
             any = true;
             break;
-        case WALK_LEAVE: std::fputc(')', f); break;
+        case WALK_LEAVE: f.put(')'); break;
         case WALK_MISSING:
             if (e.optional) break;
             newline(f, e.depth);
-            std::fprintf(f, "%s: (MISSING)", roleName(e.role));
+            f.put(roleName(e.role));
+            f.put(": (MISSING)");
             break;
         case WALK_BEGIN_CHAIN:
         case WALK_END_CHAIN: break;
         }
     }
-    if (!any) std::fputs("(MISSING)", f);  // no tree: memory ran out for the program node
-    std::fputc('\n', f);
-    return std::fflush(f) == 0 && std::ferror(f) == 0;
+    if (!any) f.put("(MISSING)");  // no tree: memory ran out for the program node
+    f.put('\n');
+    return f.finish();
 }

@@ -4,6 +4,7 @@
 // can act on a terminal or hide: code points that Python's repr escapes are
 // escaped the same way, and each byte that is not UTF-8 is escaped or marked.
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -48,10 +49,10 @@ std::size_t showChar(const unsigned char* p, std::size_t len, std::string& out) 
 // text as Python's repr shows a str: in single quotes unless it holds one and
 // no double quote, with backslash escapes for the quote, backslashes and the
 // code points repr escapes; bytes that are not valid UTF-8 become \xNN as well.
-std::string repr(const char* text) {
+void appendRepr(std::string& out, const char* text) {
     std::size_t n = std::strlen(text);
     char q = std::strchr(text, '\'') != nullptr && std::strchr(text, '"') == nullptr ? '"' : '\'';
-    std::string out(1, q);
+    out += q;
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     for (std::size_t i = 0; i < n;) {
         unsigned char c = p[i];
@@ -69,6 +70,11 @@ std::string repr(const char* text) {
         i += std::max<std::size_t>(len, 1);
     }
     out += q;
+}
+
+std::string repr(const char* text) {
+    std::string out;
+    appendRepr(out, text);
     return out;
 }
 
@@ -194,14 +200,39 @@ void sourceLine(FILE* f, const ErrorRecord& r, const char* bytes, std::size_t le
 
 }  // namespace
 
+// The columns of the place and of the kind, as "%-20s %-10s" pads them.
+constexpr std::size_t RANGE_WIDTH = 20;
+constexpr std::size_t KIND_WIDTH = 10;
+
+// Blanks after what was appended since from, up to width.
+void pad(std::string& out, std::size_t from, std::size_t width) {
+    if (out.size() - from < width) out.append(width - (out.size() - from), ' ');
+}
+
 bool writeTokensText(FILE* f, const Recording& rec) {
+    TextOut out(f);
+    std::string line;  // one token's line, its room kept from one token to the next
     for (std::size_t i = 0; i < rec.tokenCount; ++i) {
         const TokenRecord& t = rec.tokens[i];
-        char range[64];
-        std::snprintf(range, sizeof range, "%d:%d-%d:%d", t.start.line, t.start.column, t.end.line, t.end.column);
-        std::fprintf(f, "%-20s %-10s %s\n", range, tokenKindName(t.kind), repr(t.text).c_str());
+        line.clear();
+        appendNumber(line, t.start.line);
+        line += ':';
+        appendNumber(line, t.start.column);
+        line += '-';
+        appendNumber(line, t.end.line);
+        line += ':';
+        appendNumber(line, t.end.column);
+        pad(line, 0, RANGE_WIDTH);
+        line += ' ';
+        std::size_t kind = line.size();
+        line += tokenKindName(t.kind);
+        pad(line, kind, KIND_WIDTH);
+        line += ' ';
+        appendRepr(line, t.text);
+        line += '\n';
+        out.put(line);
     }
-    return std::fflush(f) == 0 && std::ferror(f) == 0;
+    return out.finish();
 }
 
 bool writeErrorsText(FILE* f, const Recording& rec, const char* fileName, const char* bytes, std::size_t length) {

@@ -2,6 +2,7 @@
 #include "dump/walk.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -92,6 +93,10 @@ static_assert(std::size(TOKEN_NAMES) == TOKEN_KIND_COUNT, "a name per token kind
 const char* const TYPE_NAMES[] = {"int", "bool", "string", "float", "double"};
 const char* const STMT_NAMES[] = {"while", "if", "repeat", "assign", "read", "write"};
 const char* const EXP_NAMES[] = {"op", "integer", "id", "bool", "string", "float"};
+const char* const REPAIR_NAMES[] = {"none", "pretended", "skipped"};
+static_assert(std::size(REPAIR_NAMES) == REPAIR_SKIPPED + 1, "a name per repair");
+const char* const TRACE_KIND_NAMES[] = {"enter", "exit", "token", "decision", "match", "skip", "node", "error", "halt"};
+static_assert(std::size(TRACE_KIND_NAMES) == TRACE_HALT + 1, "a name per trace event");
 
 template <std::size_t N>
 const char* pick(const char* const (&names)[N], int i) {
@@ -209,6 +214,20 @@ const char* nodeName(const SyntaxNode* n) {
 
 const char* typeName(int type) { return pick(TYPE_NAMES, type); }
 
+const char* repairName(Repair repair) { return pick(REPAIR_NAMES, repair); }
+
+const char* traceKindName(TraceKind kind) { return pick(TRACE_KIND_NAMES, kind); }
+
+const char* ruleName(int rule) {
+    const Production* p = production(rule);
+    return p != nullptr ? p->rule : "unknown";
+}
+
+const char* alternativeName(int rule, int choice) {
+    const Production* p = production(rule);
+    return p != nullptr && choice >= 0 && choice < p->alternativeCount ? p->alternatives[choice] : "unknown";
+}
+
 Attribute attributeOf(const SyntaxNode* n) {
     switch (n->nodeKind) {
     case NODE_DELC: return {ATTR_TYPE, "type", typeName(n->kind), 0};
@@ -274,11 +293,53 @@ PositionIndex indexPositions(const Recording& rec) {
     return index;
 }
 
-const SourcePosition* positionOf(const PositionIndex& index, const SyntaxNode* node) {
+const NodeRecord* recordOf(const PositionIndex& index, const SyntaxNode* node) {
     auto it = std::lower_bound(index.begin(), index.end(), node, [](const NodeRecord* r, const SyntaxNode* n) {
         return std::less<const SyntaxNode*>()(r->node, n);
     });
-    return it != index.end() && (*it)->node == node ? &(*it)->at : nullptr;
+    return it != index.end() && (*it)->node == node ? *it : nullptr;
+}
+
+const SourcePosition* positionOf(const PositionIndex& index, const SyntaxNode* node) {
+    const NodeRecord* r = recordOf(index, node);
+    return r != nullptr ? &r->at : nullptr;
+}
+
+constexpr std::size_t TEXT_OUT_BUFFER = 1 << 16;
+constexpr std::size_t MAX_NUMBER_TEXT = 20;  // "-9223372036854775808"
+
+TextOut::TextOut(FILE* f) : file(f), buffer(TEXT_OUT_BUFFER) {}
+
+void TextOut::put(std::string_view text) {
+    if (text.size() > buffer.size() - used) spill();
+    if (text.size() > buffer.size()) {
+        if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) failed = true;
+        return;
+    }
+    std::memcpy(buffer.data() + used, text.data(), text.size());
+    used += text.size();
+}
+
+void TextOut::number(long long n) {
+    char digits[MAX_NUMBER_TEXT];
+    char* end = std::to_chars(digits, digits + MAX_NUMBER_TEXT, n).ptr;
+    put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
+
+void appendNumber(std::string& out, long long n) {
+    char digits[MAX_NUMBER_TEXT];
+    char* end = std::to_chars(digits, digits + MAX_NUMBER_TEXT, n).ptr;
+    out.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+void TextOut::spill() {
+    if (used != 0 && std::fwrite(buffer.data(), 1, used, file) != used) failed = true;
+    used = 0;
+}
+
+bool TextOut::finish() {
+    spill();
+    return !failed && std::fflush(file) == 0 && std::ferror(file) == 0;
 }
 
 bool isValidUtf8(const char* text, std::size_t n) {

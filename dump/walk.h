@@ -6,10 +6,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/record.h"
+#include "parser/rules.h"
 #include "tree/tree.h"
 
 enum Role : int {
@@ -73,11 +76,47 @@ const char* tokenKindName(int kind);
 // names, literals, errors and the end of input.
 const char* tokenFixedText(int kind);
 
-// Where each recorded node was made: the records ordered by node, searched
-// by halves (a tenth of the memory a hash map takes for a million nodes).
+// "pretended", "skipped", "none".
+const char* repairName(Repair repair);
+// "enter", "exit", "token", ...
+const char* traceKindName(TraceKind kind);
+// The rule's name as the parser spells it ("if_stmt"), and the name of one
+// of its alternatives; "unknown" for numbers outside the table.
+const char* ruleName(int rule);
+const char* alternativeName(int rule, int choice);
+
+// The record of each node (its id, place and span): the records ordered by
+// node, searched by halves (a tenth of the memory a hash map takes for a
+// million nodes).
 using PositionIndex = std::vector<const NodeRecord*>;
 PositionIndex indexPositions(const Recording& rec);
+const NodeRecord* recordOf(const PositionIndex& index, const SyntaxNode* node);
+// Where the node was made, or null.
 const SourcePosition* positionOf(const PositionIndex& index, const SyntaxNode* node);
+
+// Text for a file through a buffer of its own, handed on in large blocks:
+// the text views write a few bytes at a time, which stdio would lock and
+// check for each call.
+struct TextOut {
+    FILE* file;
+    std::vector<char> buffer;  // on the heap: the writers also run on small stacks
+    std::size_t used = 0;
+    bool failed = false;  // a write to the file fell short
+
+    explicit TextOut(FILE* f);
+    void put(char c) {
+        if (used == buffer.size()) spill();
+        buffer[used++] = c;
+    }
+    void put(std::string_view text);
+    void number(long long n);
+    void spill();
+    // Everything out to the file and flushed; false when writing failed.
+    bool finish();
+};
+
+// Appends n in decimal.
+void appendNumber(std::string& out, long long n);
 
 // What a node shows beside its kind, the same in every tree writer.
 enum AttributeKind : int {

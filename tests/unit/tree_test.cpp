@@ -273,51 +273,20 @@ TEST(PrintTree, OperatorOfEveryDisplay) {
     // Every kind in one chain of first children, so the lines run past the
     // blanks put in place: the displays of the token table, -1 to 41, each
     // with no text, one level deeper than the one before.
+    // In the order of the kinds: the error, the 20 reserved words (true and
+    // false shown as BOOL), the names and literals, the 15 marks.
+    const char* const word = "reserved word: ";
+    const char* const boolean = "BOOL, name= ";
+    // A table, laid out as the token kinds are grouped.
+    // clang-format off
     const char* const displays[] = {
-        "Unknown token: -1",
-        "EOF",
-        "ERROR Illegal character :",
-        "reserved word: ",
-        "reserved word: ",
-        "reserved word: ",
-        "reserved word: ",
-        "reserved word: ",
-        "reserved word: ",
-        "reserved word: ",
-        "reserved word: ",  // if then else end repeat until read write
-        "BOOL, name= ",
-        "BOOL, name= ",  // true false
-        "reserved word: ",
-        "reserved word: ",
-        "reserved word: ",  // or and not
-        "reserved word: ",
-        "reserved word: ",
-        "reserved word: ",
-        "reserved word: ",
-        "reserved word: ",
-        "reserved word: ",
-        "reserved word: ",  // int bool string do while float double
-        "ID, name= ",
-        "INT, val= ",
-        "STR,name= ",
-        "FLOAT, name= ",
-        ":=",
-        "=",
-        "<",
-        ">",
-        "<=",
-        ">=",
-        "+",
-        "-",
-        "*",
-        "/",
-        "(",
-        ")",
-        ";",
-        ",",
-        "'",
-        "Unknown token: 41",
-    };
+        "Unknown token: -1", "EOF", "ERROR Illegal character :",
+        word, word, word, word, word, word, word, word, boolean, boolean,
+        word, word, word, word, word, word, word, word, word, word,
+        "ID, name= ", "INT, val= ", "STR,name= ", "FLOAT, name= ",
+        ":=", "=", "<", ">", "<=", ">=", "+", "-", "*", "/", "(", ")", ";", ",", "'",
+        "Unknown token: 41"};
+    // clang-format on
     static_assert(std::size(displays) == TOKEN_KIND_COUNT + 2, "one display from -1 to 41");
     resetTree();
     std::string expected;
