@@ -231,6 +231,8 @@ row_eintr() {
   strace -o /dev/null true 2>/dev/null || { echo "  skipped: strace cannot trace here"; return 2; }
   python3 -c 'import sys; sys.stdout.write("x := x + 1;\n" * 20000 + "write x\n")' >long.dxo
   local want n which ok=1
+  # LeakSanitizer cannot run under ptrace; a sanitizer build checks the rest.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
   want=$(undisturbed --tokens=text long.dxo)
   strace -o clean.log -e trace=read,openat "$dump" --tokens=text long.dxo >/dev/null 2>&1
   # The 1-based numbers, among all reads, of those of long.dxo.
