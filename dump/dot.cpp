@@ -113,14 +113,15 @@ std::vector<TreeBox> listTreeBoxes(const SyntaxNode* program, const Recording& r
         long long parent = open.empty() ? -1 : open.back();
         if (e.kind == WALK_ENTER) {
             open.push_back(static_cast<long long>(boxes.size()));
-            boxes.push_back({parent, e.depth, e.role, e.node, positionOf(index, e.node)});
+            const NodeRecord* r = recordOf(index, e.node);
+            boxes.push_back({parent, e.depth, e.role, e.node, r != nullptr ? &r->at : nullptr, r});
         } else if (e.kind == WALK_LEAVE) {
             open.pop_back();
         } else if (e.kind == WALK_MISSING && !e.optional) {
-            boxes.push_back({parent, e.depth, e.role, nullptr, nullptr});
+            boxes.push_back({parent, e.depth, e.role, nullptr, nullptr, nullptr});
         }
     }
-    if (boxes.empty()) boxes.push_back({-1, 0, ROLE_ROOT, nullptr, nullptr});
+    if (boxes.empty()) boxes.push_back({-1, 0, ROLE_ROOT, nullptr, nullptr, nullptr});
     return boxes;
 }
 

@@ -314,10 +314,12 @@ test("the keyboard alone opens a file, moves through the outline and the errors,
   });
   assert.equal(row.box, 3);
   await p.keyboard.press("Enter");
+  // The source of the node: its span, or its token where the span is empty.
   const boxToken = await p.evaluate((i) => {
     const { last } = window.daxoPlayground;
     let b = i;
     if (last.boxes.at[b] < 0) b = last.boxes.parent[b];
+    if (last.boxes.spanEnd[b] > last.boxes.spanStart[b]) return new TextDecoder().decode(last.bytes.slice(last.boxes.spanStart[b], last.boxes.spanEnd[b]));
     const t = [...last.tokens.start].indexOf(last.boxes.at[b]);
     return new TextDecoder().decode(last.bytes.slice(last.tokens.start[t], last.tokens.end[t]));
   }, row.box);
