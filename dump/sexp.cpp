@@ -35,10 +35,10 @@ void quoted(TextOut& f, const char* s) {
     }
     f.put('"');
     std::size_t length = std::strlen(s);
-    std::string repaired;  // only a text with a stray byte is copied
+    Text repaired;  // only a text with a stray byte is copied
     std::string_view valid(s, length);
     if (!isValidUtf8(s, length)) {
-        repaired = validUtf8(s, length);
+        validUtf8(repaired, s, length);  // cut short when memory ran out, which the writer reports
         valid = repaired;
     }
     const auto* p = reinterpret_cast<const unsigned char*>(valid.data());
