@@ -106,54 +106,12 @@ void setText(Table& t, std::size_t row, std::string_view text) {
     setField(t, row, t.fields - 1, static_cast<long long>(t.at));
 }
 
-// Tokens: kind, start line, start column, start offset, end offset, text.
-bool makeTokenTable() {
-    const Recording& rec = recording();
-    std::size_t textBytes = 0;
-    for (std::size_t i = 0; i < rec.tokenCount; ++i) textBytes += std::strlen(rec.tokens[i].text);
-    Table t{};
-    if (!startTable(PART_TOKENS, t, rec.tokenCount, 6, textBytes)) return false;
-    for (std::size_t i = 0; i < rec.tokenCount; ++i) {
-        const TokenRecord& r = rec.tokens[i];
-        setField(t, i, 0, r.kind);
-        setField(t, i, 1, r.start.line);
-        setField(t, i, 2, r.start.column);
-        setField(t, i, 3, r.start.offset);
-        setField(t, i, 4, r.end.offset);
-        setText(t, i, r.text);
-    }
-    return true;
-}
-
-// The first `shown` errors: kind, line, column, offset, and the message as
-// daxo-dump --errors=text words it.
-bool makeErrorTable(std::size_t shown) {
-    const Recording& rec = recording();
-    std::size_t n = rec.errorCount < shown ? rec.errorCount : shown;
-    std::vector<std::string> messages(n);
-    std::size_t textBytes = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        messages[i] = errorMessage(rec.errors[i]);
-        textBytes += messages[i].size();
-    }
-    Table t{};
-    if (!startTable(PART_ERRORS, t, n, 5, textBytes)) return false;
-    for (std::size_t i = 0; i < n; ++i) {
-        const ErrorRecord& r = rec.errors[i];
-        setField(t, i, 0, r.kind);
-        setField(t, i, 1, r.at.line);
-        setField(t, i, 2, r.at.column);
-        setField(t, i, 3, r.at.offset);
-        setText(t, i, messages[i]);
-    }
-    return true;
-}
-
 // The listing leaves the module as it is written, a block at a time, to the
 // page's worker (daxo_listing_out), so that a listing of any size never has
-// to fit in the module's memory (a chain of 100,000 "+" lists 1 GB). On its
-// way out the lines of its syntax tree are kept, without their indentation:
-// they are the boxes' labels.
+// to fit in the module's memory (a chain of 100,000 "+" lists 20 GB). On its
+// way out two kinds of line are kept: the lines of its syntax tree, without
+// their indentation, which are the boxes' labels; and the token trace, which
+// the tokens table shows beside each token's kind.
 EM_JS(void, daxo_listing_out, (const char* bytes, std::size_t length), { Module.daxoListingOut(bytes, length); });
 
 struct ListingSink {
@@ -162,13 +120,56 @@ struct ListingSink {
     bool inTree;         // past the "Syntax tree:" header
     std::string labels;  // the tree's lines, one after another
     std::vector<std::size_t> labelEnds;
+    // The trace lines, from their tab on: a line that starts with one, or
+    // with the blanks after a report, or the end of an echo line (the last
+    // line of a source without a final newline is echoed without one, and
+    // the trace of its first token follows on the same line).
+    std::string traces;
+    std::vector<std::size_t> traceEnds;
+    std::vector<bool> traceInEcho;
     std::size_t length;  // bytes written
 };
 ListingSink sink;
 
-// No tree line is longer than this: indentation is not kept, and the
-// longest text a node holds is a token's. Longer lines are no tree lines.
-constexpr std::size_t LONGEST_KEPT_LINE = 4 * MAX_TOKEN_TEXT;
+// No tree or trace line is longer than this: indentation is not kept, the
+// longest text a node or token holds is MAX_TOKEN_TEXT, and an echo line
+// holds a piece of at most 254 bytes before the trace that may follow it.
+constexpr std::size_t LONGEST_KEPT_LINE = 512;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Where the trace in line starts ("\tN: "), at from or after it; npos for none.
+std::size_t traceAt(std::string_view line, std::size_t from) {
+    for (std::size_t t = line.find('\t', from); t != std::string_view::npos; t = line.find('\t', t + 1)) {
+        std::size_t d = t + 1;
+        while (d < line.size() && isDigit(line[d])) ++d;
+        if (d > t + 1 && line.substr(d, 2) == ": ") return t;
+    }
+    return std::string_view::npos;
+}
+
+void keepTrace(std::string_view text, bool inEcho) {
+    sink.traces += text;
+    sink.traceEnds.push_back(sink.traces.size());
+    sink.traceInEcho.push_back(inEcho);
+}
+
+// A line before the tree: its trace, if it holds one.
+void keepTraceOf(std::string_view line) {
+    std::size_t lead = line.find_first_not_of(' ');
+    if (lead == std::string_view::npos) return;
+    if (line[lead] == '\t') {
+        if (traceAt(line, lead) == lead) keepTrace(line.substr(lead), false);
+        return;
+    }
+    // An echo line, "%4d: " and the piece: a trace after it is the last on the line.
+    std::size_t d = lead;
+    while (d < line.size() && isDigit(line[d])) ++d;
+    if (d == lead || line.substr(d, 2) != ": ") return;
+    std::size_t found = std::string_view::npos;
+    for (std::size_t t = traceAt(line, d + 2); t != std::string_view::npos; t = traceAt(line, t + 1)) found = t;
+    if (found != std::string_view::npos) keepTrace(line.substr(found), true);
+}
 
 void endLine() {
     if (sink.line == "Syntax tree:") {
@@ -179,6 +180,8 @@ void endLine() {
     } else if (sink.inTree) {
         sink.labels += sink.lineCut ? std::string_view() : std::string_view(sink.line);
         sink.labelEnds.push_back(sink.labels.size());
+    } else if (!sink.lineCut) {
+        keepTraceOf(sink.line);
     }
     sink.line.clear();
     sink.lineCut = false;
@@ -224,6 +227,9 @@ FILE* openListing() {
     sink.inTree = false;
     sink.labels.clear();
     sink.labelEnds.clear();
+    sink.traces.clear();
+    sink.traceEnds.clear();
+    sink.traceInEcho.clear();
     sink.length = 0;
     cookie_io_functions_t io = {nullptr, writeListing, nullptr, nullptr};
     FILE* f = fopencookie(nullptr, "w", io);
@@ -233,7 +239,6 @@ FILE* openListing() {
 
 // The tree lines the listing held, in the order the boxes list the nodes.
 std::vector<std::string_view> treeLines() {
-    if (!sink.line.empty()) endLine();  // a last line without its newline
     std::vector<std::string_view> lines;
     std::size_t from = 0;
     for (std::size_t end : sink.labelEnds) {
@@ -241,6 +246,78 @@ std::vector<std::string_view> treeLines() {
         from = end;
     }
     return lines;
+}
+
+// Each token's display as its trace line shows it, in the order of the
+// tokens; empty when the trace and the tokens do not pair off one to one
+// (the listing stopped early, or a source line echoes what looks like a
+// trace), and the table then shows the tokens' texts instead.
+std::vector<std::string_view> traceDisplays(const Recording& rec, bool endsWithNewline) {
+    std::vector<std::string_view> shown;
+    std::size_t from = 0;
+    std::size_t echoes = 0;
+    for (bool e : sink.traceInEcho) echoes += e ? 1 : 0;
+    for (std::size_t k = 0; k < sink.traceEnds.size(); ++k) {
+        std::string_view line = std::string_view(sink.traces).substr(from, sink.traceEnds[k] - from);
+        from = sink.traceEnds[k];
+        // Only the last echo line can carry a trace, and only when the source ends without a newline.
+        if (sink.traceInEcho[k] && (endsWithNewline || --echoes != 0)) continue;
+        std::size_t token = shown.size();
+        if (token >= rec.tokenCount) return {};
+        std::string prefix = "\t" + std::to_string(rec.tokens[token].listingLine) + ": ";
+        if (line.substr(0, prefix.size()) != prefix) return {};
+        shown.push_back(line.substr(prefix.size()));
+    }
+    if (shown.size() != rec.tokenCount) return {};
+    return shown;
+}
+
+// Tokens: kind, start line, start column, start offset, end offset, and the
+// token as its trace shows it (its text when the trace cannot be paired).
+bool makeTokenTable(bool endsWithNewline) {
+    const Recording& rec = recording();
+    std::vector<std::string_view> texts = traceDisplays(rec, endsWithNewline);
+    if (texts.empty()) {
+        for (std::size_t i = 0; i < rec.tokenCount; ++i) texts.push_back(rec.tokens[i].text);
+    }
+    std::size_t textBytes = 0;
+    for (std::string_view text : texts) textBytes += text.size();
+    Table t{};
+    if (!startTable(PART_TOKENS, t, rec.tokenCount, 6, textBytes)) return false;
+    for (std::size_t i = 0; i < rec.tokenCount; ++i) {
+        const TokenRecord& r = rec.tokens[i];
+        setField(t, i, 0, r.kind);
+        setField(t, i, 1, r.start.line);
+        setField(t, i, 2, r.start.column);
+        setField(t, i, 3, r.start.offset);
+        setField(t, i, 4, r.end.offset);
+        setText(t, i, texts[i]);
+    }
+    return true;
+}
+
+// The first `shown` errors: kind, line, column, offset, and the message as
+// daxo-dump --errors=text words it.
+bool makeErrorTable(std::size_t shown) {
+    const Recording& rec = recording();
+    std::size_t n = rec.errorCount < shown ? rec.errorCount : shown;
+    std::vector<std::string> messages(n);
+    std::size_t textBytes = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        messages[i] = errorMessage(rec.errors[i]);
+        textBytes += messages[i].size();
+    }
+    Table t{};
+    if (!startTable(PART_ERRORS, t, n, 5, textBytes)) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const ErrorRecord& r = rec.errors[i];
+        setField(t, i, 0, r.kind);
+        setField(t, i, 1, r.at.line);
+        setField(t, i, 2, r.at.column);
+        setField(t, i, 3, r.at.offset);
+        setText(t, i, messages[i]);
+    }
+    return true;
 }
 
 // Boxes: parent, depth, role, missing (0 or 1), offset, line and column of
@@ -321,12 +398,13 @@ __attribute__((used)) int daxo_run(const char* bytes, std::size_t length, const 
     FrontEndOptions options = {listing, RECORD_ALL};
     FrontEndResult result = runFrontEnd(input, options);
     bool listingOk = std::fclose(listing) == 0 && !result.listingFailed;
+    if (!sink.line.empty() || sink.lineCut) endLine();  // a last line without its newline
     partOk[PART_LISTING] = listingOk;
     lastProgram = result.program;
     lastNodeCount = countTreeNodes(lastProgram);
 
     bool ok = listingOk && recording().complete;
-    ok = makeTokenTable() && ok;
+    ok = makeTokenTable(length > 0 && bytes[length - 1] == '\n') && ok;
     ok = makeErrorTable(maxErrors) && ok;
     return ok ? 0 : 1;
 }

@@ -189,6 +189,42 @@ test("the picture's and the outline's texts are the listing's tree lines, with t
   }
 });
 
+// The tokens table: each token as the listing's trace line shows it. For
+// sources that end with a newline every trace line of daxo's listing starts
+// with a tab (after the six blanks of a report, at most); for one that does
+// not, the first token of the last line is traced on its echo line.
+const traceCases = [
+  { source: "int x;\nread x;\nif 0 < x then write 'a' else x := 3.5 end\n" },
+  { source: "x := 'abc\n{ open\nwrite 1\n" },
+  { source: "read 5 ;; @ y\n" },
+  { source: "write x", traces: ["reserved word: write", "ID, name= x", "EOF"] },
+];
+
+test("the tokens table shows each token as the listing's trace shows it", { skip: !fs.existsSync(daxo) && `no daxo at ${daxo}` }, async (t) => {
+  for (const c of traceCases) {
+    await t.test(JSON.stringify(c.source), async () => {
+      let expected = c.traces;
+      if (!expected) {
+        const dir = fs.mkdtempSync(path.join(os.tmpdir(), "daxo-trace-"));
+        fs.writeFileSync(path.join(dir, "t.dxo"), c.source);
+        const listing = execFileSync(daxo, ["t.dxo"], { cwd: dir }).toString("utf8");
+        fs.rmSync(dir, { recursive: true, force: true });
+        expected = listing
+          .split("\n")
+          .map((l) => /^ *\t\d+: (.*)$/.exec(l))
+          .filter(Boolean)
+          .map((m) => m[1]);
+      }
+      await openProgram(page, pageUrl(html, "t.dxo", Buffer.from(c.source)));
+      await page.click("#tabs button[data-tab=tokens]");
+      await page.waitForFunction((n) => document.querySelectorAll("#tokens tr[data-token]").length === n, {}, expected.length);
+      const shown = await page.$$eval("#tokens tr[data-token]", (rows) => rows.map((r) => r.cells[3].textContent));
+      assert.deepEqual(shown, expected);
+      await page.click("#tabs button[data-tab=tree]");
+    });
+  }
+});
+
 test("the picture downloads as SVG", async () => {
   await openProgram(page, pageUrl(html, "loops.dxo", fs.readFileSync(path.join(root, "examples", "loops.dxo"))));
   await waitForPicture(page);
@@ -426,8 +462,7 @@ test("the examples menu loads each example", async () => {
 test("opened from file:// with the network off, it works and requests nothing", async () => {
   const offline = await browser.newPage();
   await offline.setOfflineMode(true);
-  // No work kept from the tests before: the page opens with the sample.
-  await offline.evaluateOnNewDocument(() => localStorage.clear());
+
   const requests = [];
   const violations = [];
   offline.on("request", (r) => requests.push(r.url()));
@@ -435,14 +470,16 @@ test("opened from file:// with the network off, it works and requests nothing", 
     window.__violations = [];
     document.addEventListener("securitypolicyviolation", (e) => window.__violations.push(e.blockedURI));
   });
-  await openProgram(offline, pageUrl(html));
+  // The sample from a link: without one, the page would open the work that
+  // the tests before it left in the browser's storage.
+  const page0 = pageUrl(html, "sample.dxo", fs.readFileSync(path.join(root, "examples", "sample.dxo")));
+  await openProgram(offline, page0);
   await waitForPicture(offline);
   const sample = fs.readFileSync(path.join(root, "examples", "sample.out"), "utf8");
   assert.equal(await listingPane(offline), sample);
   assert.equal(await offline.$$eval("#picture g.node", (g) => g.length), 10);
   violations.push(...(await offline.evaluate(() => window.__violations)));
   await offline.close();
-  const page0 = pageUrl(html);
   // Only the page itself and in-memory URLs (the workers' blob: scripts, data: wasm).
   const outside = requests.filter((u) => !(u === page0 || u.startsWith("blob:") || u.startsWith("data:")));
   assert.deepEqual(outside, []);
