@@ -319,6 +319,13 @@ bool TextOut::finish() {
     return !failed && std::fflush(file) == 0 && std::ferror(file) == 0;
 }
 
+std::string_view validUtf8View(const char* text, std::string& repaired) {
+    std::size_t n = std::strlen(text);
+    if (isValidUtf8(text, n)) return {text, n};
+    repaired = validUtf8(text, n);
+    return repaired;
+}
+
 bool isValidUtf8(const char* text, std::size_t n) {
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     for (std::size_t i = 0; i < n;) {
