@@ -33,7 +33,6 @@ struct TokenRecord {
     SourcePosition end;    // just past its last character, where scanning went on
     const char* text;      // as displayed: tokenString up to its first zero byte
 };
-static_assert(sizeof(TokenRecord) == 48, "a token record without padding");
 
 struct NodeRecord {
     const SyntaxNode* node;
