@@ -15,6 +15,7 @@ constexpr int MAX_NUMBER_TEXT = 11;  // "-2147483648"
 
 char buffer[BUFFER_SIZE];  // text not yet handed to `listing`
 std::size_t used = 0;      // bytes of buffer in use; written only in this file
+std::size_t handedOn = 0;  // bytes written before the buffer's, since the run began
 
 // Fast path: most pieces of a line are short, and up to 16 bytes go as two
 // fixed moves that may overlap, without a call (about 4.3 instructions per source byte).
@@ -49,9 +50,10 @@ bool makeRoom(std::size_t length) {
 void writeBytes(const char* bytes, std::size_t length) {
     if (makeRoom(length)) {
         putBytes(bytes, length);
-    } else if (listing != nullptr) {
-        std::fwrite(bytes, 1, length, listing);  // longer than the buffer: straight out
+        return;
     }
+    if (listing != nullptr) std::fwrite(bytes, 1, length, listing);  // longer than the buffer: straight out
+    handedOn += length;
 }
 
 void writeText(const char* text) { writeBytes(text, std::strlen(text)); }
@@ -118,7 +120,13 @@ void writeShortLine(const ShortText& a, const ShortText& b, std::string_view c) 
 
 void flushListing() {
     if (used != 0 && listing != nullptr) std::fwrite(buffer, 1, used, listing);
+    handedOn += used;
     used = 0;
 }
 
-void resetListing() { used = 0; }
+void resetListing() {
+    used = 0;
+    handedOn = 0;
+}
+
+std::size_t listingLength() { return handedOn + used; }

@@ -40,3 +40,5 @@ void writeShortLine(const ShortText& a, const ShortText& b, std::string_view c);
 void flushListing();
 // Forgets anything buffered and not yet flushed, for a new run.
 void resetListing();
+// Bytes of listing written since the run began, whether or not a stream takes them.
+std::size_t listingLength();

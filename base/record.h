@@ -11,7 +11,8 @@
 
 #include "base/limits.h"
 
-enum TokenType : int;  // scanner/scanner.h
+enum TokenType : int;                 // scanner/scanner.h
+constexpr int END_OF_INPUT_KIND = 0;  // TK_EOF, as the scanner numbers it
 struct SyntaxNode;
 
 // A place in the source as editors count it: the 1-based line counted by
@@ -34,9 +35,20 @@ struct TokenRecord {
     const char* text;      // as displayed: tokenString up to its first zero byte
 };
 
+// The tokens a node takes in: from the first token its rule consumed to the
+// last one it consumed before the node was complete (start of the first,
+// end of the last). A node that consumed none has an empty span just after
+// what the rule running then had consumed, or at the lookahead.
+struct SourceSpan {
+    SourcePosition start;
+    SourcePosition end;
+};
+
 struct NodeRecord {
     const SyntaxNode* node;
+    long long id;       // the node's number in the order nodes were made, from 0
     SourcePosition at;  // of the token that was current when the node was made
+    SourceSpan span;    // empty at `at` until the rule that made the node has built it
 };
 
 enum ErrorKind : int {
@@ -52,6 +64,14 @@ enum SyntaxError : int {
     SYNTAX_NESTING = 2,     // "Nesting too deep": the parse halted
 };
 
+// How the parser went on after an error: match pretends the expected token
+// was there; statement and factor skip the token they met.
+enum Repair : int {
+    REPAIR_NONE = 0,  // lexical errors, "Code ends before file", the halt, memory
+    REPAIR_PRETENDED = 1,
+    REPAIR_SKIPPED = 2,
+};
+
 // One bit per TokenType, for the tokens that were expected.
 using TokenSet = std::uint64_t;
 constexpr TokenSet tokenBit(int t) { return TokenSet{1} << t; }
@@ -64,7 +84,34 @@ struct ErrorRecord {
     TokenType found;
     char foundText[MAX_TOKEN_TEXT + 1];
     TokenSet expected;  // empty when nothing in particular was expected
+    Repair repair;      // what the parser did next
     int listingLine;    // the number the listing shows with it ("Syntax error at line N", a trace line)
+};
+
+// The course of the parse, one event at a time, kept only when a trace was
+// asked for. Token numbers index the token records, node numbers are the
+// NodeRecord ids, error numbers index the error records; -1 is none.
+enum TraceKind : int {
+    TRACE_ENTER = 0,     // a rule called: `rule`, the lookahead `token`
+    TRACE_EXIT = 1,      // a rule returned `node` (null for none)
+    TRACE_TOKEN = 2,     // the scanner returned `token`, now the lookahead
+    TRACE_DECISION = 3,  // `rule` chose alternative `choice` on the lookahead `token`
+    TRACE_MATCH = 4,     // a match for kind `choice` on `token`: consumed when `ok`, else pretended
+    TRACE_SKIP = 5,      // `rule` skipped `token`
+    TRACE_NODE = 6,      // node `item` made
+    TRACE_ERROR = 7,     // error `item` reported
+    TRACE_HALT = 8,      // the nesting limit halted the parse at `token`
+};
+
+struct TraceEvent {
+    TraceKind kind;
+    int rule;    // a Rule of parser/rules.h, or -1
+    int choice;  // DECISION: the alternative; MATCH: the TokenType expected
+    bool ok;
+    long long token;
+    long long item;
+    const SyntaxNode* node;  // EXIT
+    std::size_t listing;     // bytes of the listing written before the event's moment had passed
 };
 
 // Everything kept since the last startRecording. The arrays stay valid until
@@ -76,17 +123,20 @@ struct Recording {
     std::size_t nodeCount;
     const ErrorRecord* errors;
     std::size_t errorCount;
+    const TraceEvent* events;
+    std::size_t eventCount;
     bool complete;  // false when memory for the records ran out and some were dropped
 };
 
 // Which records a run keeps: a token record costs more than its source bytes,
-// so a view keeps only what it shows.
+// so a view keeps only what it shows. The trace refers to the other three.
 enum RecordSet : unsigned {
     RECORD_NONE = 0,
     RECORD_TOKENS = 1,
     RECORD_NODES = 2,
     RECORD_ERRORS = 4,
     RECORD_ALL = RECORD_TOKENS | RECORD_NODES | RECORD_ERRORS,
+    RECORD_TRACE = 8,
 };
 
 extern bool recordingOn;  // set by startRecording when any records are kept, cleared by stopRecording
@@ -99,7 +149,24 @@ const Recording& recording();
 
 // Called by the scanner, the tree and the parser while recordingOn is set;
 // each keeps its record only when that kind was asked for, but the latest
-// token is always known, for the places of nodes and errors.
-void recordToken(TokenType kind, const char* text, SourcePosition start, SourcePosition end);
-void recordNode(const SyntaxNode* node);                                             // at the latest token
-void recordError(ErrorKind kind, int code, const char* message, TokenSet expected);  // at the latest token
+// token is always known, for the places of nodes and errors. Marked cold, so that the calls daxo never makes stay out
+// of its scanner's and constructors' hot code: 2.4% of its instructions (callgrind, 1 MiB).
+[[gnu::cold]] void recordToken(TokenType kind, const char* text, SourcePosition start, SourcePosition end);
+[[gnu::cold]] void recordNode(const SyntaxNode* node);  // at the latest token
+[[gnu::cold]] void recordError(ErrorKind kind, int code, const char* message, TokenSet expected,
+                               Repair repair = REPAIR_NONE);  // at the latest token
+
+// node is built: its span runs from the token that was the lookahead when it
+// was made, or with `fromRule` when the rule running now started, to the
+// last token consumed since. The rule of the program starts before the first
+// token is read; its span starts at that token.
+[[gnu::cold]] void closeSpan(const SyntaxNode* node, bool fromRule);
+
+// The parser's events for the trace; nothing is kept unless a trace was
+// asked for, but the rules entered and left are, for the spans.
+[[gnu::cold]] void traceEnter(int rule);
+[[gnu::cold]] void traceExit(int rule, const SyntaxNode* node);
+[[gnu::cold]] void traceDecision(int rule, int choice);
+[[gnu::cold]] void traceMatch(TokenType expected, bool ok);
+[[gnu::cold]] void traceSkip(int rule);
+[[gnu::cold]] void traceHalt();

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "base/record.h"
+#include "parser/rules.h"
 #include "tree/tree.h"
 
 struct FrontEndInput {
@@ -20,7 +21,7 @@ struct FrontEndInput {
 
 struct FrontEndOptions {
     FILE* listingStream;  // where the listing goes; null for no listing at all, which is then not even formatted
-    RecordSet record;     // the records of record.h to keep
+    RecordSet record;     // the records of record.h to keep, the trace of the parse among them
 };
 
 struct FrontEndResult {

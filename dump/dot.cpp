@@ -1,7 +1,8 @@
 // The tree as a Graphviz digraph: a box per node labelled with its kind,
-// attribute and place, edges labelled with the roles, children kept in order
-// (ordering=out), and a dashed red "missing" box where the parser left a part
-// null. countTreeNodes counts what such a picture holds.
+// attribute and place, with its id and span as its tooltip, edges labelled
+// with the roles, children kept in order (ordering=out), and a dashed red
+// "missing" box where the parser left a part null. countTreeNodes counts
+// what such a picture holds.
 #include <charconv>
 #include <cstring>
 #include <string>
@@ -77,6 +78,23 @@ void appendPlace(std::string& out, const SourcePosition* at) {
     appendNumber(out, at->column);
 }
 
+// ", tooltip=\"node 3: 4:1-4:26\"": the box's id and span, when the node has a record.
+void appendTooltip(std::string& out, const SyntaxNode* n, const PositionIndex& index) {
+    const NodeRecord* r = recordOf(index, n);
+    if (r == nullptr) return;
+    out += ", tooltip=\"node ";
+    appendNumber(out, r->id);
+    out += ": ";
+    appendNumber(out, r->span.start.line);
+    out += ':';
+    appendNumber(out, r->span.start.column);
+    out += '-';
+    appendNumber(out, r->span.end.line);
+    out += ':';
+    appendNumber(out, r->span.end.column);
+    out += '"';
+}
+
 }  // namespace
 
 std::vector<TreeBox> listTreeBoxes(const SyntaxNode* program, const Recording& rec) {
@@ -109,6 +127,7 @@ bool writeTreeDot(FILE* f, const SyntaxNode* program, const Recording& rec, cons
         "  node [shape=box, fontname=\"Helvetica\", fontsize=11];\n"
         "  edge [fontname=\"Helvetica\", fontsize=9];\n");
     std::vector<TreeBox> boxes = listTreeBoxes(program, rec);
+    PositionIndex index = indexPositions(rec);
     std::string line;  // one box's lines, its room kept from one box to the next
     for (std::size_t id = 0; id < boxes.size(); ++id) {
         const TreeBox& b = boxes[id];
@@ -127,6 +146,7 @@ bool writeTreeDot(FILE* f, const SyntaxNode* program, const Recording& rec, cons
             }
             appendPlace(line, b.at);
             line += '"';
+            appendTooltip(line, b.node, index);
         }
         line += "];\n";
         if (b.parent >= 0) {

@@ -1,8 +1,8 @@
-// The writers of daxo-dump: the syntax tree, the tokens and the errors of one
-// run of the front end, as JSON, S-expressions, Graphviz DOT and text. Each
-// takes what runFrontEnd left (the tree and the recording), writes one
-// document to a stream and returns false when writing failed. SVG lives in
-// dump/svg.h, apart, because it needs Graphviz.
+// The writers of daxo-dump: the syntax tree, the tokens, the errors and the
+// trace of one run of the front end, as JSON, S-expressions, Graphviz DOT
+// and text. Each takes what runFrontEnd left (the tree and the recording),
+// writes one document to a stream and returns false when writing failed.
+// SVG lives in dump/svg.h, apart, because it needs Graphviz.
 #pragma once
 
 #include <cstddef>
@@ -42,6 +42,12 @@ bool writeErrorsJson(FILE* f, const Recording& rec, const char* fileName, JsonLa
 // MESSAGE", then the source line (sourceBytes are the whole source) and a
 // caret under the column.
 bool writeErrorsText(FILE* f, const Recording& rec, const char* fileName, const char* bytes, std::size_t length);
+
+// The trace of the parse: the productions, then every event.
+bool writeTraceJson(FILE* f, const Recording& rec, const char* fileName, JsonLayout layout = JSON_ONE_LINE);
+// One line per event, indented by the rules running, each rule with its
+// production and the lookahead, in the manner of a parser's trace listener.
+bool writeTraceText(FILE* f, const Recording& rec);
 
 // The text of an error report, after "error: " in writeErrorsText.
 std::string errorMessage(const ErrorRecord& r);

@@ -1,5 +1,5 @@
 // The JSON documents: the tree (nested, or flat as an array of nodes), the
-// tokens and the errors, each an object with a "version". Written through
+// tokens, the errors and the trace, each an object with a "version". Written through
 // RapidJSON's streaming Writer, which keeps its own stack of open containers,
 // so depth costs no call depth; every text goes through validUtf8 first, so
 // the output is always valid JSON. The layout for people (--pretty) is laid
@@ -245,16 +245,35 @@ bool finish(JsonOut& out) {
     return out.writer.IsComplete() && !out.stream.failed && std::fflush(f) == 0 && std::ferror(f) == 0;
 }
 
-// The fields of a node that come before its parts: kind, line, place and attribute.
-void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index) {
+// The fields of a node that come before its parts: kind, line, id, place,
+// span and attribute. The flat tree numbers its entries "id" itself, and
+// names the node's own id "node", as the trace does.
+void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index, const char* idKey = "id") {
     key(w, "kind");
     text(w, nodeName(n));
     key(w, "line");
     w.Number(n->line);
+    const NodeRecord* r = recordOf(index, n);
+    key(w, idKey);
+    if (r != nullptr) {
+        w.Number(r->id);
+    } else {
+        w.Null();
+    }
     key(w, "at");
-    const SourcePosition* at = positionOf(index, n);
-    if (at != nullptr) {
-        position(w, *at);
+    if (r != nullptr) {
+        position(w, r->at);
+    } else {
+        w.Null();
+    }
+    key(w, "span");
+    if (r != nullptr) {
+        w.StartObject();
+        key(w, "start");
+        position(w, r->span.start);
+        key(w, "end");
+        position(w, r->span.end);
+        w.EndObject();
     } else {
         w.Null();
     }
@@ -355,7 +374,7 @@ bool writeTreeJsonFlat(FILE* f, const SyntaxNode* program, const Recording& rec,
         key(w, "role");
         text(w, roleName(e.role));
         if (e.kind == WALK_ENTER) {
-            nodeFields(w, e.node, index);
+            nodeFields(w, e.node, index, "node");
             open.push_back(next);
         } else {
             key(w, "kind");
@@ -420,8 +439,104 @@ bool writeErrorsJson(FILE* f, const Recording& rec, const char* fileName, JsonLa
             if ((r.expected & tokenBit(k)) != 0) text(w, tokenKindName(k));
         }
         w.EndArray();
+        key(w, "repair");
+        text(w, repairName(r.repair));
         w.EndObject();
     }
+    w.EndArray();
+    w.EndObject();
+    return finish(out);
+}
+
+namespace {
+
+// A token, node or error number, or null for none.
+void number(Writer& w, long long n) {
+    if (n < 0) {
+        w.Null();
+    } else {
+        w.Number(n);
+    }
+}
+
+void rules(Writer& w) {
+    w.StartArray();
+    for (int r = 0; r < RULE_COUNT; ++r) {
+        const Production* p = production(r);
+        w.StartObject();
+        key(w, "name");
+        text(w, p->rule);
+        key(w, "production");
+        text(w, p->body);
+        key(w, "alternatives");
+        w.StartArray();
+        for (int a = 0; a < p->alternativeCount; ++a) text(w, p->alternatives[a]);
+        w.EndArray();
+        w.EndObject();
+    }
+    w.EndArray();
+}
+
+void event(Writer& w, const TraceEvent& e, const PositionIndex& index) {
+    w.StartObject();
+    key(w, "kind");
+    text(w, traceKindName(e.kind));
+    switch (e.kind) {
+    case TRACE_ENTER:
+    case TRACE_SKIP:
+        key(w, "rule");
+        text(w, ruleName(e.rule));
+        break;
+    case TRACE_EXIT: {
+        key(w, "rule");
+        text(w, ruleName(e.rule));
+        key(w, "node");
+        const NodeRecord* r = e.node != nullptr ? recordOf(index, e.node) : nullptr;
+        number(w, r != nullptr ? r->id : -1);
+        break;
+    }
+    case TRACE_DECISION:
+        key(w, "rule");
+        text(w, ruleName(e.rule));
+        key(w, "choice");
+        text(w, alternativeName(e.rule, e.choice));
+        break;
+    case TRACE_MATCH:
+        key(w, "expected");
+        text(w, tokenKindName(e.choice));
+        key(w, "ok");
+        w.Bool(e.ok);
+        break;
+    case TRACE_NODE:
+        key(w, "node");
+        number(w, e.item);
+        break;
+    case TRACE_ERROR:
+        key(w, "error");
+        number(w, e.item);
+        break;
+    case TRACE_TOKEN:
+    case TRACE_HALT: break;
+    }
+    key(w, "token");
+    number(w, e.token);
+    key(w, "listing");
+    w.Number(e.listing);
+    w.EndObject();
+}
+
+}  // namespace
+
+bool writeTraceJson(FILE* f, const Recording& rec, const char* fileName, JsonLayout layout) {
+    JsonOut out(f, layout);
+    Writer& w = out.writer;
+    header(w, rec, fileName);
+    key(w, "rules");
+    rules(w);
+    key(w, "events");
+    PositionIndex index = indexPositions(rec);
+    w.StartArray();
+    for (std::size_t i = 0; i < rec.eventCount; ++i) event(w, rec.events[i], index);
     w.EndArray();
     w.EndObject();
     return finish(out);

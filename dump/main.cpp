@@ -1,5 +1,6 @@
 // daxo-dump: runs the front end on one source, without the listing, and
-// writes the syntax tree, the tokens or the errors as data or as a picture.
+// writes the syntax tree, the tokens, the errors or the trace of the parse as
+// data or as a picture.
 // Exit status 0 when the source has no error, 1 when it has lexical or
 // syntax errors, 2 for usage and file errors (the message on stderr).
 #include <sys/stat.h>
@@ -38,6 +39,7 @@ struct Request {
     std::string tree;
     std::string tokens;
     std::string errors;
+    std::string trace;
     bool pretty;  // JSON indented for people
     bool flat;    // the tree as an array of nodes
 };
@@ -113,6 +115,9 @@ int readSource(const std::string& arg, std::string& bytes, std::string& name, Fi
 bool writeView(FILE* out, const Request& r, const FrontEndResult& run, const Recording& rec, const std::string& name,
                const std::string& bytes) {
     JsonLayout layout = r.pretty ? JSON_PRETTY : JSON_ONE_LINE;
+    if (!r.trace.empty()) {
+        return r.trace == "json" ? writeTraceJson(out, rec, name.c_str(), layout) : writeTraceText(out, rec);
+    }
     if (!r.tokens.empty()) {
         return r.tokens == "json" ? writeTokensJson(out, rec, name.c_str(), layout) : writeTokensText(out, rec);
     }
@@ -145,6 +150,7 @@ std::string svgRefusal(const SyntaxNode* program) {
 
 // The records the view asked for needs, and the errors, which set the exit status.
 RecordSet recordsFor(const Request& r) {
+    if (!r.trace.empty()) return static_cast<RecordSet>(RECORD_ALL | RECORD_TRACE);
     if (!r.tokens.empty()) return static_cast<RecordSet>(RECORD_TOKENS | RECORD_ERRORS);
     if (!r.errors.empty()) return RECORD_ERRORS;
     return static_cast<RecordSet>(RECORD_NODES | RECORD_ERRORS);
@@ -152,9 +158,9 @@ RecordSet recordsFor(const Request& r) {
 
 // Why the options do not go together, or the empty text when they do.
 std::string mismatch(const Request& r) {
-    bool treeJson = r.tokens.empty() && r.errors.empty() && (r.tree.empty() || r.tree == "json");
+    bool treeJson = r.tokens.empty() && r.errors.empty() && r.trace.empty() && (r.tree.empty() || r.tree == "json");
     if (r.flat && !treeJson) return "--flat is a form of --tree=json, and goes with no other view";
-    bool json = treeJson || r.tokens == "json" || r.errors == "json";
+    bool json = treeJson || r.tokens == "json" || r.errors == "json" || r.trace == "json";
     if (r.pretty && !json) return "--pretty lays out JSON, and the view asked for is not JSON";
     return "";
 }
@@ -177,7 +183,12 @@ int run(const Request& r) {
     if (r.tree == "svg") return fail(svgRefusal(nullptr));
 #endif
     FrontEndInput input{nullptr, bytes.data(), bytes.size(), name.c_str()};
-    FrontEndOptions options{nullptr, recordsFor(r)};
+    // The trace counts the listing's bytes, and without a stream the listing
+    // is not even formatted: give it one that drops them.
+    bool tracing = !r.trace.empty();
+    File sink(tracing ? std::fopen("/dev/null", "w") : nullptr);
+    if (tracing && !sink) return fail(std::string("cannot open /dev/null: ") + std::strerror(errno));
+    FrontEndOptions options{sink.get(), recordsFor(r)};
     FrontEndResult result = runFrontEnd(input, options);
     const Recording& rec = recording();
     if (r.tree == "svg") {
@@ -227,8 +238,8 @@ std::string parseFailure(const CLI::App* app, const CLI::Error& e) {
 
 int dump(int argc, char* argv[]) {
     CLI::App app{
-        "Writes the syntax tree, the tokens or the errors of a DAXO program as JSON, an S-expression, "
-        "Graphviz DOT, SVG or text.\nExit status: 0 no errors in the source, 1 lexical or syntax errors, "
+        "Writes the syntax tree, the tokens, the errors or the trace of the parse of a DAXO program as JSON, an "
+        "S-expression, Graphviz DOT, SVG or text.\nExit status: 0 no errors in the source, 1 lexical or syntax errors, "
         "2 usage or file errors.",
         "daxo-dump"};
     app.failure_message(parseFailure);
@@ -250,8 +261,12 @@ int dump(int argc, char* argv[]) {
     app.add_flag("--flat", r.flat,
                  "with --tree=json: the tree as an array of nodes with id, parent and role, which JSON tools read "
                  "at any depth");
-    tree->excludes(tokens)->excludes(errors);
-    tokens->excludes(errors);
+    auto* trace = app.add_option("--trace", r.trace, "the course of the parse, event by event: json or text")
+                      ->check(formatCheck("--trace", {"json", "text"}))
+                      ->type_name("FORMAT");
+    tree->excludes(tokens)->excludes(errors)->excludes(trace);
+    tokens->excludes(errors)->excludes(trace);
+    errors->excludes(trace);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

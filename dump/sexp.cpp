@@ -1,6 +1,7 @@
 // The tree as an S-expression in the manner of tree-sitter: one part per
-// line, "role: (kind [line:column] attribute ...)", chains as one part per
-// member under the same role, "(MISSING)" where the parser left a part null.
+// line, "role: (kind [line:column-line:column] attribute ...)" with the
+// node's span, chains as one part per member under the same role,
+// "(MISSING)" where the parser left a part null.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -59,12 +60,16 @@ void quoted(TextOut& f, const char* s) {
 void head(TextOut& f, const SyntaxNode* n, const PositionIndex& index) {
     f.put('(');
     f.put(nodeName(n));
-    const SourcePosition* at = positionOf(index, n);
-    if (at != nullptr) {
+    const NodeRecord* r = recordOf(index, n);
+    if (r != nullptr) {
         f.put(" [");
-        f.number(at->line);
+        f.number(r->span.start.line);
         f.put(':');
-        f.number(at->column);
+        f.number(r->span.start.column);
+        f.put('-');
+        f.number(r->span.end.line);
+        f.put(':');
+        f.number(r->span.end.column);
         f.put(']');
     }
     Attribute a = attributeOf(n);

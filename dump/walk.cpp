@@ -93,6 +93,10 @@ static_assert(std::size(TOKEN_NAMES) == TOKEN_KIND_COUNT, "a name per token kind
 const char* const TYPE_NAMES[] = {"int", "bool", "string", "float", "double"};
 const char* const STMT_NAMES[] = {"while", "if", "repeat", "assign", "read", "write"};
 const char* const EXP_NAMES[] = {"op", "integer", "id", "bool", "string", "float"};
+const char* const REPAIR_NAMES[] = {"none", "pretended", "skipped"};
+static_assert(std::size(REPAIR_NAMES) == REPAIR_SKIPPED + 1, "a name per repair");
+const char* const TRACE_KIND_NAMES[] = {"enter", "exit", "token", "decision", "match", "skip", "node", "error", "halt"};
+static_assert(std::size(TRACE_KIND_NAMES) == TRACE_HALT + 1, "a name per trace event");
 
 template <std::size_t N>
 const char* pick(const char* const (&names)[N], int i) {
@@ -210,6 +214,20 @@ const char* nodeName(const SyntaxNode* n) {
 
 const char* typeName(int type) { return pick(TYPE_NAMES, type); }
 
+const char* repairName(Repair repair) { return pick(REPAIR_NAMES, repair); }
+
+const char* traceKindName(TraceKind kind) { return pick(TRACE_KIND_NAMES, kind); }
+
+const char* ruleName(int rule) {
+    const Production* p = production(rule);
+    return p != nullptr ? p->rule : "unknown";
+}
+
+const char* alternativeName(int rule, int choice) {
+    const Production* p = production(rule);
+    return p != nullptr && choice >= 0 && choice < p->alternativeCount ? p->alternatives[choice] : "unknown";
+}
+
 Attribute attributeOf(const SyntaxNode* n) {
     switch (n->nodeKind) {
     case NODE_DELC: return {ATTR_TYPE, "type", typeName(n->kind), 0};
@@ -275,11 +293,16 @@ PositionIndex indexPositions(const Recording& rec) {
     return index;
 }
 
-const SourcePosition* positionOf(const PositionIndex& index, const SyntaxNode* node) {
+const NodeRecord* recordOf(const PositionIndex& index, const SyntaxNode* node) {
     auto it = std::lower_bound(index.begin(), index.end(), node, [](const NodeRecord* r, const SyntaxNode* n) {
         return std::less<const SyntaxNode*>()(r->node, n);
     });
-    return it != index.end() && (*it)->node == node ? &(*it)->at : nullptr;
+    return it != index.end() && (*it)->node == node ? *it : nullptr;
+}
+
+const SourcePosition* positionOf(const PositionIndex& index, const SyntaxNode* node) {
+    const NodeRecord* r = recordOf(index, node);
+    return r != nullptr ? &r->at : nullptr;
 }
 
 constexpr std::size_t TEXT_OUT_BUFFER = 1 << 16;

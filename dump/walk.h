@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/record.h"
+#include "parser/rules.h"
 #include "tree/tree.h"
 
 enum Role : int {
@@ -75,10 +76,22 @@ const char* tokenKindName(int kind);
 // names, literals, errors and the end of input.
 const char* tokenFixedText(int kind);
 
-// Where each recorded node was made: the records ordered by node, searched
-// by halves (a tenth of the memory a hash map takes for a million nodes).
+// "pretended", "skipped", "none".
+const char* repairName(Repair repair);
+// "enter", "exit", "token", ...
+const char* traceKindName(TraceKind kind);
+// The rule's name as the parser spells it ("if_stmt"), and the name of one
+// of its alternatives; "unknown" for numbers outside the table.
+const char* ruleName(int rule);
+const char* alternativeName(int rule, int choice);
+
+// The record of each node (its id, place and span): the records ordered by
+// node, searched by halves (a tenth of the memory a hash map takes for a
+// million nodes).
 using PositionIndex = std::vector<const NodeRecord*>;
 PositionIndex indexPositions(const Recording& rec);
+const NodeRecord* recordOf(const PositionIndex& index, const SyntaxNode* node);
+// Where the node was made, or null.
 const SourcePosition* positionOf(const PositionIndex& index, const SyntaxNode* node);
 
 // Text for a file through a buffer of its own, handed on in large blocks:

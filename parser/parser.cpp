@@ -8,6 +8,12 @@
 // was there, statement and factor skip one token. Nesting deeper than
 // MAX_NESTING halts the parse: from then on the rules see TK_EOF, read nothing
 // and report nothing more, and unwind keeping what they built.
+//
+// While the records are kept, each rule also says when it starts and returns,
+// what it chose, and when a node it made is built (its span), through the
+// small functions below. They are compiled into the front end of the tools
+// (DAXO_PARSE_EVENTS) and left out of daxo's, which never asks for them:
+// the tests they cost on every rule were 4% of daxo's instructions.
 #include "parser/parser.h"
 
 #include <cstdint>
@@ -16,9 +22,16 @@
 #include "base/listing.h"
 #include "base/record.h"
 #include "driver/globals.h"
+#include "parser/rules.h"
 #include "scanner/scanner.h"
 
 namespace {
+
+#ifdef DAXO_PARSE_EVENTS
+constexpr bool PARSE_EVENTS = true;
+#else
+constexpr bool PARSE_EVENTS = false;
+#endif
 
 const char MATCH_PAD[] = "      ";  // follows a report from match, before whatever comes next
 
@@ -49,6 +62,29 @@ SyntaxNode* simple_exp();
 SyntaxNode* term();
 SyntaxNode* factor();
 
+void enter(Rule r) {
+    if (PARSE_EVENTS && recordingOn) traceEnter(r);
+}
+
+SyntaxNode* leave(Rule r, SyntaxNode* t) {
+    if (PARSE_EVENTS && recordingOn) traceExit(r, t);
+    return t;
+}
+
+void chose(Rule r, int alternative) {
+    if (PARSE_EVENTS && recordingOn) traceDecision(r, alternative);
+}
+
+// t has all its tokens now: from its own first token on, or for an operator
+// and the program from where the running rule started.
+void built(const SyntaxNode* t) {
+    if (PARSE_EVENTS && recordingOn && t != nullptr) closeSpan(t, false);
+}
+
+void builtFromRule(const SyntaxNode* t) {
+    if (PARSE_EVENTS && recordingOn && t != nullptr) closeSpan(t, true);
+}
+
 // The one place the lookahead advances; the only other write to it is the
 // halt in enterLevel, which sets it to TK_EOF. After the halt it stays
 // TK_EOF, which is never a token a rule expects or consumes: only the two
@@ -56,36 +92,41 @@ SyntaxNode* factor();
 // through skipToken, which reads nothing once halted.
 void advance() { token = getToken(); }
 
-void skipToken() {
-    if (!halted) advance();
+void skipToken(Rule r) {
+    if (halted) return;
+    if (PARSE_EVENTS && recordingOn) traceSkip(r);
+    advance();
 }
 
 const char* const syntaxErrorMsg[] = {"unexpected token", "Code ends before file", "Nesting too deep"};
 static_assert(std::size(syntaxErrorMsg) == SYNTAX_NESTING + 1, "one message per syntax error");
 
 // The one writer of a syntax error, to the listing and, while recording, to
-// the records. No newline: the caller ends the line, or the token display
-// that follows does.
-void syntaxError(SyntaxError code, TokenSet expected) {
+// the records with the repair that follows it. No newline: the caller ends
+// the line, or the token display that follows does.
+void syntaxError(SyntaxError code, TokenSet expected, Repair repair = REPAIR_NONE) {
     writeLiteral("\n>>> Syntax error at line ");
     writeNumber(lineno);
     writeLiteral(": ");
     writeText(syntaxErrorMsg[code]);
-    if (recordingOn) recordError(ERROR_SYNTAX, code, syntaxErrorMsg[code], expected);
+    if (recordingOn) recordError(ERROR_SYNTAX, code, syntaxErrorMsg[code], expected, repair);
 }
 
-// The one place an unexpected token is reported; `expected` is what would have fitted.
+// The one place an unexpected token is reported; `expected` is what would
+// have fitted. Only match pads its report, and it pretends; the others skip.
 // Fast path: cold, so that match stays small enough to inline (about 2 instructions per source byte).
 [[gnu::cold]] void unexpectedToken(bool pad, TokenSet expected) {
     if (halted) return;
-    syntaxError(SYNTAX_UNEXPECTED, expected);
+    syntaxError(SYNTAX_UNEXPECTED, expected, pad ? REPAIR_PRETENDED : REPAIR_SKIPPED);
     writeLiteral(" -> ");
     printToken(token, tokenString);
     if (pad) writeLiteral(MATCH_PAD);
 }
 
 void match(TokenType expected) {
-    if (token == expected) {
+    bool ok = token == expected;
+    if (PARSE_EVENTS && recordingOn && !halted) traceMatch(expected, ok);
+    if (ok) {
         advance();
     } else {
         unexpectedToken(true, tokenBit(expected));  // not consumed: the next rule sees it again
@@ -97,6 +138,7 @@ bool enterLevel() {
     if (depth >= MAX_NESTING) {
         syntaxError(SYNTAX_NESTING, 0);
         writeChar('\n');
+        if (PARSE_EVENTS && recordingOn) traceHalt();
         halted = true;
         token = TK_EOF;
         return false;
@@ -144,16 +186,19 @@ SyntaxNode* namedLeaf(ExpKind kind) {
 
 // declaration: type-keyword identifier { "," identifier }
 SyntaxNode* delc() {
+    enter(RULE_DELC);
     SyntaxNode* d = newDelcNode(declType(token));
     SyntaxNode* names = varlist();  // consumes the keyword too, even without a node
     if (d != nullptr) d->children[0] = names;
-    return d;
+    built(d);
+    return leave(RULE_DELC, d);
 }
 
 // The names of one declaration, chained through children[0], in a loop so
 // that any number of names takes no stack. The token after the keyword or
 // "," names the variable whatever it is, then must be an identifier.
 SyntaxNode* varlist() {
+    enter(RULE_VARLIST);
     SyntaxNode* first = nullptr;
     SyntaxNode* last = nullptr;
     do {
@@ -168,15 +213,21 @@ SyntaxNode* varlist() {
             last = n;
         }
         match(TK_ID);
+        built(n);
+        chose(RULE_VARLIST, token == TK_COMMA ? CHOSE_ANOTHER_NAME : CHOSE_LAST_NAME);
     } while (token == TK_COMMA);
-    return first;
+    return leave(RULE_VARLIST, first);
 }
 
 // statement-sequence: statement { ";" statement }
 SyntaxNode* stmt_sequence() {
+    enter(RULE_STMT_SEQUENCE);
     SyntaxNode* first = statement();
     SyntaxNode* last = first;
-    while (!endsSequence(token)) {
+    for (;;) {
+        bool ends = endsSequence(token);
+        chose(RULE_STMT_SEQUENCE, ends ? CHOSE_SEQUENCE_END : CHOSE_ANOTHER_STATEMENT);
+        if (ends) break;
         match(TK_SEMI);
         SyntaxNode* q = statement();
         if (q == nullptr) continue;  // a failed statement leaves no gap
@@ -187,23 +238,45 @@ SyntaxNode* stmt_sequence() {
         }
         last = q;
     }
-    return first;
+    return leave(RULE_STMT_SEQUENCE, first);
 }
 
 // statement: if-stmt | repeat-stmt | read-stmt | write-stmt | do-while | assign-stmt
 SyntaxNode* statement() {
+    enter(RULE_STATEMENT);
+    SyntaxNode* t = nullptr;
     switch (token) {
-    case TK_IF: return if_stmt();
-    case TK_REPEAT: return repeat_stmt();
-    case TK_READ: return read_stmt();
-    case TK_WRITE: return write_stmt();
-    case TK_DO: return while_stmt();
-    case TK_ID: return assign_stmt();
+    case TK_IF:
+        chose(RULE_STATEMENT, CHOSE_IF_STMT);
+        t = if_stmt();
+        break;
+    case TK_REPEAT:
+        chose(RULE_STATEMENT, CHOSE_REPEAT_STMT);
+        t = repeat_stmt();
+        break;
+    case TK_READ:
+        chose(RULE_STATEMENT, CHOSE_READ_STMT);
+        t = read_stmt();
+        break;
+    case TK_WRITE:
+        chose(RULE_STATEMENT, CHOSE_WRITE_STMT);
+        t = write_stmt();
+        break;
+    case TK_DO:
+        chose(RULE_STATEMENT, CHOSE_WHILE_STMT);
+        t = while_stmt();
+        break;
+    case TK_ID:
+        chose(RULE_STATEMENT, CHOSE_ASSIGN_STMT);
+        t = assign_stmt();
+        break;
     default:
+        chose(RULE_STATEMENT, CHOSE_NO_STATEMENT);
         unexpectedToken(false, STATEMENT_START);
-        skipToken();  // the offending token
-        return nullptr;
+        skipToken(RULE_STATEMENT);  // the offending token
+        break;
     }
+    return leave(RULE_STATEMENT, t);
 }
 
 // The statement rules make their node first; where no node could be made,
@@ -211,70 +284,83 @@ SyntaxNode* statement() {
 
 // do-while: "do" statement-sequence "while" exp
 SyntaxNode* while_stmt() {
-    if (!enterLevel()) return nullptr;
+    enter(RULE_WHILE_STMT);
+    if (!enterLevel()) return leave(RULE_WHILE_STMT, nullptr);
     SyntaxNode* t = newStmtNode(STMT_WHILE);
     match(TK_DO);
     if (t != nullptr) t->children[0] = stmt_sequence();
     match(TK_WHILE);
     if (t != nullptr) t->children[1] = exp();
     leaveLevel();
-    return t;
+    built(t);
+    return leave(RULE_WHILE_STMT, t);
 }
 
 // if: "if" exp "then" statement-sequence [ "else" statement-sequence ] "end"
 SyntaxNode* if_stmt() {
-    if (!enterLevel()) return nullptr;
+    enter(RULE_IF_STMT);
+    if (!enterLevel()) return leave(RULE_IF_STMT, nullptr);
     SyntaxNode* t = newStmtNode(STMT_IF);
     match(TK_IF);
     if (t != nullptr) t->children[0] = exp();
     match(TK_THEN);
     if (t != nullptr) t->children[1] = stmt_sequence();
+    chose(RULE_IF_STMT, token == TK_ELSE ? CHOSE_ELSE : CHOSE_NO_ELSE);
     if (token == TK_ELSE) {
         match(TK_ELSE);
         if (t != nullptr) t->children[2] = stmt_sequence();
     }
     match(TK_END);
     leaveLevel();
-    return t;
+    built(t);
+    return leave(RULE_IF_STMT, t);
 }
 
 // repeat: "repeat" statement-sequence "until" exp
 SyntaxNode* repeat_stmt() {
-    if (!enterLevel()) return nullptr;
+    enter(RULE_REPEAT_STMT);
+    if (!enterLevel()) return leave(RULE_REPEAT_STMT, nullptr);
     SyntaxNode* t = newStmtNode(STMT_REPEAT);
     match(TK_REPEAT);
     if (t != nullptr) t->children[0] = stmt_sequence();
     match(TK_UNTIL);
     if (t != nullptr) t->children[1] = exp();
     leaveLevel();
-    return t;
+    built(t);
+    return leave(RULE_REPEAT_STMT, t);
 }
 
 // assignment: identifier ":=" exp
 SyntaxNode* assign_stmt() {
+    enter(RULE_ASSIGN_STMT);
     SyntaxNode* t = newStmtNode(STMT_ASSIGN);
     if (t != nullptr && token == TK_ID) t->attribute.name = copyString(tokenString);
     match(TK_ID);
     match(TK_ASSIGN);
     if (t != nullptr) t->children[0] = exp();
-    return t;
+    built(t);
+    return leave(RULE_ASSIGN_STMT, t);
 }
 
 // read: "read" identifier
 SyntaxNode* read_stmt() {
+    enter(RULE_READ_STMT);
     SyntaxNode* t = newStmtNode(STMT_READ);
     match(TK_READ);
     if (t != nullptr && token == TK_ID) t->attribute.name = copyString(tokenString);
     match(TK_ID);
-    return t;
+    built(t);
+    return leave(RULE_READ_STMT, t);
 }
 
 // write: "write" exp
 SyntaxNode* write_stmt() {
+    enter(RULE_WRITE_STMT);
     SyntaxNode* t = newStmtNode(STMT_WRITE);
     match(TK_WRITE);
     if (t != nullptr) t->children[0] = exp();
-    return t;
+    built(t);
+    return leave(RULE_WRITE_STMT, t);
 }
 
 // A node for the operator in the lookahead, over left; null without memory.
@@ -291,8 +377,11 @@ SyntaxNode* newOpNode(SyntaxNode* left) {
 }
 
 // exp: simple_exp [ comparison simple_exp ]; a second comparison is left to the caller.
+// An operator's span starts where the rule that made it started, before its left operand.
 SyntaxNode* exp() {
+    enter(RULE_EXP);
     SyntaxNode* t = simple_exp();
+    chose(RULE_EXP, isComparison(token) ? CHOSE_OPERATOR : CHOSE_NO_OPERATOR);
     if (isComparison(token)) {
         SyntaxNode* p = newOpNode(t);
         match(token);
@@ -300,80 +389,100 @@ SyntaxNode* exp() {
         if (p != nullptr) {
             p->children[1] = right;
             t = p;
+            builtFromRule(p);
         }
     }
-    return t;
+    return leave(RULE_EXP, t);
 }
 
 // simple_exp: term { ("+" | "-") term }, left-associative.
 SyntaxNode* simple_exp() {
+    enter(RULE_SIMPLE_EXP);
     SyntaxNode* t = term();
-    while (token == TK_PLUS || token == TK_MINUS) {
+    for (;;) {
+        bool more = token == TK_PLUS || token == TK_MINUS;
+        chose(RULE_SIMPLE_EXP, more ? CHOSE_OPERATOR : CHOSE_NO_OPERATOR);
+        if (!more) break;
         SyntaxNode* p = newOpNode(t);
         match(token);
         SyntaxNode* right = term();
         if (p != nullptr) {
             p->children[1] = right;
             t = p;
+            builtFromRule(p);
         }
     }
-    return t;
+    return leave(RULE_SIMPLE_EXP, t);
 }
 
 // term: factor { ("*" | "/") factor }, left-associative.
 SyntaxNode* term() {
+    enter(RULE_TERM);
     SyntaxNode* t = factor();
-    while (token == TK_STAR || token == TK_SLASH) {
+    for (;;) {
+        bool more = token == TK_STAR || token == TK_SLASH;
+        chose(RULE_TERM, more ? CHOSE_OPERATOR : CHOSE_NO_OPERATOR);
+        if (!more) break;
         SyntaxNode* p = newOpNode(t);
         match(token);
         SyntaxNode* right = factor();
         if (p != nullptr) {
             p->children[1] = right;
             t = p;
+            builtFromRule(p);
         }
     }
-    return t;
+    return leave(RULE_TERM, t);
 }
 
 // factor: "true" | "false" | identifier | integer | string | float | "(" exp ")"
 SyntaxNode* factor() {
+    enter(RULE_FACTOR);
     SyntaxNode* t = nullptr;
     switch (token) {
     case TK_TRUE:
     case TK_FALSE:
+        chose(RULE_FACTOR, CHOSE_BOOL);
         t = namedLeaf(EXP_BOOL);
         advance();
         break;
     case TK_ID:
+        chose(RULE_FACTOR, CHOSE_ID);
         t = namedLeaf(EXP_ID);
         match(TK_ID);
         break;
     case TK_INTLIT:
+        chose(RULE_FACTOR, CHOSE_INTEGER);
         t = newExpNode(EXP_INT);
         if (t != nullptr) t->attribute.value = integerValue(tokenString);
         match(TK_INTLIT);
         break;
     case TK_STRLIT:
+        chose(RULE_FACTOR, CHOSE_STRING);
         t = namedLeaf(EXP_STRING);  // quotes included
         match(TK_STRLIT);
         break;
     case TK_FLOATLIT:
+        chose(RULE_FACTOR, CHOSE_FLOAT);
         t = namedLeaf(EXP_FLOAT);  // kept as written
         match(TK_FLOATLIT);
         break;
     case TK_LPAREN:
-        if (!enterLevel()) return nullptr;
+        chose(RULE_FACTOR, CHOSE_PARENTHESES);
+        if (!enterLevel()) return leave(RULE_FACTOR, nullptr);
         match(TK_LPAREN);
-        t = exp();  // parentheses make no node
+        t = exp();  // parentheses make no node: theirs is the node of exp, built already
         match(TK_RPAREN);
         leaveLevel();
-        break;
+        return leave(RULE_FACTOR, t);
     default:
+        chose(RULE_FACTOR, CHOSE_NO_FACTOR);
         unexpectedToken(false, FACTOR_START);
-        skipToken();  // the offending token
+        skipToken(RULE_FACTOR);  // the offending token
         break;
     }
-    return t;
+    built(t);
+    return leave(RULE_FACTOR, t);
 }
 
 }  // namespace
@@ -382,10 +491,14 @@ SyntaxNode* factor() {
 SyntaxNode* parse() {
     depth = 0;
     halted = false;
+    enter(RULE_PARSE);
     advance();
     SyntaxNode* head = nullptr;
     SyntaxNode* last = nullptr;
-    while (isTypeKeyword(token)) {
+    for (;;) {
+        bool declaration = isTypeKeyword(token);
+        chose(RULE_PARSE, declaration ? CHOSE_DECLARATION : CHOSE_STATEMENTS);
+        if (!declaration) break;
         SyntaxNode* d = delc();
         match(TK_SEMI);
         if (d == nullptr) continue;
@@ -410,5 +523,6 @@ SyntaxNode* parse() {
     }
     SyntaxNode* p = newProgNode();
     if (p != nullptr) p->children[0] = head;
-    return p;
+    builtFromRule(p);
+    return leave(RULE_PARSE, p);
 }

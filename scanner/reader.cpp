@@ -153,7 +153,7 @@ int nextPiece() {
     }
     bufsize = n;
     linepos = 0;
-    countSourceLines();
+    if (recordingOn) countSourceLines();
     if (EchoSource && listing != nullptr) echoPiece();  // with no listing, nothing to format
     return static_cast<unsigned char>(lineBuf[linepos++]);
 }

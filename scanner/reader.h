@@ -14,10 +14,11 @@ int getNextChar();
 // Pushes back the character just delivered; a no-op once input has ended.
 void ungetNextChar();
 
+// Asked only while recording, so cold, as the record functions are.
 // Where the character just delivered stands (at end of input: where the input ended).
-SourcePosition lastCharPosition();
+[[gnu::cold]] SourcePosition lastCharPosition();
 // Where the next character to be delivered stands.
-SourcePosition nextCharPosition();
+[[gnu::cold]] SourcePosition nextCharPosition();
 
 // Starts over with nothing read and lineno 0, reading from `source`.
 void resetReader();

@@ -13,6 +13,8 @@
 #include "scanner/reader.h"
 #include "scanner/scanner.h"
 
+static_assert(END_OF_INPUT_KIND == TK_EOF, "the records know the end of input by its number");
+
 int errorCode = ERR_UNKNOWN;
 char tokenString[MAX_TOKEN_TEXT + 1];
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A declaration of 100,000 names and a sum of 100,000 terms, written in every
-# format by daxo-dump on a 256 KiB stack, where a writer that recursed once
-# per name or operator would crash. Checks the status and the size of each
-# output (lines, edges, array members), and that the JSON is valid. The flat
+# format (and the sum's trace) by daxo-dump on a 256 KiB stack, where a
+# writer that recursed once per name or operator would crash. Checks the
+# status and the size of each output (lines, edges, array members), and that
+# the JSON is valid. The flat
 # tree of the sum and of 1000 nested ifs (the deepest the parser takes) loads
 # in Python's json and in jq, which refuse the nested form of both; --pretty
 # stops indenting after 64 levels.
@@ -52,12 +53,27 @@ done
 check "names: sexp lines" $((n + 3)) "$(wc -l <names.tree.sexp)"
 check "names: DOT edges" $((n + 2)) "$(grep -c -- ' -> ' names.tree.dot)"
 check "names: tokens" $((2 * n + 4)) "$(wc -l <names.tokens.txt)"
-# The long line is read in pieces, so the last name is on a later listing line.
-check "names: last name" 1 "$(grep -c "(id \[[0-9]*:[0-9]*\] \"a$((n - 1))\")" names.tree.sexp)"
+# The long line is read in pieces, but places count the source's lines: the
+# last name is on line 1, at the column its offset gives.
+last_column=$(python3 -c "import sys; n = int(sys.argv[1]); print(len('int ' + ', '.join('a%d' % i for i in range(n - 1))) + 3)" "$n")
+check "names: last name" 1 "$(grep -c "(id \[1:$last_column-1:$((last_column + ${#n}))\] \"a$((n - 1))\")" names.tree.sexp)"
 check "sum: sexp lines" $((2 * n + 1)) "$(wc -l <sum.tree.sexp)"
 check "sum: DOT edges" $((2 * n)) "$(grep -c -- ' -> ' sum.tree.dot)"
 check "sum: tokens" $((2 * n + 2)) "$(wc -l <sum.tokens.txt)"
 check "sum: op nodes in JSON" $((n - 1)) "$(grep -o '"op":"+"' sum.tree.json | wc -l)"
+# The trace of the sum, streamed rather than stored (about 200 MiB as text):
+# parse, stmt_sequence, statement, assign_stmt, exp and simple_exp, then a
+# term and a factor per term; a node event per node.
+for format in json text; do
+  (ulimit -s 256 && exec "$dump" --trace=$format sum.dxo) 2>sum.trace.err | {
+    if [ $format = json ]; then grep -o '"kind":"[a-z]*"'; else sed -E 's/^ *([a-z_]+) .*/"kind":"\1"/'; fi
+  } | sort | uniq -c | awk '{print $2, $1}' >"sum.trace.$format.counts"
+  check "sum --trace=$format: exit status" 0 "${PIPESTATUS[0]}"
+  [ -s sum.trace.err ] && { echo "sum --trace=$format: standard error:"; head -c 500 sum.trace.err; fail=1; }
+  check "sum --trace=$format: enter" "\"kind\":\"enter\" $((2 * n + 6))" "$(grep enter "sum.trace.$format.counts")"
+  check "sum --trace=$format: exit" "\"kind\":\"exit\" $((2 * n + 6))" "$(grep exit "sum.trace.$format.counts")"
+  check "sum --trace=$format: node" "\"kind\":\"node\" $((2 * n + 1))" "$(grep node "sum.trace.$format.counts")"
+done
 
 # The flat form: sum has program, assign, n - 1 ops and n ids; ifs has the
 # program, 1000 ifs with their condition and a null else each, the write and
@@ -79,5 +95,5 @@ check "ifs --flat: nodes on the longest path from the root" 1003 "$(jq '.nodes a
 check "sum --pretty: exit status" 0 "$?"
 "$validate" - sum.pretty.json || fail=1
 check "sum --pretty: widest indentation" 128 "$(awk '{ match($0, /^ */); if (RLENGTH > m) m = RLENGTH } END { print m }' sum.pretty.json)"
-[ "$fail" -eq 0 ] && echo "both programs written in every format on a 256 KiB stack, and the flat trees read by Python and jq"
+[ "$fail" -eq 0 ] && echo "both programs written in every format (and traced) on a 256 KiB stack, and the flat trees read by Python and jq"
 [ "$fail" -eq 0 ]

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """flat_check.py FLAT NESTED: exits 0 when the flat tree (--tree=json --flat)
 rebuilds to the nested one (--tree=json): every entry hung under its parent
-by its role (in a list for the chains), null where the kind is null, and the
-same version, completeness and file. Prints the first difference, exits 1."""
+by its role (in a list for the chains), its "node" as the nested "id", null
+where the kind is null, and the same version, completeness and file. Prints the first difference, exits 1."""
 import json
 import sys
 
@@ -16,7 +16,8 @@ def rebuild(flat):
     for i, entry in enumerate(nodes):
         if entry["id"] != i:
             sys.exit("entry %d has id %r" % (i, entry["id"]))
-        node = None if entry["kind"] is None else {k: v for k, v in entry.items() if k not in OWN}
+        # The node's own id, "id" in the nested form, is "node" in the flat one.
+        node = None if entry["kind"] is None else {("id" if k == "node" else k): v for k, v in entry.items() if k not in OWN}
         built.append(node)
         parent = entry["parent"]
         if parent is None:

@@ -7,11 +7,12 @@
 # DOT without a warning. The flat tree (--flat) must be valid under its
 # schema and rebuild to the nested one, and --pretty must hold the same
 # document as the one-line form.
-#   golden.sh DAXO_DUMP DUMP_VALIDATE DOT PROJECT_ROOT NAME SOURCE
+# With "trace" after the source, the trace of the parse too (.trace.json, .trace.txt).
+#   golden.sh DAXO_DUMP DUMP_VALIDATE DOT PROJECT_ROOT NAME SOURCE [trace]
 # DUMP_UPDATE=1 writes the goldens instead (read every change in the diff).
 set -u
-[ $# -eq 6 ] || { echo "usage: $0 DAXO_DUMP DUMP_VALIDATE DOT PROJECT_ROOT NAME SOURCE" >&2; exit 2; }
-dump=$1 validate=$2 dot=$3 root=$4 name=$5 src=$6
+[ $# -eq 6 ] || [ $# -eq 7 ] || { echo "usage: $0 DAXO_DUMP DUMP_VALIDATE DOT PROJECT_ROOT NAME SOURCE [trace]" >&2; exit 2; }
+dump=$1 validate=$2 dot=$3 root=$4 name=$5 src=$6 trace=${7:-}
 golden=$root/dump/tests/golden
 schemas=$root/dump/schema
 work=$(mktemp -d)
@@ -22,6 +23,11 @@ fail=0
 
 views=(tree.json:--tree=json tree.sexp:--tree=sexp tree.dot:--tree=dot tokens.json:--tokens=json
        tokens.txt:--tokens=text errors.json:--errors=json errors.txt:--errors=text)
+docs=(tree tokens errors)
+if [ "$trace" = trace ]; then
+  views+=(trace.json:--trace=json trace.txt:--trace=text)
+  docs+=(trace)
+fi
 statuses=()
 for view in "${views[@]}"; do
   format=${view%%:*} option=${view#*:}
@@ -51,7 +57,7 @@ for s in "${statuses[@]}"; do
   fi
 done
 
-for doc in tree tokens errors; do
+for doc in "${docs[@]}"; do
   "$validate" "$schemas/$doc.schema.json" "$work/$name.$doc.json" || fail=1
 done
 
@@ -59,7 +65,7 @@ done
 "$dump" --tree=json --flat -o "$work/flat.json" "$base" 2>>"$work/stderr"
 "$validate" "$schemas/tree-flat.schema.json" "$work/flat.json" || fail=1
 python3 "$root/dump/tests/flat_check.py" "$work/flat.json" "$work/$name.tree.json" || fail=1
-for doc in tree tokens errors; do
+for doc in "${docs[@]}"; do
   "$dump" --$doc=json --pretty -o "$work/pretty.json" "$base" 2>>"$work/stderr"
   python3 -c 'import json, sys; sys.exit(len({json.dumps(json.load(open(p, encoding="utf-8"))) for p in sys.argv[1:]}) != 1)' \
     "$work/pretty.json" "$work/$name.$doc.json" || { echo "--$doc=json --pretty: not the same document"; fail=1; }

@@ -1,7 +1,7 @@
 // Runs the whole front end (scanner, parser, tree printer) on one input held
 // in memory, with the listing going to a sink and the records kept, and,
 // where daxo-dump's writers are built, every writer on what it found, the
-// JSON parsed back. Every
+// JSON parsed back, and the invariants of the trace, spans and places. Every
 // module starts from the state of a fresh process. Built as a libFuzzer
 // target, and as a plain program that runs the files it is given (the corpus
 // regression test).
@@ -16,8 +16,10 @@
 #include <rapidjson/stream.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "dump/dump.h"
+#include "dump/tests/invariants.h"
 #endif
 
 namespace {
@@ -64,8 +66,17 @@ void runWriters(const SyntaxNode* program, const char* bytes, size_t length) {
     text = written([&](FILE* f) { return writeErrorsJson(f, rec, "fuzz.dxo"); }, size);
     parseJson(text, size);
     std::free(text);
+    text = written([&](FILE* f) { return writeTraceJson(f, rec, "fuzz.dxo"); }, size);
+    parseJson(text, size);
+    std::free(text);
     if (!writeTreeSexp(sink(), program, rec) || !writeTreeDot(sink(), program, rec) || !writeTokensText(sink(), rec) ||
-        !writeErrorsText(sink(), rec, "fuzz.dxo", bytes, length)) {
+        !writeErrorsText(sink(), rec, "fuzz.dxo", bytes, length) || !writeTraceText(sink(), rec)) {
+        std::abort();
+    }
+    // Last: it runs the front end again, which ends the life of this run's records.
+    std::string problem = checkInvariants(bytes, length);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "invariant broken: %s\n", problem.c_str());
         std::abort();
     }
 }
@@ -74,7 +85,7 @@ void runWriters(const SyntaxNode* program, const char* bytes, size_t length) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FrontEndInput input{nullptr, reinterpret_cast<const char*>(data), size, "fuzz.dxo"};
-    FrontEndResult result = runFrontEnd(input, {sink(), RECORD_ALL});
+    FrontEndResult result = runFrontEnd(input, {sink(), static_cast<RecordSet>(RECORD_ALL | RECORD_TRACE)});
 #ifdef DAXO_FUZZ_WRITERS
     runWriters(result.program, input.bytes, size);
 #else

@@ -213,6 +213,76 @@ TEST(Records, ErrorsWithWhatWasExpected) {
     }
 }
 
+// The text a node's span covers.
+std::string spanText(const std::string& source, const NodeRecord& r) {
+    return source.substr(static_cast<std::size_t>(r.span.start.offset),
+                         static_cast<std::size_t>(r.span.end.offset - r.span.start.offset));
+}
+
+TEST(Records, SpansTakeInTheTokensTheirRulesConsumed) {
+    struct Case {
+        std::string source;
+        std::vector<std::string> spans;  // in the order the nodes were made
+        long long emptyAt;               // offset of the one empty span, or -1
+    };
+    const Case cases[] = {
+        // An operator from its left operand's first token; parentheses belong to the operator around them.
+        {"write (1 + 2) * 3", {"write (1 + 2) * 3", "1", "1 + 2", "2", "(1 + 2) * 3", "3", "write (1 + 2) * 3"}, -1},
+        // The ";" between statements belongs to no statement; the program has it.
+        {"read x; write y\n", {"read x", "write y", "y", "read x; write y"}, -1},
+        // A name that match pretended: empty, just after the keyword.
+        {"int ;\nread x", {"int", "", "read x", "int ;\nread x"}, 3},
+        // A token skipped by factor belongs to the node whose rule skipped it.
+        {"x := 1 + ;", {"x := 1 + ;", "1", "1 + ;", "x := 1 + ;"}, -1},
+        // A statement ends with its last token, "end" included; "end" stray in the sequence stops the program.
+        {"if x then write x end end", {"if x then write x end", "x", "write x", "x", "if x then write x end"}, -1},
+        {"", {""}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        runOnBytes(c.source, true);
+        const Recording& rec = recording();
+        std::vector<std::string> spans;
+        for (std::size_t i = 0; i < rec.nodeCount; ++i) {
+            spans.push_back(spanText(c.source, rec.nodes[i]));
+            EXPECT_EQ(rec.nodes[i].id, static_cast<long long>(i));
+            if (rec.nodes[i].span.start.offset == rec.nodes[i].span.end.offset) {
+                EXPECT_EQ(rec.nodes[i].span.start.offset, c.emptyAt);
+            }
+        }
+        EXPECT_EQ(spans, c.spans);
+    }
+}
+
+TEST(Trace, NestingLimitHaltsAfterItsError) {
+    const std::string source = "write " + std::string(1001, '(') + "x";
+    runFrontEnd({nullptr, source.data(), source.size(), "t.dxo"},
+                {nullptr, static_cast<RecordSet>(RECORD_ALL | RECORD_TRACE)});
+    const Recording& rec = recording();
+    ASSERT_EQ(rec.errorCount, 1u);
+    int halts = 0;
+    for (std::size_t i = 0; i < rec.eventCount; ++i) {
+        if (rec.events[i].kind != TRACE_HALT) continue;
+        ++halts;
+        ASSERT_GT(i, 0u);
+        EXPECT_EQ(rec.events[i - 1].kind, TRACE_ERROR);
+        EXPECT_EQ(rec.events[i].token, 1001);  // the last "(", left unconsumed
+    }
+    EXPECT_EQ(halts, 1);
+    // Nothing is read after the halt: the last token event is that "(".
+    long long lastToken = -1;
+    for (std::size_t i = 0; i < rec.eventCount; ++i) {
+        if (rec.events[i].kind == TRACE_TOKEN) lastToken = rec.events[i].token;
+    }
+    EXPECT_EQ(lastToken, 1001);
+}
+
+TEST(Trace, NothingKeptUnlessAskedFor) {
+    runOnBytes("read x", true);
+    EXPECT_EQ(recording().eventCount, 0u);
+    EXPECT_GT(recording().nodeCount, 0u);
+}
+
 TEST(Records, OnlyTheKindsAskedForAreKept) {
     // Four tokens (write, 1, the error token, EOF); three nodes (the write, its
     // operand, the program); three errors: the lexical one, then its token

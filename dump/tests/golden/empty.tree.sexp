@@ -1,2 +1,2 @@
-(program [1:1]
+(program [1:1-1:1]
   body: (MISSING))

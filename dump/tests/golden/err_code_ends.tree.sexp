@@ -1,3 +1,3 @@
-(program [2:9]
-  body: (write [2:1]
-    value: (integer [2:7] 1)))
+(program [2:1-2:8]
+  body: (write [2:1-2:8]
+    value: (integer [2:7-2:8] 1)))

@@ -1,3 +1,3 @@
-(program [3:1]
-  body: (declaration [2:1] type: int
-    names: (id [2:5] "x")))
+(program [2:1-2:7]
+  body: (declaration [2:1-2:6] type: int
+    names: (id [2:5-2:6] "x")))

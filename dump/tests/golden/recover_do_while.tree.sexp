@@ -1,7 +1,7 @@
-(program [3:1]
-  body: (while [2:1]
-    body: (assign [2:4] name: "x"
-      value: (integer [2:9] 1))
-    body: (assign [2:18] name: "x"
+(program [2:1-2:23]
+  body: (while [2:1-2:23]
+    body: (assign [2:4-2:10] name: "x"
+      value: (integer [2:9-2:10] 1))
+    body: (assign [2:18-2:21] name: "x"
       value: (MISSING))
     condition: (MISSING)))

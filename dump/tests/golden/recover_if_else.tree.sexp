@@ -1,5 +1,5 @@
-(program [3:1]
-  body: (if [2:1]
-    condition: (id [2:4] "x")
-    then: (assign [2:16] name: "y"
-      value: (integer [2:21] 1))))
+(program [2:1-2:26]
+  body: (if [2:1-2:26]
+    condition: (id [2:4-2:5] "x")
+    then: (assign [2:16-2:22] name: "y"
+      value: (integer [2:21-2:22] 1))))

@@ -1,5 +1,5 @@
-(program [4:1]
-  body: (declaration [2:1] type: int
-    names: (id [2:5] ";"))
-  body: (write [3:1]
-    value: (integer [3:7] 1)))
+(program [2:1-3:8]
+  body: (declaration [2:1-2:4] type: int
+    names: (id [2:4-2:4] ";"))
+  body: (write [3:1-3:8]
+    value: (integer [3:7-3:8] 1)))

@@ -1,3 +1,3 @@
-(program [3:1]
-  body: (declaration [2:1] type: int
-    names: (id [3:1] "")))
+(program [2:1-2:4]
+  body: (declaration [2:1-2:4] type: int
+    names: (id [2:4-2:4] "")))

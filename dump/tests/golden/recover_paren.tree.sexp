@@ -1,5 +1,5 @@
-(program [3:1]
-  body: (if [2:1]
-    condition: (id [2:5] "x")
-    then: (write [2:12]
-      value: (id [2:18] "x"))))
+(program [2:1-2:23]
+  body: (if [2:1-2:23]
+    condition: (id [2:5-2:6] "x")
+    then: (write [2:12-2:19]
+      value: (id [2:18-2:19] "x"))))

@@ -1,2 +1,2 @@
-(program [3:1]
-  body: (read [2:1] name: (MISSING)))
+(program [2:1-2:7]
+  body: (read [2:1-2:5] name: (MISSING)))

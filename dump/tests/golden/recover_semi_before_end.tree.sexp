@@ -1,5 +1,5 @@
-(program [3:1]
-  body: (if [2:1]
-    condition: (id [2:4] "x")
-    then: (write [2:11]
-      value: (id [2:17] "x"))))
+(program [2:1-2:23]
+  body: (if [2:1-2:23]
+    condition: (id [2:4-2:5] "x")
+    then: (write [2:11-2:18]
+      value: (id [2:17-2:18] "x"))))

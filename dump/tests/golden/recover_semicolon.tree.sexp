@@ -1,4 +1,4 @@
-(program [3:1]
-  body: (read [2:1] name: "x")
-  body: (write [2:8]
-    value: (id [2:14] "x")))
+(program [2:1-2:15]
+  body: (read [2:1-2:7] name: "x")
+  body: (write [2:8-2:15]
+    value: (id [2:14-2:15] "x")))

@@ -1,3 +1,3 @@
-(program [3:1]
-  body: (write [2:1]
+(program [2:1-2:9]
+  body: (write [2:1-2:8]
     value: (MISSING)))

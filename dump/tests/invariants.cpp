@@ -1,0 +1,157 @@
+// The invariants of a traced run; see invariants.h.
+#include "dump/tests/invariants.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "driver/frontend.h"
+#include "dump/walk.h"
+
+namespace {
+
+const char TREE_HEADER[] = "\nSyntax tree:\n";
+
+// The listing of a run over the source, with or without the trace; the tree in program.
+std::string listed(const char* bytes, std::size_t length, bool trace, bool& ok, const SyntaxNode*& program) {
+    char* text = nullptr;
+    std::size_t size = 0;
+    FILE* out = open_memstream(&text, &size);
+    if (out == nullptr) {
+        ok = false;
+        return "";
+    }
+    RecordSet what = trace ? static_cast<RecordSet>(RECORD_ALL | RECORD_TRACE) : RECORD_NONE;
+    program = runFrontEnd({nullptr, bytes, length, "t.dxo"}, {out, what}).program;
+    ok = std::fclose(out) == 0;
+    std::string listing(text != nullptr ? text : "", size);
+    std::free(text);
+    return listing;
+}
+
+// The place the offset has in the source: lines counted by newlines, columns in bytes.
+bool placeAgrees(const SourcePosition& p, const char* bytes, std::size_t length) {
+    if (p.offset < 0 || static_cast<std::size_t>(p.offset) > length) return false;
+    int line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(p.offset); ++i) {
+        if (bytes[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    return p.line == line && p.column == static_cast<long long>(p.offset - lineStart) + 1;
+}
+
+std::string at(const char* what, std::size_t i) { return std::string(what) + " " + std::to_string(i) + ": "; }
+
+std::string checkTokens(const Recording& rec, const char* bytes, std::size_t length) {
+    for (std::size_t i = 0; i < rec.tokenCount; ++i) {
+        const TokenRecord& t = rec.tokens[i];
+        if (!placeAgrees(t.start, bytes, length) || !placeAgrees(t.end, bytes, length)) {
+            return at("token", i) + "a place disagrees with its offset";
+        }
+        if (t.end.offset < t.start.offset) return at("token", i) + "ends before it starts";
+        // The text as kept: the first 40 characters, up to a zero byte.
+        std::size_t n = std::strlen(t.text);
+        auto start = static_cast<std::size_t>(t.start.offset);
+        if (n > static_cast<std::size_t>(t.end.offset) - start ||
+            (n != 0 && std::memcmp(bytes + start, t.text, n) != 0)) {
+            return at("token", i) + "its place does not hold its text";
+        }
+    }
+    return "";
+}
+
+bool within(const SourceSpan& inner, const SourceSpan& outer) {
+    return outer.start.offset <= inner.start.offset && inner.end.offset <= outer.end.offset &&
+           inner.start.offset <= inner.end.offset;
+}
+
+// Every node of the tree once, each within its parent; fills the ids met.
+std::string checkTree(const SyntaxNode* program, const Recording& rec, const char* bytes, std::size_t length,
+                      std::vector<long long>& ids) {
+    PositionIndex index = indexPositions(rec);
+    std::vector<const NodeRecord*> open;
+    TreeWalk walk{};
+    startWalk(walk, program);
+    WalkEvent e{};
+    while (nextEvent(walk, e)) {
+        if (e.kind == WALK_LEAVE) open.pop_back();
+        if (e.kind != WALK_ENTER) continue;
+        const NodeRecord* r = recordOf(index, e.node);
+        if (r == nullptr) return "a node of the tree has no record";
+        if (!placeAgrees(r->span.start, bytes, length) || !placeAgrees(r->span.end, bytes, length)) {
+            return at("node", static_cast<std::size_t>(r->id)) + "a place of its span disagrees with its offset";
+        }
+        if (!open.empty() && !within(r->span, open.back()->span)) {
+            return at("node", static_cast<std::size_t>(r->id)) + "its span is not within its parent's";
+        }
+        ids.push_back(r->id);
+        open.push_back(r);
+    }
+    return "";
+}
+
+std::string checkEvents(const Recording& rec, std::vector<long long> treeIds, std::size_t beforeTree) {
+    std::vector<int> rules;
+    std::vector<long long> nodeIds;
+    std::size_t tokens = 0;
+    std::size_t errors = 0;
+    std::size_t listing = 0;
+    for (std::size_t i = 0; i < rec.eventCount; ++i) {
+        const TraceEvent& e = rec.events[i];
+        if (e.listing < listing) return at("event", i) + "the listing got shorter";
+        listing = e.listing;
+        switch (e.kind) {
+        case TRACE_ENTER: rules.push_back(e.rule); break;
+        case TRACE_EXIT:
+            if (rules.empty() || rules.back() != e.rule) return at("event", i) + "an exit that no entry opened";
+            rules.pop_back();
+            break;
+        case TRACE_TOKEN:
+            if (e.token != static_cast<long long>(tokens++)) return at("event", i) + "a token out of order";
+            break;
+        case TRACE_NODE: nodeIds.push_back(e.item); break;
+        case TRACE_ERROR:
+            if (e.item != static_cast<long long>(errors++)) return at("event", i) + "an error out of order";
+            break;
+        default: break;
+        }
+    }
+    if (!rules.empty()) return "rules entered and never left";
+    if (tokens != rec.tokenCount) return "token events and token records differ in number";
+    if (errors != rec.errorCount) return "error events and error records differ in number";
+    std::sort(treeIds.begin(), treeIds.end());
+    std::sort(nodeIds.begin(), nodeIds.end());
+    if (treeIds != nodeIds) return "the node events are not the nodes of the tree";
+    if (listing != beforeTree) {
+        return "the last event's listing is " + std::to_string(listing) + " bytes, the listing before the tree " +
+               std::to_string(beforeTree);
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string checkInvariants(const char* bytes, std::size_t length) {
+    bool ok = true;
+    const SyntaxNode* program = nullptr;
+    std::string plain = listed(bytes, length, false, ok, program);
+    std::string traced = listed(bytes, length, true, ok, program);  // this run's tree lives until the next run
+    if (!ok) return "a listing could not be captured";
+    if (plain != traced) return "the trace changed the listing";
+    const Recording& rec = recording();
+    if (!rec.complete) return "";  // memory ran out: records were dropped, and nothing is promised
+    std::size_t beforeTree = traced.rfind(TREE_HEADER);
+    if (beforeTree == std::string::npos) return "no syntax tree in the listing";
+    std::string problem = checkTokens(rec, bytes, length);
+    if (!problem.empty()) return problem;
+    std::vector<long long> ids;
+    problem = checkTree(program, rec, bytes, length, ids);
+    if (!problem.empty()) return problem;
+    return checkEvents(rec, ids, beforeTree);
+}

@@ -1,0 +1,20 @@
+// What must hold between the listing, the records and the trace of any run:
+// checked by the invariants test over files and a generated corpus, and by
+// the fuzz target over everything it reaches.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Runs the front end over the source with the trace and without it, and
+// returns what does not hold, or the empty text when everything does:
+// - the listing is the same byte for byte with the trace and without it;
+// - rule entries and exits balance and nest;
+// - the token events, in order, are exactly the token records;
+// - one node event per node of the tree, one error event per error record;
+// - the events' listing lengths never decrease, and the last is the length
+//   of the listing before the syntax tree;
+// - every child's span lies within its parent's;
+// - each token's place points at the bytes of its text, and every place's
+//   line and column agree with its offset.
+std::string checkInvariants(const char* bytes, std::size_t length);

@@ -1,0 +1,108 @@
+// The trace of the parse as text, one line per event, in the manner of a
+// parser's trace listener: each rule entered with its production and the
+// lookahead, the tokens as the scanner hands them over, each decision with
+// the token it was made on, each match, skip, node, error and the halt. The
+// depth of the rules running is a counter, not a call: a trace of any depth
+// is written in constant stack.
+#include <algorithm>
+#include <string>
+
+#include "dump/dump.h"
+#include "dump/walk.h"
+
+namespace {
+
+// Indentation stops growing here, so 1000 open levels do not write megabytes
+// of blanks per line; the enter and exit lines still carry the structure.
+constexpr std::size_t MAX_INDENT_DEPTH = 64;
+constexpr unsigned char DEL = 0x7F;
+
+// A token's text in single quotes: valid UTF-8, with the quote, backslashes
+// and control bytes escaped, so that no byte of the source acts on a terminal.
+std::string quoted(const char* text) {
+    std::string out = "'";
+    for (unsigned char c : validUtf8(text)) {
+        if (c == '\'' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < ' ' || c == DEL) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "'";
+}
+
+std::string place(const SourcePosition& p) { return std::to_string(p.line) + ":" + std::to_string(p.column); }
+
+// "#3 SEMI ';' at 2:6", or "none" before the first token.
+std::string token(const Recording& rec, long long i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= rec.tokenCount) return "none";
+    const TokenRecord& t = rec.tokens[i];
+    return "#" + std::to_string(i) + " " + tokenKindName(t.kind) + " " + quoted(t.text) + " at " + place(t.start);
+}
+
+// "#2 if 4:1-4:26" for a recorded node, "none" for none.
+std::string node(const NodeRecord* r) {
+    if (r == nullptr) return "none";
+    return "#" + std::to_string(r->id) + " " + nodeName(r->node) + " " + place(r->span.start) + "-" +
+           place(r->span.end);
+}
+
+const NodeRecord* nodeById(const Recording& rec, long long id) {
+    // Ids count the nodes made, so a node's record sits at its id unless records were dropped.
+    if (id >= 0 && static_cast<std::size_t>(id) < rec.nodeCount && rec.nodes[id].id == id) return &rec.nodes[id];
+    return nullptr;
+}
+
+std::string error(const Recording& rec, long long i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= rec.errorCount) return "#" + std::to_string(i);
+    const ErrorRecord& e = rec.errors[i];
+    return "#" + std::to_string(i) + " " + e.message + " at " + place(e.at) + ", repair: " + repairName(e.repair);
+}
+
+std::string line(const Recording& rec, const TraceEvent& e, const PositionIndex& index) {
+    switch (e.kind) {
+    case TRACE_ENTER: {
+        const Production* p = production(e.rule);
+        return std::string("enter ") + ruleName(e.rule) + ": " + (p != nullptr ? p->body : "") + "    lookahead " +
+               token(rec, e.token);
+    }
+    case TRACE_EXIT:
+        return std::string("exit ") + ruleName(e.rule) + " -> " +
+               (e.node != nullptr ? node(recordOf(index, e.node)) : std::string("none")) + "    lookahead " +
+               token(rec, e.token);
+    case TRACE_TOKEN: return "token " + token(rec, e.token);
+    case TRACE_DECISION:
+        return std::string(ruleName(e.rule)) + " chose " + alternativeName(e.rule, e.choice) + ": the lookahead is " +
+               token(rec, e.token);
+    case TRACE_MATCH:
+        return std::string("match ") + tokenKindName(e.choice) + (e.ok ? ": consumed " : ": pretended, found ") +
+               token(rec, e.token);
+    case TRACE_SKIP: return std::string(ruleName(e.rule)) + " skipped " + token(rec, e.token);
+    case TRACE_NODE: return "node " + node(nodeById(rec, e.item));
+    case TRACE_ERROR: return "error " + error(rec, e.item);
+    case TRACE_HALT: return "halt at " + token(rec, e.token);
+    }
+    return "unknown event";
+}
+
+}  // namespace
+
+bool writeTraceText(FILE* f, const Recording& rec) {
+    PositionIndex index = indexPositions(rec);
+    std::size_t depth = 0;
+    for (std::size_t i = 0; i < rec.eventCount; ++i) {
+        const TraceEvent& e = rec.events[i];
+        if (e.kind == TRACE_EXIT && depth > 0) --depth;
+        for (std::size_t d = 0; d < std::min(depth, MAX_INDENT_DEPTH); ++d) std::fputs("  ", f);
+        std::fputs(line(rec, e, index).c_str(), f);
+        std::fputc('\n', f);
+        if (e.kind == TRACE_ENTER) ++depth;
+    }
+    if (!rec.complete) std::fputs("note: memory ran out for the records; the trace is not complete\n", f);
+    return std::fflush(f) == 0 && std::ferror(f) == 0;
+}

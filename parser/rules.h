@@ -1,0 +1,61 @@
+// The parser's rules as data, for the trace: each rule's name as the code
+// spells it, its production, and the alternatives its decisions choose
+// between. The parser reports its course by these numbers; daxo-dump and the
+// playground print the productions from this one table.
+#pragma once
+
+enum Rule : int {
+    RULE_PARSE = 0,
+    RULE_DELC = 1,
+    RULE_VARLIST = 2,
+    RULE_STMT_SEQUENCE = 3,
+    RULE_STATEMENT = 4,
+    RULE_WHILE_STMT = 5,
+    RULE_IF_STMT = 6,
+    RULE_REPEAT_STMT = 7,
+    RULE_ASSIGN_STMT = 8,
+    RULE_READ_STMT = 9,
+    RULE_WRITE_STMT = 10,
+    RULE_EXP = 11,
+    RULE_SIMPLE_EXP = 12,
+    RULE_TERM = 13,
+    RULE_FACTOR = 14,
+    RULE_COUNT = 15,
+};
+
+// The alternatives of each decision, numbered as in the rule's row of the table.
+enum ParseChoice : int { CHOSE_DECLARATION = 0, CHOSE_STATEMENTS = 1 };
+enum VarlistChoice : int { CHOSE_ANOTHER_NAME = 0, CHOSE_LAST_NAME = 1 };
+enum SequenceChoice : int { CHOSE_ANOTHER_STATEMENT = 0, CHOSE_SEQUENCE_END = 1 };
+enum StatementChoice : int {
+    CHOSE_IF_STMT = 0,
+    CHOSE_REPEAT_STMT = 1,
+    CHOSE_READ_STMT = 2,
+    CHOSE_WRITE_STMT = 3,
+    CHOSE_WHILE_STMT = 4,
+    CHOSE_ASSIGN_STMT = 5,
+    CHOSE_NO_STATEMENT = 6,
+};
+enum IfChoice : int { CHOSE_ELSE = 0, CHOSE_NO_ELSE = 1 };
+enum OperatorChoice : int { CHOSE_OPERATOR = 0, CHOSE_NO_OPERATOR = 1 };  // exp, simple_exp and term
+enum FactorChoice : int {
+    CHOSE_BOOL = 0,
+    CHOSE_ID = 1,
+    CHOSE_INTEGER = 2,
+    CHOSE_STRING = 3,
+    CHOSE_FLOAT = 4,
+    CHOSE_PARENTHESES = 5,
+    CHOSE_NO_FACTOR = 6,
+};
+
+constexpr int MAX_ALTERNATIVES = 7;
+
+struct Production {
+    const char* rule;      // "if_stmt"
+    const char* body;      // "\"if\" exp \"then\" stmt_sequence [ \"else\" stmt_sequence ] \"end\""
+    int alternativeCount;  // of its decisions; 0 for a rule that decides nothing
+    const char* alternatives[MAX_ALTERNATIVES];
+};
+
+// The row of rule, or null for a number that is no rule.
+const Production* production(int rule);
