@@ -59,7 +59,7 @@ def run_check(check, args, env):
 
 
 def main():
-    check, daxo, validate, src = sys.argv[1:5]
+    check, daxo, validate, src = (os.path.abspath(a) if a else a for a in sys.argv[1:5])
     tap_file = sys.argv[6] if len(sys.argv) > 6 and sys.argv[5] == "--write-tap" else None
     tmp = tempfile.mkdtemp()
     try:
