@@ -38,8 +38,9 @@ const ERRORS_SHOWN = 500;
 // The tokens table draws only the rows in view, each this high (px).
 const TOKEN_ROW_HEIGHT = 18;
 // Past these sizes a view says so instead of drawing, and the download has it
-// all. A listing of 16 MiB takes the listing pane about 1 s and 300 MB; the
-// rows of the outline and the tokens table end before Chromium's limit on an
+// all. The listing pane shows the 13 MB listing of a 50,000-line program in
+// about 0.5 s, the browser at 0.8 GB; the bound lies a little past it. The rows of
+// the outline and the tokens table end before Chromium's limit on an
 // element's height (about 33 million px), which a million rows approach.
 const LISTING_LIMIT = 16 * 1024 * 1024;
 const ROWS_LIMIT = 1000000;

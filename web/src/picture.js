@@ -24,10 +24,20 @@ export function makePicture(pane, holder, { onPoint, onSelect, zoomIn, zoomOut, 
     apply();
   }
 
+  // The pane's size and the bar's height above the picture, kept from a
+  // ResizeObserver: reading them after a new picture went in would make the
+  // page lay it out at once (about 80 ms for 1,000 boxes) instead of in its frame.
+  const room = { width: 0, height: 0, bar: 0 };
+  new ResizeObserver(() => {
+    room.width = pane.clientWidth;
+    room.height = pane.clientHeight;
+    room.bar = holder.offsetTop;
+  }).observe(pane);
+
   // The zoom at which the whole picture fits the pane, at most 1.
   function fitZoom() {
-    const w = pane.clientWidth - 8;
-    const h = pane.clientHeight - holder.offsetTop - 8;
+    const w = room.width - 8;
+    const h = room.height - room.bar - 8;
     if (!p.width || !p.height || w <= 0 || h <= 0) return 1;
     return Math.min(1, w / p.width, h / p.height);
   }
