@@ -22,7 +22,11 @@ constexpr unsigned char DEL = 0x7F;  // with the bytes below a blank, not shown 
 using Writer = rapidjson::Writer<rapidjson::FileWriteStream>;
 
 // The text with every byte that is not part of valid UTF-8 replaced by U+FFFD.
-std::string validUtf8(const std::string& t) { return ::validUtf8(t.data(), t.size()); }
+std::string validUtf8(const std::string& t) {
+    Text valid;
+    ::validUtf8(valid, t.data(), t.size());
+    return std::string(valid.data(), valid.size());
+}
 
 // One byte as the text report shows it: blanks, tabs, CRs and zero bytes as
 // symbols of one column, other control bytes and non-ASCII bytes as \xNN.

@@ -47,7 +47,11 @@ int main(int argc, char* argv[]) {
         return EXIT_FAILURE_STATUS;
     }
     Run run{{file.get(), nullptr, 0, name.get()}, {}};
-    if (!runWithNestingStack(runListing, &run)) return EXIT_FAILURE_STATUS;
+    switch (runWithNestingStack(runListing, &run)) {
+    case STACK_RAN: break;
+    case STACK_OUT_OF_MEMORY: std::fputs("Out of memory\n", stderr); return EXIT_FAILURE_STATUS;
+    case STACK_LIMIT_TOO_LOW: reportStackLimit("Stack limit too low: daxo needs "); return EXIT_FAILURE_STATUS;
+    }
     // Errors in the source never change the status; a source that could not
     // be read whole, or a listing that did not get out, does.
     int status = EXIT_OK;

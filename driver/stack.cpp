@@ -1,13 +1,18 @@
-// The stack for the parse. Linux grows the main thread's stack on demand and
-// compares it with the soft limit at each growth, so raising the soft limit
-// before parsing is enough, up to the hard limit; below that, the parse runs
-// on a thread whose stack is mapped at the size it needs.
+// The stack for the parse. Linux grows the main thread's stack on demand up
+// to the soft limit, but the memory to grow into is looked for only when the
+// parse gets there, and a growth that finds none is a SIGSEGV. So when the
+// soft limit is lower than the parse needs, the parse runs on a thread whose
+// stack is mapped and touched in full before it starts.
 #include "driver/stack.h"
 
 #include <pthread.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
-#include <cstdio>
+#include <charconv>
+#include <cstddef>
+#include <cstring>
 
 #include "base/limits.h"
 
@@ -41,13 +46,18 @@ constexpr rlim_t NEEDED_BYTES = BASE_BYTES + NESTING_LEVELS * BYTES_PER_LEVEL;
 
 namespace {
 
-// Whether this thread may grow its stack to NEEDED_BYTES, raising the soft
-// limit toward the hard one when it is lower.
+// Whether this thread's soft limit lets its stack grow to NEEDED_BYTES.
 bool mainStackSuffices() {
     struct rlimit lim;
-    // Without the figures there is nothing to raise; the parse goes ahead.
+    // Without the figures there is nothing to go by; the parse goes ahead.
     if (getrlimit(RLIMIT_STACK, &lim) != 0) return true;
-    if (lim.rlim_cur == RLIM_INFINITY || lim.rlim_cur >= NEEDED_BYTES) return true;
+    return lim.rlim_cur == RLIM_INFINITY || lim.rlim_cur >= NEEDED_BYTES;
+}
+
+// Raises the soft limit to NEEDED_BYTES; false when the hard limit is lower.
+bool raiseSoftLimit() {
+    struct rlimit lim;
+    if (getrlimit(RLIMIT_STACK, &lim) != 0) return false;
     if (lim.rlim_max != RLIM_INFINITY && lim.rlim_max < NEEDED_BYTES) return false;
     lim.rlim_cur = NEEDED_BYTES;
     return setrlimit(RLIMIT_STACK, &lim) == 0;
@@ -64,31 +74,79 @@ void* runJob(void* p) {
     return nullptr;
 }
 
-// Runs fn(arg) on a thread of its own whose stack, mapped for it, holds
-// NEEDED_BYTES whatever the stack limit; false when no such thread can be had.
-bool runOnOwnStack(void (*fn)(void*), void* arg) {
+enum ThreadOutcome : int { THREAD_RAN, THREAD_NO_MEMORY, THREAD_NONE };
+
+// Runs fn(arg) on a thread of its own whose stack of NEEDED_BYTES is mapped
+// and its pages touched (MAP_POPULATE) before the thread starts, with an
+// unmapped guard page below it.
+ThreadOutcome runOnMappedStack(void (*fn)(void*), void* arg) {
+    long page = sysconf(_SC_PAGESIZE);
+    if (page <= 0) return THREAD_NONE;
+    auto guard = static_cast<std::size_t>(page);
+    std::size_t usable = (NEEDED_BYTES + guard - 1) / guard * guard;
+    void* base = mmap(nullptr, guard + usable, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK | MAP_POPULATE, -1, 0);
+    if (base == MAP_FAILED) return THREAD_NO_MEMORY;
+    ThreadOutcome outcome = THREAD_NONE;
     pthread_attr_t attr;
-    if (pthread_attr_init(&attr) != 0) return false;
-    bool ok = pthread_attr_setstacksize(&attr, NEEDED_BYTES) == 0;
-    Job job{fn, arg};
-    pthread_t thread;
-    ok = ok && pthread_create(&thread, &attr, runJob, &job) == 0;
-    pthread_attr_destroy(&attr);
-    return ok && pthread_join(thread, nullptr) == 0;
+    if (mprotect(base, guard, PROT_NONE) == 0 && pthread_attr_init(&attr) == 0) {
+        Job job{fn, arg};
+        pthread_t thread;
+        if (pthread_attr_setstack(&attr, static_cast<char*>(base) + guard, usable) == 0 &&
+            pthread_create(&thread, &attr, runJob, &job) == 0) {
+            outcome = pthread_join(thread, nullptr) == 0 ? THREAD_RAN : THREAD_NONE;
+        }
+        pthread_attr_destroy(&attr);
+    }
+    munmap(base, guard + usable);
+    return outcome;
+}
+
+// Appends text to the line being built at *end, within limit.
+void append(char*& end, const char* limit, const char* text) {
+    std::size_t n = std::strlen(text);
+    if (n > static_cast<std::size_t>(limit - end)) n = static_cast<std::size_t>(limit - end);
+    std::memcpy(end, text, n);
+    end += n;
+}
+
+void appendKiB(char*& end, const char* limit, rlim_t bytes) {
+    end = std::to_chars(end, const_cast<char*>(limit), static_cast<unsigned long long>(bytes / KIB)).ptr;
 }
 
 }  // namespace
 
-bool runWithNestingStack(void (*fn)(void*), void* arg) {
+StackOutcome runWithNestingStack(void (*fn)(void*), void* arg) {
     if (mainStackSuffices()) {
         fn(arg);
-        return true;
+        return STACK_RAN;
     }
-    if (runOnOwnStack(fn, arg)) return true;
+    switch (runOnMappedStack(fn, arg)) {
+    case THREAD_RAN: return STACK_RAN;
+    case THREAD_NO_MEMORY: return STACK_OUT_OF_MEMORY;
+    case THREAD_NONE: break;
+    }
+    // No thread to be had (a limit on processes, say): this thread's limit
+    // raised instead, where the hard limit allows it.
+    if (!raiseSoftLimit()) return STACK_LIMIT_TOO_LOW;
+    fn(arg);
+    return STACK_RAN;
+}
+
+void reportStackLimit(const char* lead) {
+    // Built in a small buffer and written at once: fprintf to the unbuffered
+    // standard error takes an 8 KiB buffer from a stack that may hold 16.
+    char line[256];
+    char* end = line;
+    const char* limit = line + sizeof line - 1;
     struct rlimit lim {};
     getrlimit(RLIMIT_STACK, &lim);
-    std::fprintf(stderr, "Stack limit too low: daxo needs %llu KiB, the hard limit is %llu KiB\n",
-                 static_cast<unsigned long long>((NEEDED_BYTES + KIB - 1) / KIB),
-                 static_cast<unsigned long long>(lim.rlim_max / KIB));
-    return false;
+    append(end, limit, lead);
+    appendKiB(end, limit, NEEDED_BYTES + KIB - 1);
+    append(end, limit, " KiB, the hard limit is ");
+    appendKiB(end, limit, lim.rlim_max);
+    append(end, limit, " KiB");
+    *end++ = '\n';
+    ssize_t written = write(STDERR_FILENO, line, static_cast<std::size_t>(end - line));
+    (void)written;  // nothing more can be said if standard error is gone
 }

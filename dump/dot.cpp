@@ -19,8 +19,8 @@ const char CONTROL_PICTURE_DEL[] = "\xE2\x90\xA1";  // U+2421
 // A text inside a quoted DOT label: valid UTF-8, quotes and backslashes
 // escaped, control bytes shown as their Unicode pictures (U+2400 + byte) so
 // that the SVG made from it stays valid XML.
-void labelText(std::string& out, const char* s) {
-    std::string repaired;
+void labelText(Text& out, const char* s) {
+    Text repaired;  // cut short when memory ran out, which the writer reports
     std::string_view valid = validUtf8View(s, repaired);
     for (unsigned char c : valid) {
         if (c == '"' || c == '\\') {
@@ -37,7 +37,7 @@ void labelText(std::string& out, const char* s) {
     }
 }
 
-void labelName(std::string& out, const char* s) {
+void labelName(Text& out, const char* s) {
     if (s == nullptr) {
         out += "(missing)";
     } else {
@@ -46,7 +46,7 @@ void labelName(std::string& out, const char* s) {
 }
 
 // Appends the label of a node to out.
-void appendLabel(std::string& out, const SyntaxNode* n) {
+void appendLabel(Text& out, const SyntaxNode* n) {
     out += nodeName(n);
     Attribute a = attributeOf(n);
     switch (a.kind) {
@@ -70,7 +70,7 @@ void appendLabel(std::string& out, const SyntaxNode* n) {
 }
 
 // The place under a label: "\n" (a line break in DOT) and line:column.
-void appendPlace(std::string& out, const SourcePosition* at) {
+void appendPlace(Text& out, const SourcePosition* at) {
     if (at == nullptr) return;
     out += "\\n";
     appendNumber(out, at->line);
@@ -79,7 +79,7 @@ void appendPlace(std::string& out, const SourcePosition* at) {
 }
 
 // ", tooltip=\"node 3: 4:1-4:26\"": the box's id and span, when the node has a record.
-void appendTooltip(std::string& out, const SyntaxNode* n, const PositionIndex& index) {
+void appendTooltip(Text& out, const SyntaxNode* n, const PositionIndex& index) {
     const NodeRecord* r = recordOf(index, n);
     if (r == nullptr) return;
     out += ", tooltip=\"node ";
@@ -97,26 +97,37 @@ void appendTooltip(std::string& out, const SyntaxNode* n, const PositionIndex& i
 
 }  // namespace
 
-std::vector<TreeBox> listTreeBoxes(const SyntaxNode* program, const Recording& rec) {
-    std::vector<TreeBox> boxes;
+namespace {
+
+// The boxes into boxes; false, with dumpRanOutOfMemory set, when memory ran out.
+bool boxesOf(const SyntaxNode* program, const Recording& rec, Array<TreeBox>& boxes) {
     PositionIndex index = indexPositions(rec);
     TreeWalk walk{};
     startWalk(walk, program);
     WalkEvent e{};
-    std::vector<long long> open;  // the boxes of the nodes entered and not yet left
-    while (nextEvent(walk, e)) {
+    Array<long long> open;  // the boxes of the nodes entered and not yet left
+    bool ok = true;
+    while (ok && nextEvent(walk, e)) {
         long long parent = open.empty() ? -1 : open.back();
         if (e.kind == WALK_ENTER) {
-            open.push_back(static_cast<long long>(boxes.size()));
-            boxes.push_back({parent, e.depth, e.role, e.node, positionOf(index, e.node)});
+            ok = open.push(static_cast<long long>(boxes.size())) &&
+                 boxes.push({parent, e.depth, e.role, e.node, positionOf(index, e.node)});
         } else if (e.kind == WALK_LEAVE) {
-            open.pop_back();
+            open.pop();
         } else if (e.kind == WALK_MISSING && !e.optional) {
-            boxes.push_back({parent, e.depth, e.role, nullptr, nullptr});
+            ok = boxes.push({parent, e.depth, e.role, nullptr, nullptr});
         }
     }
-    if (boxes.empty()) boxes.push_back({-1, 0, ROLE_ROOT, nullptr, nullptr});
-    return boxes;
+    if (ok && boxes.empty()) ok = boxes.push({-1, 0, ROLE_ROOT, nullptr, nullptr});
+    return ok && !dumpRanOutOfMemory();
+}
+
+}  // namespace
+
+std::vector<TreeBox> listTreeBoxes(const SyntaxNode* program, const Recording& rec) {
+    Array<TreeBox> boxes;
+    boxesOf(program, rec, boxes);
+    return std::vector<TreeBox>(boxes.begin(), boxes.end());
 }
 
 bool writeTreeDot(FILE* f, const SyntaxNode* program, const Recording& rec, const std::vector<std::string>* labels) {
@@ -126,9 +137,10 @@ bool writeTreeDot(FILE* f, const SyntaxNode* program, const Recording& rec, cons
         "  graph [ordering=out];\n"
         "  node [shape=box, fontname=\"Helvetica\", fontsize=11];\n"
         "  edge [fontname=\"Helvetica\", fontsize=9];\n");
-    std::vector<TreeBox> boxes = listTreeBoxes(program, rec);
+    Array<TreeBox> boxes;
+    if (!boxesOf(program, rec, boxes)) return false;
     PositionIndex index = indexPositions(rec);
-    std::string line;  // one box's lines, its room kept from one box to the next
+    Text line;  // one box's lines, its room kept from one box to the next
     for (std::size_t id = 0; id < boxes.size(); ++id) {
         const TreeBox& b = boxes[id];
         const char* missing = b.node == nullptr ? ", style=dashed, color=red, fontcolor=red" : "";

@@ -5,15 +5,16 @@
 // the output is always valid JSON. The layout for people (--pretty) is laid
 // over the one-line text as it streams out, so one writer serves both.
 #include <rapidjson/writer.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include "dump/dump.h"
+#include "dump/memory.h"
 #include "dump/walk.h"
 
 namespace {
@@ -22,7 +23,8 @@ constexpr std::size_t STREAM_BUFFER_SIZE = 65536;
 // Indentation stops growing here, as in the S-expression, so a deep tree
 // does not write gigabytes of blanks; the brackets still carry the structure.
 constexpr std::size_t MAX_INDENT_DEPTH = 64;
-constexpr std::size_t INDENT_WIDTH = 2;  // as jq indents
+constexpr std::size_t INDENT_WIDTH = 2;   // as jq indents
+constexpr std::size_t FIRST_LEVELS = 32;  // containers the writer's first block holds
 
 // What the writer writes to: a buffer of its own, handed to the file when it
 // fills, through the layout of --pretty when that is on. That layout is jq's:
@@ -145,13 +147,53 @@ void PutUnsafe(JsonStream& s, char c) {
     }
 }
 
+// RapidJSON 1.1 writes through whatever the Realloc of its stack of open
+// containers returns, null included. So the memory is found before a
+// container opens (Writer::makeRoom), while failing is still harmless, and
+// Realloc only hands over what was found.
+struct LevelAllocator {
+    [[maybe_unused]] static const bool kNeedFree = true;  // RapidJSON's name: Free must be called
+    void* spare = nullptr;                                // found ahead, taken by the next Realloc
+    std::size_t spareSize = 0;
+
+    void* Malloc(std::size_t size) { return Realloc(nullptr, 0, size); }
+    void* Realloc(void* old, std::size_t oldSize, std::size_t newSize);
+    static void Free(void* p) { std::free(p); }
+    LevelAllocator() = default;
+    LevelAllocator(const LevelAllocator&) = delete;
+    LevelAllocator& operator=(const LevelAllocator&) = delete;
+    ~LevelAllocator() { std::free(spare); }
+};
+
+void* LevelAllocator::Realloc(void* old, std::size_t oldSize, std::size_t newSize) {
+    if (spare == nullptr || newSize > spareSize) {
+        // makeRoom finds what the writer's growth asks for; should it ever
+        // ask more, stop here rather than write through null.
+        const char message[] = "daxo-dump: out of memory\n";
+        ssize_t n = write(STDERR_FILENO, message, sizeof message - 1);
+        (void)n;
+        _exit(2);
+    }
+    void* block = spare;
+    if (old != nullptr) std::memcpy(block, old, oldSize);
+    std::free(old);
+    spare = nullptr;
+    return block;
+}
+
+using BaseWriter = rapidjson::Writer<JsonStream, rapidjson::UTF8<>, rapidjson::UTF8<>, LevelAllocator>;
+
 // RapidJSON's writer, which writes a string or a number byte by byte, and two
 // more calls: keys and texts that need no escaping are copied whole, and
 // numbers formatted in place (about 140 of --tree=json's instructions per source byte).
-class Writer : public rapidjson::Writer<JsonStream> {
+// The memory for each container is found before it opens; once none could
+// be, the document is cut short there: every call after writes nothing, and
+// dumpRanOutOfMemory says why.
+class Writer : public BaseWriter {
 public:
-    explicit Writer(JsonStream& s) : rapidjson::Writer<JsonStream>(s) {}
+    Writer(JsonStream& s, LevelAllocator* allocator) : BaseWriter(s, allocator, FIRST_LEVELS), levels_(allocator) {}
     bool PlainString(const char* text, std::size_t n) {
+        if (cut_) return false;
         if (static_cast<std::size_t>(os_->end - os_->out) < n + 2) os_->spill();
         Prefix(rapidjson::kStringType);
         os_->quoted(text, n);
@@ -159,23 +201,58 @@ public:
     }
     template <typename Integer>
     bool Number(Integer v) {
+        if (cut_) return false;
         Prefix(rapidjson::kNumberType);
         os_->number(v);
         return EndValue(true);
     }
+    bool StartObject() { return makeRoom() && BaseWriter::StartObject(); }
+    bool StartArray() { return makeRoom() && BaseWriter::StartArray(); }
+    bool EndObject() { return !cut_ && BaseWriter::EndObject(); }
+    bool EndArray() { return !cut_ && BaseWriter::EndArray(); }
+    bool String(const char* t, rapidjson::SizeType n) { return !cut_ && BaseWriter::String(t, n); }
+    bool Null() { return !cut_ && BaseWriter::Null(); }
+    bool Bool(bool b) { return !cut_ && BaseWriter::Bool(b); }
+    void cutShort() {
+        noteDumpOutOfMemory();
+        cut_ = true;
+    }
+    bool cut() const { return cut_; }
+    // Room for a text being written, made valid UTF-8.
+    Text& scratch() { return valid_; }
+
+private:
+    // What the stack's growth will ask for: RapidJSON's Stack::Expand takes
+    // its first block, then half again, and never less than the push needs.
+    bool makeRoom() {
+        std::size_t size = level_stack_.GetSize();
+        std::size_t capacity = level_stack_.GetCapacity();
+        if (cut_ || size + sizeof(Level) <= capacity || levels_->spare != nullptr) return !cut_;
+        std::size_t need = capacity == 0 ? FIRST_LEVELS * sizeof(Level) : capacity + (capacity + 1) / 2;
+        need = std::max(need, size + sizeof(Level));
+        levels_->spare = std::malloc(need);
+        levels_->spareSize = need;
+        if (levels_->spare == nullptr) cutShort();
+        return !cut_;
+    }
+    LevelAllocator* levels_;
+    bool cut_ = false;
+    Text valid_;
 };
+
+// Not on the stack, which may be small; and there before main, so it cannot fail.
+char streamBuffer[STREAM_BUFFER_SIZE];
 
 // The writer and the stream it fills, for one document.
 struct JsonOut {
-    std::vector<char> buffer;  // on the heap: the writers also run on small stacks
     JsonStream stream;
+    LevelAllocator levels;
     Writer writer;
     JsonOut(FILE* f, JsonLayout layout)
-        : buffer(STREAM_BUFFER_SIZE),
-          stream{f,
-                 buffer.data(),
-                 buffer.data(),
-                 buffer.data() + buffer.size(),
+        : stream{f,
+                 streamBuffer,
+                 streamBuffer,
+                 streamBuffer + sizeof streamBuffer,
                  layout == JSON_PRETTY,
                  false,
                  false,
@@ -183,7 +260,7 @@ struct JsonOut {
                  false,
                  false,
                  0},
-          writer(stream) {}
+          writer(stream, &levels) {}
 };
 
 // Every key is one of this writer's own names, which need no escaping.
@@ -212,7 +289,8 @@ void text(Writer& w, const char* s) {
         }
         return;
     }
-    std::string valid = validUtf8(s, n);  // only a text with a stray byte is copied
+    Text& valid = w.scratch();
+    if (!validUtf8(valid, s, n)) w.cutShort();  // only a text with a stray byte is copied
     w.String(valid.data(), static_cast<rapidjson::SizeType>(valid.size()));
 }
 
@@ -242,7 +320,8 @@ bool finish(JsonOut& out) {
     out.stream.raw('\n');
     out.stream.spill();
     FILE* f = out.stream.file;
-    return out.writer.IsComplete() && !out.stream.failed && std::fflush(f) == 0 && std::ferror(f) == 0;
+    return !out.writer.cut() && out.writer.IsComplete() && !out.stream.failed && std::fflush(f) == 0 &&
+           std::ferror(f) == 0;
 }
 
 // The fields of a node that come before its parts: kind, line, id, place,
@@ -317,7 +396,7 @@ bool writeTreeJson(FILE* f, const SyntaxNode* program, const Recording& rec, con
     TreeWalk walk{};
     startWalk(walk, program);
     WalkEvent e{};
-    while (nextEvent(walk, e)) {
+    while (!w.cut() && nextEvent(walk, e)) {
         switch (e.kind) {
         case WALK_ENTER:
             if (e.role != ROLE_ROOT && !e.inChain) key(w, roleName(e.role));
@@ -336,6 +415,8 @@ bool writeTreeJson(FILE* f, const SyntaxNode* program, const Recording& rec, con
             break;
         }
     }
+    // A walk that ran out of memory ended inside the tree.
+    if (dumpRanOutOfMemory()) w.cutShort();
     w.EndObject();
     return finish(out);
 }
@@ -352,14 +433,14 @@ bool writeTreeJsonFlat(FILE* f, const SyntaxNode* program, const Recording& rec,
     key(w, "nodes");
     w.StartArray();
     PositionIndex index = indexPositions(rec);
-    std::vector<std::uint64_t> open;
+    Array<std::uint64_t> open;
     std::uint64_t next = 0;
     TreeWalk walk{};
     startWalk(walk, program);
     WalkEvent e{};
-    while (nextEvent(walk, e)) {
+    while (!w.cut() && nextEvent(walk, e)) {
         if (e.kind != WALK_ENTER && e.kind != WALK_MISSING) {
-            if (e.kind == WALK_LEAVE) open.pop_back();
+            if (e.kind == WALK_LEAVE) open.pop();
             continue;
         }
         w.StartObject();
@@ -375,7 +456,7 @@ bool writeTreeJsonFlat(FILE* f, const SyntaxNode* program, const Recording& rec,
         text(w, roleName(e.role));
         if (e.kind == WALK_ENTER) {
             nodeFields(w, e.node, index, "node");
-            open.push_back(next);
+            if (!open.push(next)) w.cutShort();
         } else {
             key(w, "kind");
             w.Null();
@@ -383,6 +464,7 @@ bool writeTreeJsonFlat(FILE* f, const SyntaxNode* program, const Recording& rec,
         w.EndObject();
         ++next;
     }
+    if (dumpRanOutOfMemory()) w.cutShort();
     w.EndArray();
     w.EndObject();
     return finish(out);
@@ -394,7 +476,7 @@ bool writeTokensJson(FILE* f, const Recording& rec, const char* fileName, JsonLa
     header(w, rec, fileName);
     key(w, "tokens");
     w.StartArray();
-    for (std::size_t i = 0; i < rec.tokenCount; ++i) {
+    for (std::size_t i = 0; i < rec.tokenCount && !w.cut(); ++i) {
         const TokenRecord& t = rec.tokens[i];
         w.StartObject();
         key(w, "kind");
@@ -420,7 +502,7 @@ bool writeErrorsJson(FILE* f, const Recording& rec, const char* fileName, JsonLa
     header(w, rec, fileName);
     key(w, "errors");
     w.StartArray();
-    for (std::size_t i = 0; i < rec.errorCount; ++i) {
+    for (std::size_t i = 0; i < rec.errorCount && !w.cut(); ++i) {
         const ErrorRecord& r = rec.errors[i];
         w.StartObject();
         key(w, "kind");

@@ -2,20 +2,26 @@
 // writes the syntax tree, the tokens, the errors or the trace of the parse as
 // data or as a picture.
 // Exit status 0 when the source has no error, 1 when it has lexical or
-// syntax errors, 2 for usage and file errors (the message on stderr).
+// syntax errors, 2 for usage and file errors and when memory ran out (the
+// message on stderr).
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <new>
 #include <string>
 
 #include "driver/frontend.h"
+#include "driver/stack.h"
 #include "dump/dump.h"
+#include "dump/memory.h"
 #ifdef DAXO_DUMP_SVG
 #include "dump/svg.h"
 #endif
@@ -26,7 +32,28 @@ constexpr int EXIT_CLEAN = 0;
 constexpr int EXIT_SOURCE_ERRORS = 1;
 constexpr int EXIT_USAGE = 2;
 constexpr std::size_t READ_CHUNK = 65536;
+// The largest source read: the records and the tree take some 25 bytes of
+// memory per byte of source, so this one needs about 1.6 GB.
+constexpr std::size_t MIB = std::size_t{1} << 20;
+constexpr std::size_t MAX_SOURCE_BYTES = 64 * MIB;
 const char STDIN_NAME[] = "<stdin>";
+const char OUT_OF_MEMORY[] = "daxo-dump: out of memory\n";
+
+// CLI11 makes its validators (CLI::ExistingFile and the like) before main,
+// where a failed allocation ends in std::terminate. Until main starts, that
+// can only mean that memory ran out; main puts the usual handler back.
+[[noreturn]] void outOfMemoryBeforeMain() {
+    ssize_t n = write(STDERR_FILENO, OUT_OF_MEMORY, sizeof OUT_OF_MEMORY - 1);
+    (void)n;
+    _exit(EXIT_USAGE);
+}
+
+std::terminate_handler usualTerminate = nullptr;
+struct BeforeMain {
+    BeforeMain() { usualTerminate = std::set_terminate(outOfMemoryBeforeMain); }
+};
+// Made before every object of default priority, the validators included.
+__attribute__((init_priority(101))) BeforeMain beforeMain;
 
 struct FileCloser {
     void operator()(FILE* f) const { std::fclose(f); }
@@ -49,14 +76,39 @@ int fail(const std::string& message) {
     return EXIT_USAGE;
 }
 
-// Appends all of in to bytes; false on a read error.
-bool readAll(FILE* in, std::string& bytes) {
-    char chunk[4096];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) != 0;) {
-        if (bytes.capacity() - bytes.size() < n) bytes.reserve(bytes.size() + n + READ_CHUNK + bytes.size() / 2);
-        bytes.append(chunk, n);
+enum ReadOutcome : int { READ_WHOLE, READ_FAILED, READ_TOO_LARGE, READ_NO_MEMORY };
+
+// Reads fd to its end into bytes, retrying a read that a signal interrupted,
+// and stops once more than MAX_SOURCE_BYTES came.
+ReadOutcome readAll(int fd, Text& bytes) {
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        if (static_cast<unsigned long long>(st.st_size) > MAX_SOURCE_BYTES) return READ_TOO_LARGE;
+        if (!bytes.chars.reserve(static_cast<std::size_t>(st.st_size) + 1)) return READ_NO_MEMORY;
     }
-    return std::ferror(in) == 0;
+    for (;;) {
+        std::size_t want = std::min(READ_CHUNK, MAX_SOURCE_BYTES + 1 - bytes.size());
+        if (!bytes.chars.reserve(bytes.size() + want + 1)) return READ_NO_MEMORY;
+        ssize_t n = read(fd, bytes.chars.items + bytes.size(), want);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return READ_FAILED;
+        if (n == 0) break;
+        bytes.chars.count += static_cast<std::size_t>(n);
+        if (bytes.size() > MAX_SOURCE_BYTES) return READ_TOO_LARGE;
+    }
+    bytes.chars.items[bytes.size()] = '\0';
+    return READ_WHOLE;
+}
+
+// The status for a read that did not come out whole.
+int readFailure(ReadOutcome outcome, const std::string& name) {
+    switch (outcome) {
+    case READ_TOO_LARGE:
+        return fail(name + " is larger than the " + std::to_string(MAX_SOURCE_BYTES / MIB) +
+                    " MiB that daxo-dump reads");
+    case READ_NO_MEMORY: return fail("out of memory");
+    default: return fail("cannot read " + name + ": " + std::strerror(errno));
+    }
 }
 
 // Which file the source was read from, so that -o cannot name it.
@@ -86,12 +138,12 @@ bool sameFile(const FileIdentity& a, const FileIdentity& b) {
 
 // The source as bytes in memory, the name to report it by and the file it
 // was read from, or the status to end with.
-int readSource(const std::string& arg, std::string& bytes, std::string& name, FileIdentity& from) {
+int readSource(const std::string& arg, Text& bytes, std::string& name, FileIdentity& from) {
     if (arg == "-") {
         name = STDIN_NAME;
         from = identityOf(stdin);
-        if (!readAll(stdin, bytes)) return fail(std::string("cannot read standard input: ") + std::strerror(errno));
-        return EXIT_CLEAN;
+        ReadOutcome outcome = readAll(STDIN_FILENO, bytes);
+        return outcome == READ_WHOLE ? EXIT_CLEAN : readFailure(outcome, "standard input");
     }
     char* completed = completeFileName(arg.c_str());
     if (completed == nullptr) return fail("out of memory");
@@ -100,6 +152,7 @@ int readSource(const std::string& arg, std::string& bytes, std::string& name, Fi
     errno = 0;
     File in(openSourceFile(name.c_str()));
     if (!in) {
+        if (errno == ENOMEM) return fail("out of memory");
         // openSourceFile turns a directory away without an errno of its own.
         struct stat st {};
         if (errno == 0 && stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) errno = EISDIR;
@@ -107,31 +160,41 @@ int readSource(const std::string& arg, std::string& bytes, std::string& name, Fi
         return fail("cannot open " + name + ": " + why);
     }
     from = identityOf(in.get());
-    if (!readAll(in.get(), bytes)) return fail("cannot read " + name + ": " + std::strerror(errno));
-    return EXIT_CLEAN;
+    ReadOutcome outcome = readAll(fileno(in.get()), bytes);
+    return outcome == READ_WHOLE ? EXIT_CLEAN : readFailure(outcome, name);
 }
 
-// Writes what was asked for; false when writing failed.
-bool writeView(FILE* out, const Request& r, const FrontEndResult& run, const Recording& rec, const std::string& name,
-               const std::string& bytes) {
+enum ViewOutcome : int { VIEW_WRITTEN, VIEW_NOT_DRAWN, VIEW_WRITE_FAILED };
+
+// Writes what was asked for.
+ViewOutcome writeView(FILE* out, const Request& r, const FrontEndResult& run, const Recording& rec,
+                      const std::string& name, const Text& bytes) {
     JsonLayout layout = r.pretty ? JSON_PRETTY : JSON_ONE_LINE;
+    bool ok = true;
     if (!r.trace.empty()) {
-        return r.trace == "json" ? writeTraceJson(out, rec, name.c_str(), layout) : writeTraceText(out, rec);
-    }
-    if (!r.tokens.empty()) {
-        return r.tokens == "json" ? writeTokensJson(out, rec, name.c_str(), layout) : writeTokensText(out, rec);
-    }
-    if (!r.errors.empty()) {
-        if (r.errors == "json") return writeErrorsJson(out, rec, name.c_str(), layout);
-        return writeErrorsText(out, rec, name.c_str(), bytes.data(), bytes.size());
-    }
-    if (r.tree == "sexp") return writeTreeSexp(out, run.program, rec);
-    if (r.tree == "dot") return writeTreeDot(out, run.program, rec);
+        ok = r.trace == "json" ? writeTraceJson(out, rec, name.c_str(), layout) : writeTraceText(out, rec);
+    } else if (!r.tokens.empty()) {
+        ok = r.tokens == "json" ? writeTokensJson(out, rec, name.c_str(), layout) : writeTokensText(out, rec);
+    } else if (r.errors == "json") {
+        ok = writeErrorsJson(out, rec, name.c_str(), layout);
+    } else if (!r.errors.empty()) {
+        ok = writeErrorsText(out, rec, name.c_str(), bytes.data(), bytes.size());
+    } else if (r.tree == "sexp") {
+        ok = writeTreeSexp(out, run.program, rec);
+    } else if (r.tree == "dot") {
+        ok = writeTreeDot(out, run.program, rec);
 #ifdef DAXO_DUMP_SVG
-    if (r.tree == "svg") return writeTreeSvg(out, run.program, rec);
+    } else if (r.tree == "svg") {
+        SvgOutcome drawn = writeTreeSvg(out, run.program, rec);
+        if (drawn == SVG_NOT_DRAWN) return VIEW_NOT_DRAWN;
+        ok = drawn == SVG_WRITTEN;
 #endif
-    if (r.flat) return writeTreeJsonFlat(out, run.program, rec, name.c_str(), layout);
-    return writeTreeJson(out, run.program, rec, name.c_str(), layout);
+    } else if (r.flat) {
+        ok = writeTreeJsonFlat(out, run.program, rec, name.c_str(), layout);
+    } else {
+        ok = writeTreeJson(out, run.program, rec, name.c_str(), layout);
+    }
+    return ok ? VIEW_WRITTEN : VIEW_WRITE_FAILED;
 }
 
 // Why an SVG cannot be made of this tree, or the empty text when it can.
@@ -165,10 +228,43 @@ std::string mismatch(const Request& r) {
     return "";
 }
 
+// Whether the run lost anything to a lack of memory: records dropped, or a
+// node or name the front end could not make.
+bool frontEndRanOut(const FrontEndResult& result, const Recording& rec) {
+    if (!rec.complete || result.program == nullptr) return true;
+    for (std::size_t i = 0; i < rec.errorCount; ++i) {
+        if (rec.errors[i].kind == ERROR_MEMORY) return true;
+    }
+    return false;
+}
+
+// Opens the output, writes the view there and closes it; the status to end with.
+int writeOutput(const Request& r, bool toStdout, const FrontEndResult& result, const Recording& rec,
+                const std::string& name, const Text& bytes) {
+    File opened;
+    if (!toStdout) {
+        errno = 0;
+        opened.reset(std::fopen(r.output.c_str(), "wb"));
+        if (!opened && errno == ENOMEM) return fail("out of memory");
+        if (!opened) return fail("cannot write " + r.output + ": " + std::strerror(errno));
+    }
+    FILE* out = toStdout ? stdout : opened.get();
+    ViewOutcome view = writeView(out, r, result, rec, name, bytes);
+    bool closed = toStdout || std::fclose(opened.release()) == 0;
+    // What was written is all there was to write only when nothing ran out;
+    // a view cut short is never passed off as whole.
+    if (dumpRanOutOfMemory() || frontEndRanOut(result, rec)) return fail("out of memory");
+    if (view == VIEW_NOT_DRAWN) return fail("cannot draw the picture");
+    if (view != VIEW_WRITTEN || !closed) {
+        return fail("error writing " + (toStdout ? std::string("standard output") : r.output));
+    }
+    return rec.errorCount != 0 ? EXIT_SOURCE_ERRORS : EXIT_CLEAN;
+}
+
 int run(const Request& r) {
     std::string why = mismatch(r);
     if (!why.empty()) return fail(why);
-    std::string bytes;
+    Text bytes;
     std::string name;
     FileIdentity from{};
     int status = readSource(r.file, bytes, name, from);
@@ -193,18 +289,10 @@ int run(const Request& r) {
     const Recording& rec = recording();
     if (r.tree == "svg") {
         why = svgRefusal(result.program);
+        if (dumpRanOutOfMemory()) return fail("out of memory");
         if (!why.empty()) return fail(why);
     }
-    File opened;
-    if (!toStdout) {
-        opened.reset(std::fopen(r.output.c_str(), "wb"));
-        if (!opened) return fail("cannot write " + r.output + ": " + std::strerror(errno));
-    }
-    FILE* out = toStdout ? stdout : opened.get();
-    bool written = writeView(out, r, result, rec, name, bytes);
-    if (!toStdout) written = std::fclose(opened.release()) == 0 && written;
-    if (!written) return fail("error writing " + (toStdout ? std::string("standard output") : r.output));
-    return rec.errorCount != 0 ? EXIT_SOURCE_ERRORS : EXIT_CLEAN;
+    return writeOutput(r, toStdout, result, rec, name, bytes);
 }
 
 // A check for the value of an option that takes a FORMAT. Its message says
@@ -233,8 +321,6 @@ std::string parseFailure(const CLI::App* app, const CLI::Error& e) {
     }
     return std::string("daxo-dump: ") + e.what() + hint + "; run daxo-dump --help for more\n";
 }
-
-}  // namespace
 
 int dump(int argc, char* argv[]) {
     CLI::App app{
@@ -279,11 +365,36 @@ int dump(int argc, char* argv[]) {
     }
 }
 
-int main(int argc, char* argv[]) {
+struct Dump {
+    int argc;
+    char** argv;
+    int status;
+};
+
+// The whole of daxo-dump, on the stack that runWithNestingStack found.
+// Nothing thrown leaves it: a thread's start cannot pass an exception on.
+void dumpOnStack(void* p) {
+    auto* d = static_cast<Dump*>(p);
     try {
-        return dump(argc, argv);
+        d->status = dump(d->argc, d->argv);
+    } catch (const std::bad_alloc&) {
+        d->status = fail("out of memory");
     } catch (...) {
-        std::fputs("daxo-dump: unexpected failure\n", stderr);
-        return EXIT_USAGE;
+        d->status = fail("unexpected failure");
     }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    std::set_terminate(usualTerminate);
+    // The parse, and the command-line parser too, need more stack than a
+    // small limit leaves; on the stack found here, neither runs short.
+    Dump d{argc, argv, EXIT_USAGE};
+    switch (runWithNestingStack(dumpOnStack, &d)) {
+    case STACK_RAN: return d.status;
+    case STACK_OUT_OF_MEMORY: std::fputs(OUT_OF_MEMORY, stderr); return EXIT_USAGE;
+    case STACK_LIMIT_TOO_LOW: reportStackLimit("daxo-dump: stack limit too low: daxo-dump needs "); return EXIT_USAGE;
+    }
+    return EXIT_USAGE;
 }

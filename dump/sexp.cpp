@@ -34,7 +34,7 @@ void quoted(TextOut& f, const char* s) {
         return;
     }
     f.put('"');
-    std::string repaired;
+    Text repaired;  // cut short when memory ran out, which the writer reports
     std::string_view valid = validUtf8View(s, repaired);
     const auto* p = reinterpret_cast<const unsigned char*>(valid.data());
     for (std::size_t i = 0; i < valid.size();) {

@@ -13,5 +13,12 @@
 // picture is unreadable; the caller refuses and points to DOT or JSON.
 constexpr std::size_t MAX_SVG_NODES = 2000;
 
-// False when the layout or the writing failed (Graphviz says why on stderr).
-bool writeTreeSvg(FILE* out, const SyntaxNode* program, const Recording& rec);
+enum SvgOutcome : int {
+    SVG_WRITTEN = 0,
+    SVG_NOT_DRAWN = 1,     // Graphviz failed, crashed or took too long (it may say why on stderr)
+    SVG_WRITE_FAILED = 2,  // the picture could not be written to out
+};
+
+// Lays the tree out and writes it as SVG, drawn in a child process with a
+// time limit so that Graphviz cannot take the caller with it.
+SvgOutcome writeTreeSvg(FILE* out, const SyntaxNode* program, const Recording& rec);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "dump/dump.h"
+#include "dump/memory.h"
 #include "dump/unicode.h"
 #include "dump/walk.h"
 
@@ -28,7 +29,7 @@ bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & CONTIN
 
 // Appends the character of the valid UTF-8 sequence of len bytes at p as the
 // text views show it; returns the columns it takes.
-std::size_t showChar(const unsigned char* p, std::size_t len, std::string& out) {
+std::size_t showChar(const unsigned char* p, std::size_t len, Text& out) {
     char32_t cp = decodeUtf8(p, len);
     if (cp == '\r' || cp == '\n') {
         out += cp == '\r' ? "\\r" : "\\n";
@@ -49,7 +50,7 @@ std::size_t showChar(const unsigned char* p, std::size_t len, std::string& out) 
 // text as Python's repr shows a str: in single quotes unless it holds one and
 // no double quote, with backslash escapes for the quote, backslashes and the
 // code points repr escapes; bytes that are not valid UTF-8 become \xNN as well.
-void appendRepr(std::string& out, const char* text) {
+void appendRepr(Text& out, const char* text) {
     std::size_t n = std::strlen(text);
     char q = std::strchr(text, '\'') != nullptr && std::strchr(text, '"') == nullptr ? '"' : '\'';
     out += q;
@@ -72,8 +73,8 @@ void appendRepr(std::string& out, const char* text) {
     out += q;
 }
 
-std::string repr(const char* text) {
-    std::string out;
+Text repr(const char* text) {
+    Text out;
     appendRepr(out, text);
     return out;
 }
@@ -83,7 +84,7 @@ std::string repr(const char* text) {
 // every other character by showChar. For the characters that end by byte
 // upTo, pad gets what lines a caret up under what follows them: a tab under
 // a tab, a blank per column.
-void show(const char* text, std::size_t n, std::string& out, std::size_t upTo, std::string& pad) {
+void show(const char* text, std::size_t n, Text& out, std::size_t upTo, Text& pad) {
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     for (std::size_t i = 0; i < n;) {
         std::size_t len = p[i] == '\0' ? 0 : utf8SequenceLength(p + i, n - i);
@@ -101,20 +102,20 @@ void show(const char* text, std::size_t n, std::string& out, std::size_t upTo, s
     }
 }
 
-std::string printable(const char* text) {
-    std::string out;
-    std::string pad;
+Text printable(const char* text) {
+    Text out;
+    Text pad;
     show(text, std::strlen(text), out, 0, pad);
     return out;
 }
 
 // A token as an error report names it; `found` adds its text where it varies.
-std::string describe(int kind, const char* text, bool found) {
+Text describe(int kind, const char* text, bool found) {
     const char* fixed = tokenFixedText(kind);
-    if (fixed != nullptr) return std::string("'") + fixed + "'";
-    std::string what;
+    if (fixed != nullptr) return Text("'") + fixed + "'";
+    Text what;
     switch (kind) {
-    case TK_EOF: return "end of input";
+    case TK_EOF: return Text("end of input");
     case TK_ID: what = "identifier"; break;
     case TK_INTLIT: what = "integer"; break;
     case TK_FLOATLIT: what = "float number"; break;
@@ -128,8 +129,8 @@ std::string describe(int kind, const char* text, bool found) {
     return what + " " + repr(text);
 }
 
-std::string expectedList(TokenSet expected) {
-    std::string out;
+Text expectedList(TokenSet expected) {
+    Text out;
     int left = 0;
     for (int k = 0; k < TOKEN_KIND_COUNT; ++k) left += (expected & tokenBit(k)) != 0 ? 1 : 0;
     for (int k = 0; k < TOKEN_KIND_COUNT; ++k) {
@@ -142,26 +143,23 @@ std::string expectedList(TokenSet expected) {
     return out;
 }
 
-}  // namespace
-
-std::string errorMessage(const ErrorRecord& r) {
-    std::string out;
+// The text of an error report; short of what memory ran out for.
+Text message(const ErrorRecord& r) {
+    Text out;
     if (r.kind == ERROR_LEXICAL) {
         out = r.message;
         if (r.foundText[0] != '\0') out += ": " + repr(r.foundText);
         return out;
     }
-    std::string found = describe(r.found, r.foundText, true);
+    Text found = describe(r.found, r.foundText, true);
     if (r.kind == ERROR_SYNTAX && r.code == SYNTAX_UNEXPECTED) {
         out = "unexpected " + found;
     } else {
-        out = std::string(r.message) + " at " + found;
+        out = Text(r.message) + " at " + found;
     }
     if (r.expected != 0) out += ", expected " + expectedList(r.expected);
     return out;
 }
-
-namespace {
 
 // The source line the error is on, found from its byte offset, without its
 // line ending, and under it a caret at the error. A line that goes on more
@@ -184,8 +182,8 @@ void sourceLine(FILE* f, const ErrorRecord& r, const char* bytes, std::size_t le
     for (std::size_t k = 0; cutAfter && k < LONGEST_UTF8 && end > offset && isContinuationByte(bytes[end]); ++k) --end;
     if (end < length && bytes[end] == '\n' && end > start && bytes[end - 1] == '\r') --end;  // CRLF
     if (start == end && offset >= length) return;  // at the end of input, past the last line
-    std::string line;
-    std::string pad;
+    Text line;
+    Text pad;
     if (cutBefore) {
         line += CUT;
         pad.append(std::strlen(CUT), ' ');
@@ -205,13 +203,18 @@ constexpr std::size_t RANGE_WIDTH = 20;
 constexpr std::size_t KIND_WIDTH = 10;
 
 // Blanks after what was appended since from, up to width.
-void pad(std::string& out, std::size_t from, std::size_t width) {
+void pad(Text& out, std::size_t from, std::size_t width) {
     if (out.size() - from < width) out.append(width - (out.size() - from), ' ');
+}
+
+std::string errorMessage(const ErrorRecord& r) {
+    Text t = message(r);
+    return std::string(t.data(), t.size());
 }
 
 bool writeTokensText(FILE* f, const Recording& rec) {
     TextOut out(f);
-    std::string line;  // one token's line, its room kept from one token to the next
+    Text line;  // one token's line, its room kept from one token to the next
     for (std::size_t i = 0; i < rec.tokenCount; ++i) {
         const TokenRecord& t = rec.tokens[i];
         line.clear();
@@ -236,12 +239,12 @@ bool writeTokensText(FILE* f, const Recording& rec) {
 }
 
 bool writeErrorsText(FILE* f, const Recording& rec, const char* fileName, const char* bytes, std::size_t length) {
-    std::string name = printable(fileName != nullptr ? fileName : "");
+    Text name = printable(fileName != nullptr ? fileName : "");
     for (std::size_t i = 0; i < rec.errorCount; ++i) {
         const ErrorRecord& r = rec.errors[i];
-        std::fprintf(f, "%s:%d:%d: error: %s\n", name.c_str(), r.at.line, r.at.column, errorMessage(r).c_str());
+        std::fprintf(f, "%s:%d:%d: error: %s\n", name.c_str(), r.at.line, r.at.column, message(r).c_str());
         sourceLine(f, r, bytes, length);
     }
     if (!rec.complete) std::fputs("note: memory ran out for the records; some errors may be missing\n", f);
-    return std::fflush(f) == 0 && std::ferror(f) == 0;
+    return std::fflush(f) == 0 && std::ferror(f) == 0 && !dumpRanOutOfMemory();
 }

@@ -5,12 +5,19 @@
 // depth of the rules running is a counter, not a call: a trace of any depth
 // is written in constant stack.
 #include <algorithm>
-#include <string>
+#include <string_view>
 
 #include "dump/dump.h"
+#include "dump/memory.h"
 #include "dump/walk.h"
 
 namespace {
+
+Text numberText(long long n) {
+    Text t;
+    appendNumber(t, n);
+    return t;
+}
 
 // Indentation stops growing here, so 1000 open levels do not write megabytes
 // of blanks per line; the enter and exit lines still carry the structure.
@@ -19,9 +26,11 @@ constexpr unsigned char DEL = 0x7F;
 
 // A token's text in single quotes: valid UTF-8, with the quote, backslashes
 // and control bytes escaped, so that no byte of the source acts on a terminal.
-std::string quoted(const char* text) {
-    std::string out = "'";
-    for (unsigned char c : validUtf8(text)) {
+Text quoted(const char* text) {
+    Text out("'");
+    Text valid;
+    validUtf8(valid, text);  // cut short when memory ran out, which the writer reports
+    for (unsigned char c : std::string_view(valid)) {
         if (c == '\'' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
@@ -36,20 +45,19 @@ std::string quoted(const char* text) {
     return out + "'";
 }
 
-std::string place(const SourcePosition& p) { return std::to_string(p.line) + ":" + std::to_string(p.column); }
+Text place(const SourcePosition& p) { return numberText(p.line) + ":" + numberText(p.column); }
 
 // "#3 SEMI ';' at 2:6", or "none" before the first token.
-std::string token(const Recording& rec, long long i) {
-    if (i < 0 || static_cast<std::size_t>(i) >= rec.tokenCount) return "none";
+Text token(const Recording& rec, long long i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= rec.tokenCount) return Text("none");
     const TokenRecord& t = rec.tokens[i];
-    return "#" + std::to_string(i) + " " + tokenKindName(t.kind) + " " + quoted(t.text) + " at " + place(t.start);
+    return "#" + numberText(i) + " " + tokenKindName(t.kind) + " " + quoted(t.text) + " at " + place(t.start);
 }
 
 // "#2 if 4:1-4:26" for a recorded node, "none" for none.
-std::string node(const NodeRecord* r) {
-    if (r == nullptr) return "none";
-    return "#" + std::to_string(r->id) + " " + nodeName(r->node) + " " + place(r->span.start) + "-" +
-           place(r->span.end);
+Text node(const NodeRecord* r) {
+    if (r == nullptr) return Text("none");
+    return "#" + numberText(r->id) + " " + nodeName(r->node) + " " + place(r->span.start) + "-" + place(r->span.end);
 }
 
 const NodeRecord* nodeById(const Recording& rec, long long id) {
@@ -58,36 +66,36 @@ const NodeRecord* nodeById(const Recording& rec, long long id) {
     return nullptr;
 }
 
-std::string error(const Recording& rec, long long i) {
-    if (i < 0 || static_cast<std::size_t>(i) >= rec.errorCount) return "#" + std::to_string(i);
+Text error(const Recording& rec, long long i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= rec.errorCount) return "#" + numberText(i);
     const ErrorRecord& e = rec.errors[i];
-    return "#" + std::to_string(i) + " " + e.message + " at " + place(e.at) + ", repair: " + repairName(e.repair);
+    return "#" + numberText(i) + " " + e.message + " at " + place(e.at) + ", repair: " + repairName(e.repair);
 }
 
-std::string line(const Recording& rec, const TraceEvent& e, const PositionIndex& index) {
+Text line(const Recording& rec, const TraceEvent& e, const PositionIndex& index) {
     switch (e.kind) {
     case TRACE_ENTER: {
         const Production* p = production(e.rule);
-        return std::string("enter ") + ruleName(e.rule) + ": " + (p != nullptr ? p->body : "") + "    lookahead " +
+        return Text("enter ") + ruleName(e.rule) + ": " + (p != nullptr ? p->body : "") + "    lookahead " +
                token(rec, e.token);
     }
     case TRACE_EXIT:
-        return std::string("exit ") + ruleName(e.rule) + " -> " +
-               (e.node != nullptr ? node(recordOf(index, e.node)) : std::string("none")) + "    lookahead " +
+        return Text("exit ") + ruleName(e.rule) + " -> " +
+               (e.node != nullptr ? node(recordOf(index, e.node)) : Text("none")) + "    lookahead " +
                token(rec, e.token);
     case TRACE_TOKEN: return "token " + token(rec, e.token);
     case TRACE_DECISION:
-        return std::string(ruleName(e.rule)) + " chose " + alternativeName(e.rule, e.choice) + ": the lookahead is " +
+        return Text(ruleName(e.rule)) + " chose " + alternativeName(e.rule, e.choice) + ": the lookahead is " +
                token(rec, e.token);
     case TRACE_MATCH:
-        return std::string("match ") + tokenKindName(e.choice) + (e.ok ? ": consumed " : ": pretended, found ") +
+        return Text("match ") + tokenKindName(e.choice) + (e.ok ? ": consumed " : ": pretended, found ") +
                token(rec, e.token);
-    case TRACE_SKIP: return std::string(ruleName(e.rule)) + " skipped " + token(rec, e.token);
+    case TRACE_SKIP: return Text(ruleName(e.rule)) + " skipped " + token(rec, e.token);
     case TRACE_NODE: return "node " + node(nodeById(rec, e.item));
     case TRACE_ERROR: return "error " + error(rec, e.item);
     case TRACE_HALT: return "halt at " + token(rec, e.token);
     }
-    return "unknown event";
+    return Text("unknown event");
 }
 
 }  // namespace
@@ -104,5 +112,5 @@ bool writeTraceText(FILE* f, const Recording& rec) {
         if (e.kind == TRACE_ENTER) ++depth;
     }
     if (!rec.complete) std::fputs("note: memory ran out for the records; the trace is not complete\n", f);
-    return std::fflush(f) == 0 && std::ferror(f) == 0;
+    return std::fflush(f) == 0 && std::ferror(f) == 0 && !dumpRanOutOfMemory();
 }

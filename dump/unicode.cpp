@@ -41,7 +41,7 @@ char32_t decodeUtf8(const unsigned char* p, std::size_t len) {
     return cp;
 }
 
-void appendEscape(std::string& out, char32_t cp) {
+void appendEscape(Text& out, char32_t cp) {
     char hex[16];
     auto value = static_cast<unsigned long>(cp);
     if (cp <= LAST_LATIN1) {

@@ -5,7 +5,8 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+
+#include "dump/memory.h"
 
 enum CharClass : int {
     CHAR_NARROW = 0,  // one column
@@ -19,4 +20,4 @@ CharClass charClass(char32_t cp);
 char32_t decodeUtf8(const unsigned char* p, std::size_t len);
 // Appends Python's escape for cp: \xNN below U+0100, \uNNNN below U+10000,
 // else \UNNNNNNNN, in lower-case hex.
-void appendEscape(std::string& out, char32_t cp);
+void appendEscape(Text& out, char32_t cp);

@@ -149,19 +149,18 @@ void startWalk(TreeWalk& walk, const SyntaxNode* root) {
 bool nextEvent(TreeWalk& walk, WalkEvent& e) {
     if (!walk.started) {
         walk.started = true;
-        if (walk.root == nullptr) return false;
-        walk.stack.push_back({walk.root, 0, nullptr, false, ROLE_ROOT, false});
+        if (walk.root == nullptr || !walk.stack.push({walk.root, 0, nullptr, false, ROLE_ROOT, false})) return false;
         e = event(WALK_ENTER, ROLE_ROOT, walk.root, 0);
         return true;
     }
     if (walk.stack.empty()) return false;
     TreeWalk::Frame& f = walk.stack.back();
-    std::size_t depth = walk.stack.size();
+    std::size_t depth = walk.stack.count;
     Shape s = shapeOf(f.node);
     if (f.slot >= s.count || s.slots == nullptr) {
         e = event(WALK_LEAVE, f.role, f.node, depth - 1);
         e.inChain = f.member;
-        walk.stack.pop_back();
+        walk.stack.pop();
         return true;
     }
     const Slot& slot = s.slots[f.slot];
@@ -172,7 +171,7 @@ bool nextEvent(TreeWalk& walk, WalkEvent& e) {
             e = event(WALK_MISSING, slot.role, nullptr, depth);
             return true;
         }
-        walk.stack.push_back({link, 0, nullptr, false, slot.role, false});
+        if (!walk.stack.push({link, 0, nullptr, false, slot.role, false})) return false;
         e = event(WALK_ENTER, slot.role, link, depth);
         return true;
     }
@@ -196,7 +195,7 @@ bool nextEvent(TreeWalk& walk, WalkEvent& e) {
     }
     const SyntaxNode* member = f.cursor;
     f.cursor = nextInChain(member, slot.link);
-    walk.stack.push_back({member, 0, nullptr, false, slot.role, true});
+    if (!walk.stack.push({member, 0, nullptr, false, slot.role, true})) return false;
     e = event(WALK_ENTER, slot.role, member, depth);
     e.inChain = true;
     return true;
@@ -273,28 +272,34 @@ PositionIndex indexPositions(const Recording& rec) {
         std::size_t first, end;
     };
     PositionIndex index;
-    index.reserve(rec.nodeCount);
-    std::vector<Run> runs;
+    Array<Run> runs;
+    if (!index.reserve(rec.nodeCount)) return index;
     for (std::size_t i = 0; i < rec.nodeCount; ++i) {
-        index.push_back(&rec.nodes[i]);
-        if (i == 0 || before(index[i], index[i - 1])) runs.push_back({i, i});
+        index.push(&rec.nodes[i]);
+        if ((i == 0 || before(index[i], index[i - 1])) && !runs.push({i, i})) {
+            index.clear();  // no index rather than a wrong one; the flag says why
+            return index;
+        }
         runs.back().end = i + 1;
     }
+    // Each pass merges neighbours in place, so the runs only ever shrink in
+    // number; std::inplace_merge asks for its buffer without throwing and
+    // merges without one when none is had.
     while (runs.size() > 1) {
-        std::vector<Run> merged;
+        std::size_t kept = 0;
         for (std::size_t i = 0; i + 1 < runs.size(); i += 2) {
             auto at = [&](std::size_t k) { return index.begin() + static_cast<std::ptrdiff_t>(k); };
             std::inplace_merge(at(runs[i].first), at(runs[i].end), at(runs[i + 1].end), before);
-            merged.push_back({runs[i].first, runs[i + 1].end});
+            runs[kept++] = {runs[i].first, runs[i + 1].end};
         }
-        if (runs.size() % 2 != 0) merged.push_back(runs.back());
-        runs.swap(merged);
+        if (runs.size() % 2 != 0) runs[kept++] = runs.back();
+        runs.count = kept;
     }
     return index;
 }
 
 const NodeRecord* recordOf(const PositionIndex& index, const SyntaxNode* node) {
-    auto it = std::lower_bound(index.begin(), index.end(), node, [](const NodeRecord* r, const SyntaxNode* n) {
+    const auto* it = std::lower_bound(index.begin(), index.end(), node, [](const NodeRecord* r, const SyntaxNode* n) {
         return std::less<const SyntaxNode*>()(r->node, n);
     });
     return it != index.end() && (*it)->node == node ? *it : nullptr;
@@ -306,17 +311,20 @@ const SourcePosition* positionOf(const PositionIndex& index, const SyntaxNode* n
 }
 
 constexpr std::size_t TEXT_OUT_BUFFER = 1 << 16;
+namespace {
+char textOutBuffer[TEXT_OUT_BUFFER];  // TextOut's, off the stack
+}  // namespace
 constexpr std::size_t MAX_NUMBER_TEXT = 20;  // "-9223372036854775808"
 
-TextOut::TextOut(FILE* f) : file(f), buffer(TEXT_OUT_BUFFER) {}
+TextOut::TextOut(FILE* f) : file(f), buffer(textOutBuffer), size(sizeof textOutBuffer) {}
 
 void TextOut::put(std::string_view text) {
-    if (text.size() > buffer.size() - used) spill();
-    if (text.size() > buffer.size()) {
+    if (text.size() > size - used) spill();
+    if (text.size() > size) {
         if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) failed = true;
         return;
     }
-    std::memcpy(buffer.data() + used, text.data(), text.size());
+    std::memcpy(buffer + used, text.data(), text.size());
     used += text.size();
 }
 
@@ -326,27 +334,28 @@ void TextOut::number(long long n) {
     put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
-void appendNumber(std::string& out, long long n) {
+void appendNumber(Text& out, long long n) {
     char digits[MAX_NUMBER_TEXT];
     char* end = std::to_chars(digits, digits + MAX_NUMBER_TEXT, n).ptr;
     out.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 void TextOut::spill() {
-    if (used != 0 && std::fwrite(buffer.data(), 1, used, file) != used) failed = true;
+    if (used != 0 && std::fwrite(buffer, 1, used, file) != used) failed = true;
     used = 0;
 }
 
 bool TextOut::finish() {
     spill();
-    return !failed && std::fflush(file) == 0 && std::ferror(file) == 0;
+    // A text that memory ran out for is missing from what went out.
+    return !failed && !dumpRanOutOfMemory() && std::fflush(file) == 0 && std::ferror(file) == 0;
 }
 
-std::string_view validUtf8View(const char* text, std::string& repaired) {
+std::string_view validUtf8View(const char* text, Text& repaired) {
     std::size_t n = std::strlen(text);
     if (isValidUtf8(text, n)) return {text, n};
-    repaired = validUtf8(text, n);
-    return repaired;
+    validUtf8(repaired, text, n);
+    return {repaired.data(), repaired.size()};
 }
 
 bool isValidUtf8(const char* text, std::size_t n) {
@@ -359,21 +368,16 @@ bool isValidUtf8(const char* text, std::size_t n) {
     return true;
 }
 
-std::string validUtf8(const char* text, std::size_t length) {
-    std::string out;
-    out.reserve(length);
+bool validUtf8(Text& out, const char* text, std::size_t length) {
+    out.clear();
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     for (std::size_t i = 0; i < length;) {
         std::size_t n = utf8SequenceLength(p + i, length - i);
-        if (n == 0) {
-            out += REPLACEMENT;
-            ++i;
-        } else {
-            out.append(text + i, n);
-            i += n;
-        }
+        bool ok = n == 0 ? out.append(REPLACEMENT, sizeof REPLACEMENT - 1) : out.append(text + i, n);
+        if (!ok) return false;
+        i += n == 0 ? 1 : n;
     }
-    return out;
+    return true;
 }
 
-std::string validUtf8(const char* text) { return validUtf8(text, std::strlen(text)); }
+bool validUtf8(Text& out, const char* text) { return validUtf8(out, text, std::strlen(text)); }

@@ -7,11 +7,10 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "base/record.h"
+#include "dump/memory.h"
 #include "parser/rules.h"
 #include "tree/tree.h"
 
@@ -47,7 +46,8 @@ struct WalkEvent {
 };
 
 // The walk keeps its own stack, so a tree of any depth is walked in constant
-// call depth.
+// call depth. When memory for that stack runs out the walk ends there, with
+// dumpRanOutOfMemory set.
 struct TreeWalk {
     struct Frame {
         const SyntaxNode* node;
@@ -57,7 +57,7 @@ struct TreeWalk {
         Role role;                 // node's own role in its parent
         bool member;               // node is a member of a chain
     };
-    std::vector<Frame> stack;
+    Array<Frame> stack;
     const SyntaxNode* root;
     bool started;
 };
@@ -87,8 +87,8 @@ const char* alternativeName(int rule, int choice);
 
 // The record of each node (its id, place and span): the records ordered by
 // node, searched by halves (a tenth of the memory a hash map takes for a
-// million nodes).
-using PositionIndex = std::vector<const NodeRecord*>;
+// million nodes). Empty, with dumpRanOutOfMemory set, when memory for it ran out.
+using PositionIndex = Array<const NodeRecord*>;
 PositionIndex indexPositions(const Recording& rec);
 const NodeRecord* recordOf(const PositionIndex& index, const SyntaxNode* node);
 // Where the node was made, or null.
@@ -99,13 +99,14 @@ const SourcePosition* positionOf(const PositionIndex& index, const SyntaxNode* n
 // check for each call.
 struct TextOut {
     FILE* file;
-    std::vector<char> buffer;  // on the heap: the writers also run on small stacks
+    char* buffer;  // not on the stack, which may be small; one for all writers, which run one at a time
+    std::size_t size;
     std::size_t used = 0;
     bool failed = false;  // a write to the file fell short
 
     explicit TextOut(FILE* f);
     void put(char c) {
-        if (used == buffer.size()) spill();
+        if (used == size) spill();
         buffer[used++] = c;
     }
     void put(std::string_view text);
@@ -116,7 +117,7 @@ struct TextOut {
 };
 
 // Appends n in decimal.
-void appendNumber(std::string& out, long long n);
+void appendNumber(Text& out, long long n);
 
 // What a node shows beside its kind, the same in every tree writer.
 enum AttributeKind : int {
@@ -147,7 +148,8 @@ std::size_t utf8SequenceLength(const unsigned char* p, std::size_t n);
 bool isValidUtf8(const char* text, std::size_t n);
 // text itself when it is valid UTF-8, else its repair (as validUtf8) made
 // in `repaired`: only a text with a stray byte is copied.
-std::string_view validUtf8View(const char* text, std::string& repaired);
-// text with every byte that is not part of valid UTF-8 replaced by U+FFFD.
-std::string validUtf8(const char* text, std::size_t length);
-std::string validUtf8(const char* text);
+std::string_view validUtf8View(const char* text, Text& repaired);
+// out made text, with every byte that is not part of valid UTF-8 replaced
+// by U+FFFD; false when memory ran out.
+bool validUtf8(Text& out, const char* text, std::size_t length);
+bool validUtf8(Text& out, const char* text);

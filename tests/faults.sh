@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Resource and I/O faults that only limits or a failing system call reach.
 # Each row provokes one (an address-space limit, an injected read error, a
-# small stack) and checks that daxo ends as it must: the listing of an
-# undisturbed run up to the fault, the right message and status, and never
-# an abort (134) or a crash (139). A row whose tool or build cannot provoke
-# its fault is skipped with the reason.
-#   faults.sh PATH_TO_DAXO [ROW...]     (no ROW: all of them)
+# small stack, a thread that cannot be had) and checks that daxo ends as it
+# must: the listing of an undisturbed run up to the fault, the right message
+# and status, and never an abort (134) or a crash (139). A row whose tool or
+# build cannot provoke its fault is skipped with the reason. SHIM is the
+# LD_PRELOAD library of tests/fail_alloc.cpp.
+#   faults.sh PATH_TO_DAXO SHIM [ROW...]     (no ROW: all of them)
 set -u
 daxo=$(realpath "$1")
-shift
+shim=$(realpath "$2")
+shift 2
 tmp=$(mktemp -d)
 trap 'rm -rf -- "$tmp"' EXIT
 cd "$tmp" || exit 2
@@ -276,7 +278,102 @@ row_long_name() {
   [ "$ok" -eq 1 ]
 }
 
-rows=(printer_oom read_errors nesting_stack long_name)
+# ---------------------------------------------------------------------------
+# No thread for the parse. Under a soft stack limit too low for the parse,
+# the parse runs on a thread of its own; when none can be had, the soft
+# limit is raised if the hard one allows it (the listing), or else the
+# message below and status 1, written without the 8 KiB that fprintf takes
+# from the stack for an unbuffered stream. Rows: the ulimit options, how the
+# thread is refused (nproc: an unprivileged user allowed one process; shim:
+# pthread_create fails), runs, and the outcome.
+stack_message='^Stack limit too low: daxo needs [0-9]+ KiB, the hard limit is 64 KiB$'
+no_thread_cases=(
+  # 16 KiB is the issue's figure, but there the dynamic loader itself crashes
+  # about once in 250 starts while it maps libc, before any of daxo runs.
+  "-S -s 20;-H -s 64|nproc|40|message"
+  "-s 64|shim|5|message"
+  "-S -s 64|shim|5|listing"
+)
+
+# no_thread HOW ULIMITS: runs daxo on nest_paren.dxo with thread creation
+# refused, under the limits (ulimit options, ";" between calls).
+no_thread() {
+  local how=$1 lims="ulimit ${2//;/; ulimit }"
+  if [ "$how" == shim ]; then
+    DAXO_FAIL_THREADS=1 LD_PRELOAD=$shim bash -c "$lims; exec '$daxo' nest_paren.dxo" >out 2>err
+  elif [ "$(id -u)" -eq 0 ]; then
+    setpriv --reuid=65534 --regid=65534 --clear-groups bash -c "$lims; ulimit -u 1; exec '$daxo' nest_paren.dxo" >out 2>err
+  else
+    bash -c "$lims; ulimit -u 1; exec '$daxo' nest_paren.dxo" >out 2>err
+  fi
+}
+
+row_no_thread() {
+  if nm -D "$daxo" 2>/dev/null | grep -q __asan_init || nm "$daxo" 2>/dev/null | grep -q __asan_init; then
+    skip_row "a sanitizer's runtime must be loaded before the shim"
+    return
+  fi
+  [ "$(id -u)" -ne 0 ] || command -v setpriv >/dev/null || { skip_row "setpriv is not installed"; return; }
+  make_nest paren
+  "$daxo" nest_paren.dxo >nest_paren.want 2>/dev/null || fail_row "undisturbed run failed" || return
+  # The unprivileged user reads the source from here.
+  chmod a+rx "$tmp"
+  local ok=1 c lims how runs want i bad
+  for c in "${no_thread_cases[@]}"; do
+    IFS='|' read -r lims how runs want <<<"$c"
+    for ((i = 0; i < runs; i++)); do
+      no_thread "$how" "$lims"
+      status=$?
+      bad=""
+      if [ "$want" == message ]; then
+        [ "$status" -eq 1 ] && [ ! -s out ] && grep -Eq "$stack_message" err && [ "$(wc -l <err)" -eq 1 ] ||
+          bad="status $status, $(wc -c <out) bytes out, stderr '$(head -c 120 err)'"
+      else
+        [ "$status" -eq 0 ] && [ ! -s err ] && cmp -s out nest_paren.want ||
+          bad="status $status, $(wc -c <out) bytes out, stderr '$(head -c 120 err)'"
+      fi
+      if [ -n "$bad" ]; then
+        echo "  ulimit $lims, thread refused ($how), run $((i + 1)): $bad"
+        ok=0
+        break
+      fi
+    done
+  done
+  [ "$ok" -eq 1 ]
+}
+
+# ---------------------------------------------------------------------------
+# A soft stack limit too low for the parse, under address-space limits: the
+# stack the parse runs on is had in full before it starts, so every run is
+# the listing (with whatever "Out of memory error" lines the front end
+# writes), or "Out of memory" and status 1 before it; 127 when the loader
+# cannot start daxo at all. Never a crash halfway through a growth.
+row_stack_memory() {
+  [ -z "$unlimitable" ] || { skip_row "$unlimitable"; return; }
+  make_nest paren
+  local v listed=0 refused=0 unstarted=0 ok=1
+  for ((v = 2048; v <= 6144; v += 32)); do
+    (ulimit -S -s 24; ulimit -v "$v"; exec "$daxo" nest_paren.dxo >out 2>err)
+    status=$?
+    if [ "$status" -eq 0 ] && [ ! -s err ] && [ "$(sed -n 2p out)" == "DAXO COMPILATION: nest_paren.dxo" ] &&
+      grep -q '^Syntax tree:$' out; then
+      listed=$((listed + 1))
+    elif [ "$status" -eq 1 ] && [ ! -s out ] && [ "$(cat err)" == "Out of memory" ]; then
+      refused=$((refused + 1))
+    elif [ "$status" -eq 127 ] && [ ! -s out ]; then
+      unstarted=$((unstarted + 1))
+    else
+      echo "  ulimit -S -s 24 -v $v: status $status, $(wc -c <out) bytes out, stderr '$(head -c 120 err)'"
+      ok=0
+      break
+    fi
+  done
+  [ "$ok" -eq 0 ] || [ "$listed" -gt 0 ] || { echo "  not listed under any limit up to 6144 KiB"; ok=0; }
+  echo "  limits 2048..6144 KiB: $listed listed, $refused out of memory, $unstarted could not start"
+  [ "$ok" -eq 1 ]
+}
+
+rows=(printer_oom read_errors nesting_stack long_name no_thread stack_memory)
 [ $# -gt 0 ] && rows=("$@")
 for r in "${rows[@]}"; do
   "row_$r"

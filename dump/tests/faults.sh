@@ -1,0 +1,236 @@
+#!/usr/bin/env bash
+# daxo-dump under resource faults. Each run must end with the output and
+# status of an undisturbed run, or with one line "daxo-dump: MESSAGE" on
+# standard error and status 2: never an abort (134), a crash (139, 133), a
+# hang, or status 0 or 1 with output lost. Rows:
+#   alloc:   every allocation of a few programs in every format failed in
+#            turn (the Nth alone, and the Nth with all after it), through
+#            the LD_PRELOAD library SHIM (tests/fail_alloc.cpp);
+#   address: address-space limits around the least that each format needs;
+#   svg:     the picture under address-space limits, over a wide range;
+#   stack:   ulimit -s 16, 32 and 64 on 999, 1000 and 1001 levels of each
+#            kind of nesting, in every format;
+#   source:  a source over the size limit, from a file and from a pipe.
+#   faults.sh DAXO_DUMP SHIM SVG(ON|OFF) [ROW...]
+set -u
+[ $# -ge 3 ] || { echo "usage: $0 DAXO_DUMP SHIM SVG [ROW...]" >&2; exit 2; }
+dump=$(realpath "$1") shim=$(realpath "$2") svg=$3
+shift 3
+work=$(mktemp -d)
+trap 'rm -rf -- "$work"' EXIT
+cd "$work" || exit 2
+limit=${FAULTS_TIMEOUT:-60}
+# A sanitizer's runtime must be loaded before the shim and reserves terabytes
+# of shadow memory (no ulimit -v); a coverage build writes its counters at
+# exit, on the main thread's stack, and that write can crash once memory ran
+# out or under a small stack while daxo-dump itself was ending cleanly.
+unfit=""
+if nm -D "$dump" 2>/dev/null | grep -q __asan_init || nm "$dump" 2>/dev/null | grep -q __asan_init; then
+  unfit="a sanitizer build cannot run under the shim or ulimit -v"
+elif nm "$dump" 2>/dev/null | grep -q __gcov_dump; then
+  unfit="a coverage build's exit-time counter dump can crash under these limits"
+fi
+
+formats=(--tree=json --tree=sexp --tree=dot --tokens=json --tokens=text --errors=json --errors=text)
+[ "$svg" = ON ] && formats+=(--tree=svg)
+
+python3 - <<'PY'
+with open("small.dxo", "w") as f:
+    f.write("int x, y;\nread x;\nif x < 10 then y := (x + 2) * 3 else write 'no' end;\nwrite y\n")
+with open("broken.dxo", "w") as f:
+    f.write("read x write x;\nwrite -1 @\nif x then\n")
+with open("sum.dxo", "w") as f:
+    f.write("write " + "+".join(["a"] * 20000) + "\n")
+for n in (999, 1000, 1001):
+    with open("paren%d.dxo" % n, "w") as f:
+        f.write("write " + "(" * n + "x" + ")" * n + "\n")
+    for kind, opens, closes in (("if", "if c then", "end"), ("repeat", "repeat", "until c"), ("do", "do", "while c")):
+        with open("%s%d.dxo" % (kind, n), "w") as f:
+            f.write("\n".join([opens] * n + ["x := 1"] + [closes] * n) + "\n")
+PY
+
+# accepted FORMAT WHAT WANT_STATUS: checks the run just made (out, err,
+# $status) against the undisturbed one (want.out, WANT_STATUS); prints why
+# not. Graphviz, in the child that draws, may say more on standard error
+# first, and where it cannot load its text stack it falls back to a picture
+# of its own (the undisturbed status, an SVG whole but not the same).
+accepted() {
+  local fmt=$1 what=$2 want=$3
+  if [ "$fmt" = --tree=svg ]; then
+    case $status in
+    2) tail -n 1 err | grep -q '^daxo-dump: ' && return 0 ;;
+    "$want") tail -c 7 out | grep -q '</svg>' && return 0 ;;
+    esac
+    echo "  $what: status $status, $(wc -c <out) bytes out, standard error '$(tail -c 200 err)'"
+    return 1
+  fi
+  case $status in
+  2)
+    [ "$(wc -l <err)" -eq 1 ] && grep -q '^daxo-dump: ' err && return 0
+    echo "  $what: status 2, standard error '$(head -c 200 err)'" ;;
+  "$want")
+    [ ! -s err ] && cmp -s out want.out && return 0
+    echo "  $what: status $status, $(wc -c <out) of $(wc -c <want.out) bytes out, $(cmp out want.out 2>&1 | head -n 1), standard error '$(head -c 200 err)'" ;;
+  *) echo "  $what: status $status, standard error '$(head -c 200 err)'" ;;
+  esac
+  return 1
+}
+
+# undisturbed FORMAT PROGRAM: the reference run, into want.out; prints its status.
+undisturbed() {
+  timeout "$limit" "$dump" "$1" "$2" >want.out 2>/dev/null
+  echo $?
+}
+
+# ---------------------------------------------------------------------------
+alloc_programs=(small.dxo broken.dxo)
+# SVG runs Graphviz's thousands of allocations in the child that draws; of
+# those, every SVG_STRIDE-th is failed (all of daxo-dump's own are).
+SVG_STRIDE=${SVG_STRIDE:-53}
+
+row_alloc() {
+  [ -z "$unfit" ] || { echo "  skipped: $unfit"; return 2; }
+  local ok=1 prog fmt want total own i mode runs=0
+  for prog in "${alloc_programs[@]}"; do
+    for fmt in "${formats[@]}"; do
+      want=$(undisturbed "$fmt" "$prog")
+      DAXO_COUNT_ALLOC=$work/count LD_PRELOAD=$shim "$dump" "$fmt" "$prog" >/dev/null 2>&1
+      total=$(cat count)
+      # Allocations before the first of Graphviz's: those all tried.
+      own=$total
+      [ "$fmt" = --tree=svg ] && own=400
+      for mode in "" 1; do
+        for ((i = 1; i <= total; i += (i < own ? 1 : SVG_STRIDE))); do
+          DAXO_FAIL_ALLOC=$i DAXO_FAIL_ALLOC_FROM=$mode LD_PRELOAD=$shim timeout "$limit" "$dump" "$fmt" "$prog" >out 2>err
+          status=$?
+          runs=$((runs + 1))
+          accepted "$fmt" "$fmt $prog, allocation $i${mode:+ and on} failed" "$want" || { ok=0; break; }
+        done
+      done
+    done
+  done
+  echo "  $runs runs"
+  [ "$ok" -eq 1 ]
+}
+
+# ---------------------------------------------------------------------------
+# The least address-space limit under which each format writes its whole
+# output for sum.dxo (20,000 terms) is searched for; from there downwards
+# every run must be accepted.
+row_address() {
+  [ -z "$unfit" ] || { echo "  skipped: $unfit"; return 2; }
+  local ok=1 fmt want lo hi mid v prog
+  for fmt in "${formats[@]}"; do
+    prog=sum.dxo
+    [ "$fmt" = --tree=svg ] && continue  # row svg
+    want=$(undisturbed "$fmt" "$prog")
+    lo=2048 hi=1048576
+    while [ $((hi - lo)) -gt 64 ]; do
+      mid=$(((lo + hi) / 2))
+      (ulimit -v "$mid"; exec timeout "$limit" "$dump" "$fmt" "$prog" >out 2>err)
+      status=$?
+      if [ "$status" -eq "$want" ] && cmp -s out want.out; then hi=$mid; else lo=$mid; fi
+    done
+    for ((v = hi + 256; v > hi - 2048 && v > 0; v -= 64)); do
+      (ulimit -v "$v"; exec timeout "$limit" "$dump" "$fmt" "$prog" >out 2>err)
+      status=$?
+      # The loader's own failure, before daxo-dump runs at all.
+      [ "$status" -eq 127 ] && grep -q -e 'error while loading' -e 'cannot allocate TLS' err && continue
+      accepted "$fmt" "$fmt $prog under ulimit -v $v" "$want" || { ok=0; break; }
+    done
+  done
+  [ "$ok" -eq 1 ]
+}
+
+# ---------------------------------------------------------------------------
+# The picture under address-space limits from where Graphviz cannot start
+# to where it draws as usual, for a small program and 1000 parentheses:
+# Graphviz may fail, crash or hang in the child that draws, never daxo-dump.
+row_svg() {
+  [ "$svg" = ON ] || { echo "  skipped: built without Graphviz"; return 2; }
+  [ -z "$unfit" ] || { echo "  skipped: $unfit"; return 2; }
+  local ok=1 prog want v drawn=0 refused=0
+  for prog in small.dxo paren1000.dxo; do
+    want=$(undisturbed --tree=svg "$prog")
+    for ((v = 16384; v <= 131072; v += 1536)); do
+      (ulimit -v "$v"; exec timeout "$limit" "$dump" --tree=svg "$prog" >out 2>err)
+      status=$?
+      [ "$status" -eq 127 ] && grep -q -e 'error while loading' -e 'cannot allocate TLS' err && continue
+      accepted --tree=svg "--tree=svg $prog under ulimit -v $v" "$want" || { ok=0; break; }
+      if [ "$status" -eq 0 ]; then drawn=$((drawn + 1)); else refused=$((refused + 1)); fi
+    done
+  done
+  echo "  $drawn drawn, $refused not drawn"
+  [ "$ok" -eq 1 ]
+}
+
+# ---------------------------------------------------------------------------
+# under_stack KIB FORMAT PROGRAM: runs daxo-dump under ulimit -s KIB, into
+# out, err and $status. Under 16 KiB the dynamic loader itself crashes now
+# and then while it maps libc, before any of daxo-dump runs (/bin/true: about
+# 1 start in 100); a run that died so is made again, up to 5 times. A crash
+# of daxo-dump's own depends on the input and comes back every time.
+under_stack() {
+  local try
+  for ((try = 0; try < 5; try++)); do
+    (ulimit -s "$1"; exec timeout "$limit" "$dump" "$2" "$3" >out 2>err) 2>/dev/null
+    status=$?
+    [ "$status" -eq 139 ] && [ "$1" -le 16 ] && [ ! -s out ] && [ ! -s err ] || return 0
+  done
+}
+
+row_stack() {
+  nm "$dump" 2>/dev/null | grep -q __gcov_dump && { echo "  skipped: $unfit"; return 2; }
+  local ok=1 kind n fmt want s
+  for kind in paren if repeat "do"; do
+    for n in 999 1000 1001; do
+      for fmt in "${formats[@]}"; do
+        want=$(undisturbed "$fmt" "$kind$n.dxo")
+        for s in 16 32 64; do
+          under_stack "$s" "$fmt" "$kind$n.dxo"
+          # Only a refusal the undisturbed run also makes (SVG of too large a tree) is a pass with status 2.
+          if [ "$status" -eq "$want" ] && cmp -s out want.out && { [ "$want" -eq 2 ] || [ ! -s err ]; }; then continue; fi
+          echo "  $fmt $kind$n.dxo under ulimit -s $s: status $status (undisturbed $want), $(wc -c <out) of $(wc -c <want.out) bytes, standard error '$(head -c 200 err)'"
+          ok=0
+        done
+      done
+    done
+  done
+  [ "$ok" -eq 1 ]
+}
+
+# ---------------------------------------------------------------------------
+row_source() {
+  local ok=1 mib=64
+  truncate -s $((mib * 1048576 + 1)) huge.dxo
+  local rows=(
+    "2|is larger than the $mib MiB|huge.dxo|--tokens=text huge.dxo"
+    "2|standard input is larger than the $mib MiB|/dev/zero|--tokens=text -"
+  )
+  local row want_status want_err input args
+  for row in "${rows[@]}"; do
+    IFS='|' read -r want_status want_err input args <<<"$row"
+    read -r -a argv <<<"$args"
+    timeout "$limit" "$dump" "${argv[@]}" <"$input" >out 2>err
+    status=$?
+    if [ "$status" -ne "$want_status" ] || ! grep -q "^daxo-dump: .*$want_err" err || [ -s out ]; then
+      echo "  daxo-dump $args: status $status, $(wc -c <out) bytes out, standard error '$(head -c 200 err)'"
+      ok=0
+    fi
+  done
+  [ "$ok" -eq 1 ]
+}
+
+rows=(alloc address svg stack source)
+[ $# -gt 0 ] && rows=("$@")
+pass=0 fail=0 skip=0
+for r in "${rows[@]}"; do
+  "row_$r"
+  case $? in
+  0) pass=$((pass + 1)); echo "ok   $r" ;;
+  2) skip=$((skip + 1)); echo "skip $r" ;;
+  *) fail=$((fail + 1)); echo "FAIL $r" ;;
+  esac
+done
+echo "$pass passed, $fail failed, $skip skipped"
+[ "$fail" -eq 0 ]
