@@ -20,13 +20,8 @@ const char CONTROL_PICTURE_DEL[] = "\xE2\x90\xA1";  // U+2421
 // escaped, control bytes shown as their Unicode pictures (U+2400 + byte) so
 // that the SVG made from it stays valid XML.
 void labelText(Text& out, const char* s) {
-    std::size_t length = std::strlen(s);
-    Text repaired;  // only a text with a stray byte is copied
-    std::string_view valid(s, length);
-    if (!isValidUtf8(s, length)) {
-        validUtf8(repaired, s, length);  // cut short when memory ran out, which the writer reports
-        valid = repaired;
-    }
+    Text repaired;  // cut short when memory ran out, which the writer reports
+    std::string_view valid = validUtf8View(s, repaired);
     for (unsigned char c : valid) {
         if (c == '"' || c == '\\') {
             out += '\\';
