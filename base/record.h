@@ -25,12 +25,14 @@ struct SourcePosition {
     long long offset;
 };
 
+// The two ints side by side, so that the record has no padding: a large
+// program has millions of tokens.
 struct TokenRecord {
     TokenType kind;
+    int listingLine;       // the number the listing's trace shows for it
     SourcePosition start;  // the token's first character (for TK_EOF, the end of input)
     SourcePosition end;    // just past its last character, where scanning went on
     const char* text;      // as displayed: tokenString up to its first zero byte
-    int listingLine;       // the number the listing's trace shows for it
 };
 
 // The tokens a node takes in: from the first token its rule consumed to the

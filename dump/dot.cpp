@@ -20,13 +20,8 @@ const char CONTROL_PICTURE_DEL[] = "\xE2\x90\xA1";  // U+2421
 // escaped, control bytes shown as their Unicode pictures (U+2400 + byte) so
 // that the SVG made from it stays valid XML.
 void labelText(Text& out, const char* s) {
-    std::size_t length = std::strlen(s);
-    Text repaired;  // only a text with a stray byte is copied
-    std::string_view valid(s, length);
-    if (!isValidUtf8(s, length)) {
-        validUtf8(repaired, s, length);  // cut short when memory ran out, which the writer reports
-        valid = repaired;
-    }
+    Text repaired;  // cut short when memory ran out, which the writer reports
+    std::string_view valid = validUtf8View(s, repaired);
     for (unsigned char c : valid) {
         if (c == '"' || c == '\\') {
             out += '\\';
@@ -115,15 +110,16 @@ bool boxesOf(const SyntaxNode* program, const Recording& rec, Array<TreeBox>& bo
     while (ok && nextEvent(walk, e)) {
         long long parent = open.empty() ? -1 : open.back();
         if (e.kind == WALK_ENTER) {
+            const NodeRecord* r = recordOf(index, e.node);
             ok = open.push(static_cast<long long>(boxes.size())) &&
-                 boxes.push({parent, e.depth, e.role, e.node, positionOf(index, e.node)});
+                 boxes.push({parent, e.depth, e.role, e.node, r != nullptr ? &r->at : nullptr, r});
         } else if (e.kind == WALK_LEAVE) {
             open.pop();
         } else if (e.kind == WALK_MISSING && !e.optional) {
-            ok = boxes.push({parent, e.depth, e.role, nullptr, nullptr});
+            ok = boxes.push({parent, e.depth, e.role, nullptr, nullptr, nullptr});
         }
     }
-    if (ok && boxes.empty()) ok = boxes.push({-1, 0, ROLE_ROOT, nullptr, nullptr});
+    if (ok && boxes.empty()) ok = boxes.push({-1, 0, ROLE_ROOT, nullptr, nullptr, nullptr});
     return ok && !dumpRanOutOfMemory();
 }
 

@@ -48,6 +48,8 @@ bool writeTraceJson(FILE* f, const Recording& rec, const char* fileName, JsonLay
 // One line per event, indented by the rules running, each rule with its
 // production and the lookahead, in the manner of a parser's trace listener.
 bool writeTraceText(FILE* f, const Recording& rec);
+// By event, the id of the node an exit returns; -1 for none and for other events.
+std::vector<long long> traceNodeIds(const Recording& rec);
 
 // The text of an error report, after "error: " in writeErrorsText.
 std::string errorMessage(const ErrorRecord& r);
@@ -61,6 +63,7 @@ struct TreeBox {
     int role;                  // what it is in its parent, named by treeRoleName
     const SyntaxNode* node;    // null for a missing part
     const SourcePosition* at;  // where the node was made, or null
+    const NodeRecord* record;  // the node's record (its id and span), or null
 };
 std::vector<TreeBox> listTreeBoxes(const SyntaxNode* program, const Recording& rec);
 // "root", "body", "names", "condition", ...; "unknown" past the last.

@@ -34,13 +34,8 @@ void quoted(TextOut& f, const char* s) {
         return;
     }
     f.put('"');
-    std::size_t length = std::strlen(s);
-    Text repaired;  // only a text with a stray byte is copied
-    std::string_view valid(s, length);
-    if (!isValidUtf8(s, length)) {
-        validUtf8(repaired, s, length);  // cut short when memory ran out, which the writer reports
-        valid = repaired;
-    }
+    Text repaired;  // cut short when memory ran out, which the writer reports
+    std::string_view valid = validUtf8View(s, repaired);
     const auto* p = reinterpret_cast<const unsigned char*>(valid.data());
     for (std::size_t i = 0; i < valid.size();) {
         std::size_t len = std::max<std::size_t>(utf8SequenceLength(p + i, valid.size() - i), 1);

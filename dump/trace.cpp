@@ -114,3 +114,14 @@ bool writeTraceText(FILE* f, const Recording& rec) {
     if (!rec.complete) std::fputs("note: memory ran out for the records; the trace is not complete\n", f);
     return std::fflush(f) == 0 && std::ferror(f) == 0 && !dumpRanOutOfMemory();
 }
+
+std::vector<long long> traceNodeIds(const Recording& rec) {
+    PositionIndex index = indexPositions(rec);
+    std::vector<long long> ids(rec.eventCount, -1);
+    for (std::size_t i = 0; i < rec.eventCount; ++i) {
+        const TraceEvent& e = rec.events[i];
+        const NodeRecord* r = e.kind == TRACE_EXIT && e.node != nullptr ? recordOf(index, e.node) : nullptr;
+        if (r != nullptr) ids[i] = r->id;
+    }
+    return ids;
+}

@@ -351,6 +351,13 @@ bool TextOut::finish() {
     return !failed && !dumpRanOutOfMemory() && std::fflush(file) == 0 && std::ferror(file) == 0;
 }
 
+std::string_view validUtf8View(const char* text, Text& repaired) {
+    std::size_t n = std::strlen(text);
+    if (isValidUtf8(text, n)) return {text, n};
+    validUtf8(repaired, text, n);
+    return {repaired.data(), repaired.size()};
+}
+
 bool isValidUtf8(const char* text, std::size_t n) {
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     for (std::size_t i = 0; i < n;) {

@@ -146,6 +146,9 @@ constexpr char REPLACEMENT[] = "\xEF\xBF\xBD";  // U+FFFD, for a byte that is no
 std::size_t utf8SequenceLength(const unsigned char* p, std::size_t n);
 // Whether the n bytes at text are valid UTF-8, as most texts are: those go out as they are.
 bool isValidUtf8(const char* text, std::size_t n);
+// text itself when it is valid UTF-8, else its repair (as validUtf8) made
+// in `repaired`: only a text with a stray byte is copied.
+std::string_view validUtf8View(const char* text, Text& repaired);
 // out made text, with every byte that is not part of valid UTF-8 replaced
 // by U+FFFD; false when memory ran out.
 bool validUtf8(Text& out, const char* text, std::size_t length);

@@ -31,7 +31,10 @@ enum Part : int {
     PART_DOT = 4,
     PART_KIND_NAMES = 5,  // JSON, made once: a token of every kind
     PART_ROLE_NAMES = 6,  // the roles of the boxes, one a line; made once
-    PART_COUNT = 7,
+    PART_TRACE = 7,       // a table: the events of the parse, after daxo_trace
+    PART_NODES = 8,       // a table: the traced run's nodes by id
+    PART_RULES = 9,       // JSON: the traced run's trace without its events, for the productions
+    PART_COUNT = 10,
 };
 
 // The buffers of the last run, written only by the functions below.
@@ -321,7 +324,8 @@ bool makeErrorTable(std::size_t shown) {
 }
 
 // Boxes: parent, depth, role, missing (0 or 1), offset, line and column of
-// the node's token (-1, 0, 0 when unknown), and the label.
+// the node's token (-1, 0, 0 when unknown), the node's id and the offsets of
+// its span (-1 when unknown), and the label.
 bool makeBoxTable() {
     lastBoxes = listTreeBoxes(lastProgram, recording());
     std::vector<std::string_view> lines = treeLines();
@@ -336,7 +340,7 @@ bool makeBoxTable() {
         textBytes += lastLabels[i].size();
     }
     Table t{};
-    if (!startTable(PART_BOXES, t, lastBoxes.size(), 8, textBytes)) return false;
+    if (!startTable(PART_BOXES, t, lastBoxes.size(), 11, textBytes)) return false;
     for (std::size_t i = 0; i < lastBoxes.size(); ++i) {
         const TreeBox& b = lastBoxes[i];
         setField(t, i, 0, b.parent);
@@ -346,6 +350,10 @@ bool makeBoxTable() {
         setField(t, i, 4, b.at != nullptr ? b.at->offset : -1);
         setField(t, i, 5, b.at != nullptr ? b.at->line : 0);
         setField(t, i, 6, b.at != nullptr ? b.at->column : 0);
+        const NodeRecord* r = b.record;
+        setField(t, i, 7, r != nullptr ? r->id : -1);
+        setField(t, i, 8, r != nullptr ? r->span.start.offset : -1);
+        setField(t, i, 9, r != nullptr ? r->span.end.offset : -1);
         setText(t, i, lastLabels[i]);
     }
     return true;
@@ -374,9 +382,91 @@ bool writeDot(FILE* out) {
     return writeTreeDot(out, lastProgram, recording(), &labels);
 }
 
+// The events of the parse: kind, rule, choice, ok, lookahead token, item
+// (the node made or returned, or the error) and the listing's length then.
+bool makeTraceTable() {
+    const Recording& rec = recording();
+    std::vector<long long> returned = traceNodeIds(rec);
+    Table t{};
+    if (!startTable(PART_TRACE, t, rec.eventCount, 8, 0)) return false;
+    for (std::size_t i = 0; i < rec.eventCount; ++i) {
+        const TraceEvent& e = rec.events[i];
+        long long item = e.kind == TRACE_EXIT ? returned[i] : e.item;
+        setField(t, i, 0, e.kind);
+        setField(t, i, 1, e.rule);
+        setField(t, i, 2, e.choice);
+        setField(t, i, 3, e.ok ? 1 : 0);
+        setField(t, i, 4, e.token);
+        setField(t, i, 5, item);
+        setField(t, i, 6, static_cast<long long>(e.listing));
+        setField(t, i, 7, 0);
+    }
+    return true;
+}
+
+// The nodes by id: the offsets of the token current when each was made and
+// of its span.
+bool makeNodeTable() {
+    const Recording& rec = recording();
+    Table t{};
+    if (!startTable(PART_NODES, t, rec.nodeCount, 4, 0)) return false;
+    for (std::size_t i = 0; i < rec.nodeCount; ++i) {
+        const NodeRecord& r = rec.nodes[i];
+        setField(t, i, 0, r.at.offset);
+        setField(t, i, 1, r.span.start.offset);
+        setField(t, i, 2, r.span.end.offset);
+        setField(t, i, 3, 0);
+    }
+    return true;
+}
+
+// A stream that takes everything and keeps nothing: the traced run's
+// listing, which is counted but not wanted (the module has no /dev/null).
+ssize_t dropBytes(void*, const char*, std::size_t length) { return static_cast<ssize_t>(length); }
+
+FILE* openDrop() {
+    cookie_io_functions_t io = {nullptr, dropBytes, nullptr, nullptr};
+    return fopencookie(nullptr, "w", io);
+}
+
+// The productions: the trace's JSON of a recording without events.
+bool writeRules(FILE* out) {
+    Recording rec{};
+    rec.complete = true;
+    return writeTraceJson(out, rec, "");
+}
+
 }  // namespace
 
 extern "C" {
+
+// Runs the front end over the source again, recording the trace of the parse
+// (and the nodes, for their spans), with the listing counted but kept
+// nowhere: PART_TRACE, PART_NODES and PART_RULES. The tokens and the errors
+// are those of daxo_run over the same bytes. Returns 0 when all was made.
+__attribute__((used)) int daxo_trace(const char* bytes, std::size_t length, const char* name) {
+    char* full = completeFileName(name);
+    if (full == nullptr) return 1;
+    FILE* drop = openDrop();
+    if (drop == nullptr) {
+        std::free(full);
+        return 1;
+    }
+    FrontEndInput input = {nullptr, bytes, length, full};
+    FrontEndResult result = runFrontEnd(input, {drop, static_cast<RecordSet>(RECORD_ALL | RECORD_TRACE)});
+    std::fclose(drop);
+    std::free(full);
+    // The last run's tree is gone with this run: no boxes or picture of it now.
+    lastProgram = result.program;
+    lastBoxes.clear();
+    lastLabels.clear();
+    bool ok = recording().complete;
+    ok = makeTraceTable() && ok;
+    ok = makeNodeTable() && ok;
+    ok = capturePart(PART_RULES, writeRules) && ok;
+    return ok ? 0 : 1;
+}
+
 
 // Runs the front end over length bytes as the file `name` (completed with
 // ".dxo" as daxo completes it); of the errors, the first maxErrors are kept

@@ -2,7 +2,7 @@
 // from the same sources as daxo) off the page's thread, so typing stays
 // smooth. It loads the front end alone; pictures have a worker of their own.
 import createDaxo from "daxo-wasm";
-import { readTable, kindNamesOf, buffersOf, TOKEN_FIELDS, ERROR_FIELDS, BOX_FIELDS } from "./tables.js";
+import { readTable, kindNamesOf, buffersOf, TOKEN_FIELDS, ERROR_FIELDS, BOX_FIELDS, TRACE_FIELDS, NODE_FIELDS } from "./tables.js";
 import { utf8Change } from "./bytes.js";
 
 // Numbers of the parts, as web/entry.cpp names them.
@@ -12,6 +12,9 @@ const PART_BOXES = 3;
 const PART_DOT = 4;
 const PART_KIND_NAMES = 5;
 const PART_ROLE_NAMES = 6;
+const PART_TRACE = 7;
+const PART_NODES = 8;
+const PART_RULES = 9;
 
 // The module's memory past which it is dropped after a run (bytes).
 const MEMORY_KEPT = 256 * 1024 * 1024;
@@ -173,8 +176,42 @@ function forgetListing() {
   return null;
 }
 
+// The trace of the parse of the bytes (for the stepper): the events, the
+// nodes by id and the productions. The tokens and errors are the run's.
+async function trace(msg) {
+  const m = await frontEnd();
+  const t0 = performance.now();
+  const src = toHeap(m, msg.bytes);
+  const name = toHeap(m, new TextEncoder().encode(msg.name + "\0"));
+  if (src === 0 || name === 0) throw new Error("out of memory for the source");
+  const status = m._daxo_trace(src, msg.bytes.length, name);
+  m._free(src);
+  m._free(name);
+  const result = {
+    status,
+    events: readTable(partBytes(m, PART_TRACE), TRACE_FIELDS),
+    nodes: readTable(partBytes(m, PART_NODES), NODE_FIELDS),
+    rules: partJson(m, PART_RULES).rules,
+    kindNames: names.kinds,
+    traceMs: performance.now() - t0,
+  };
+  // The run's last listing is no longer the module's: the next run sends it whole.
+  forgetListing();
+  if (m.HEAPU8.length > MEMORY_KEPT) daxo = null;
+  return result;
+}
+
 self.onmessage = async (event) => {
   const msg = event.data;
+  if (msg.type === "trace") {
+    try {
+      const result = await trace(msg);
+      self.postMessage({ id: msg.id, ok: true, ...result }, buffersOf(result.events, result.nodes));
+    } catch (err) {
+      self.postMessage({ id: msg.id, ok: false, error: String((err && err.message) || err) });
+    }
+    return;
+  }
   try {
     const result = await run(msg);
     const transfer = buffersOf(result, result.tokens, result.errors, result.boxes);

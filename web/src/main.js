@@ -30,6 +30,7 @@ import DRAW_WORKER_SOURCE from "daxo-draw-worker-source";
 import EXAMPLES from "daxo-examples";
 // The compare view builds its own pane and reads the page through window.daxoPlayground.
 import "./compare.js";
+import { makeStepper } from "./stepper.js";
 
 // Trees up to this many boxes are drawn as you type; larger ones on request.
 const AUTO_DRAW_LIMIT = 1500;
@@ -59,6 +60,7 @@ const program = { name: "sample.dxo", bytes: new Uint8Array(0), fromBytes: true 
 let last = null;
 let forceDraw = false;
 let currentToken = -1; // the token under the editor's cursor, -1 for none
+let currentBox = -1; // the innermost box whose node's span holds the cursor, -1 for none
 let svgText = null;
 
 // ---- workers: one for the front end, one for pictures ----
@@ -168,7 +170,11 @@ let loading = false;
 // The time of the last edit, for the picture's pause.
 let lastEdit = 0;
 
+// Called on every change to the program (the stepper's replay ends there).
+const changeListeners = [];
+
 function onEditorUpdate(update) {
+  if (update.docChanged) for (const f of changeListeners) f();
   if (update.docChanged && !loading) {
     program.fromBytes = false;
     program.bytes = encoder.encode(update.state.doc.toString());
@@ -407,9 +413,13 @@ function selectRange(range, keepFocus = false) {
 
 // ---- the tree: outline and picture ----
 
-// A box's source: its node's token; for a missing part, its parent's.
+// A box's source: its node's span (for a missing part, its parent's), or
+// the node's token when the span is unknown or empty.
 function boxRange(boxes, i) {
   if (boxes.at[i] < 0 && boxes.parent[i] >= 0) i = boxes.parent[i];
+  if (boxes.spanStart[i] >= 0 && boxes.spanEnd[i] > boxes.spanStart[i]) {
+    return { from: charOf(boxes.spanStart[i]), to: charOf(boxes.spanEnd[i]) };
+  }
   return boxes.at[i] >= 0 ? tokenRange(boxes.at[i]) : { from: 0, to: 0 };
 }
 
@@ -678,22 +688,32 @@ function followCursor(state, redraw = false) {
   // The last token starting at or before the cursor, if the cursor is in it or at its end.
   let found = tokenFrom(byte + 1) - 1;
   if (found >= 0 && last.tokens.end[found] < byte) found = -1;
-  if (found === currentToken && !redraw) return;
-  const moved = found !== currentToken;
+  const node = innermostBox(byte);
+  if (found === currentToken && node === currentBox && !redraw) return;
+  const moved = found !== currentToken || node !== currentBox;
   currentToken = found;
+  currentBox = node;
   revealToken(found);
   markCurrentBoxes(moved);
 }
 
-// Marks the boxes made at the current token, in the outline and the picture,
-// and brings the first into view when the cursor moved.
+// The innermost box whose node's span holds the byte (its end included), or -1.
+function innermostBox(byte) {
+  const boxes = last && last.boxes;
+  let best = -1;
+  if (!boxes) return best;
+  for (let i = 0; i < boxes.count; i++) {
+    if (boxes.missing[i] || boxes.spanStart[i] < 0 || boxes.spanStart[i] > byte || boxes.spanEnd[i] < byte) continue;
+    if (best < 0 || boxes.depth[i] > boxes.depth[best]) best = i;
+  }
+  return best;
+}
+
+// Marks the innermost box around the cursor, in the outline and the picture,
+// and brings it into view when the cursor moved.
 function markCurrentBoxes(scroll) {
   const set = new Set();
-  if (last && last.boxes && currentToken >= 0) {
-    const offset = last.tokens.start[currentToken];
-    const boxes = last.boxes;
-    for (let i = 0; i < boxes.count; i++) if (boxes.at[i] === offset) set.add(i);
-  }
+  if (last && last.boxes && currentBox >= 0 && currentBox < last.boxes.count) set.add(currentBox);
   if (last && last.boxes) outline.markCurrent(set);
   picture.markCurrent(set, scroll);
   if (scroll && set.size) outline.reveal(set.values().next().value, true);
@@ -890,4 +910,12 @@ window.daxoPlayground = {
   settled: () => last !== null && viewsFor === last && front.idle() && program.bytes.length === last.bytes.length && program.bytes.every((b, i) => b === last.bytes[i]),
   selectPane,
   selectTab,
+  charOf,
+  onChange: (f) => changeListeners.push(f),
 };
+
+// The stepper, beside the listing.
+const stepper = makeStepper(window.daxoPlayground);
+document.querySelector("#middle .pane-head").append(stepper.button);
+$("listing").before(stepper.panel);
+window.daxoPlayground.stepper = stepper;

@@ -18,7 +18,11 @@ export function readTable(bytes, names) {
 
 export const TOKEN_FIELDS = ["kind", "line", "column", "start", "end", "textEnd"];
 export const ERROR_FIELDS = ["kind", "line", "column", "offset", "textEnd"];
-export const BOX_FIELDS = ["parent", "depth", "role", "missing", "at", "line", "column", "textEnd"];
+export const BOX_FIELDS = ["parent", "depth", "role", "missing", "at", "line", "column", "node", "spanStart", "spanEnd", "textEnd"];
+// The trace of the parse (daxo_trace): one row per event; item is the node
+// made or returned, or the error's number; listing the listing's length then.
+export const TRACE_FIELDS = ["kind", "rule", "choice", "ok", "token", "item", "listing", "textEnd"];
+export const NODE_FIELDS = ["at", "spanStart", "spanEnd", "textEnd"];
 
 // Row i's text; each byte that starts no valid UTF-8 sequence becomes U+FFFD.
 export function rowText(table, i) {

@@ -310,11 +310,11 @@ function selectedText() {
   });
 }
 
-test("clicking a node selects its token's source; the cursor marks token and node", async () => {
+test("clicking a node selects its span; the cursor marks token and node", async () => {
   const source = "int x;\nread x;\nif 0 < x then write x end\n";
   await openProgram(page, pageUrl(html, "link.dxo", Buffer.from(source)));
   await waitForPicture(page);
-  for (const [label, token] of [["If", "if"], ["Op: <", "<"], ["Const: Integer: 0", "0"], ["Read: x", "read"]]) {
+  for (const [label, token] of [["If", "if 0 < x then write x end"], ["Op: <", "0 < x"], ["Const: Integer: 0", "0"], ["Read: x", "read x"]]) {
     const boxes = await page.$$("#picture g.node");
     let clicked = false;
     for (const g of boxes) {

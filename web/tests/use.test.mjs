@@ -314,10 +314,12 @@ test("the keyboard alone opens a file, moves through the outline and the errors,
   });
   assert.equal(row.box, 3);
   await p.keyboard.press("Enter");
+  // The source of the node: its span, or its token where the span is empty.
   const boxToken = await p.evaluate((i) => {
     const { last } = window.daxoPlayground;
     let b = i;
     if (last.boxes.at[b] < 0) b = last.boxes.parent[b];
+    if (last.boxes.spanEnd[b] > last.boxes.spanStart[b]) return new TextDecoder().decode(last.bytes.slice(last.boxes.spanStart[b], last.boxes.spanEnd[b]));
     const t = [...last.tokens.start].indexOf(last.boxes.at[b]);
     return new TextDecoder().decode(last.bytes.slice(last.tokens.start[t], last.tokens.end[t]));
   }, row.box);
@@ -344,5 +346,48 @@ test("the keyboard alone opens a file, moves through the outline and the errors,
   const start = lines.slice(0, Number(at[1]) - 1).reduce((n, l) => n + l.length + 1, 0) + Number(at[2]) - 1;
   const selected = await selection();
   assert.ok(selected.length > 0 && source.slice(start, start + selected.length) === selected, `selected ${JSON.stringify(selected)} for ${second}`);
+  await p.close();
+});
+
+test("the picture zooms, fits the pane and scrolls to the node under the cursor", async () => {
+  const p = await browser.newPage();
+  await p.setViewport({ width: 1280, height: 800 });
+  // A tree wider and taller than its pane at full size.
+  const source = "int x;\n" + Array.from({ length: 40 }, (_, i) => `x := x + ${i} * (x - ${i});`).join("\n") + "\nwrite x\n";
+  await openProgram(p, pageUrl(html, "wide.dxo", Buffer.from(source)));
+  await p.waitForFunction(() => window.__daxoEvents.some((e) => e.kind === "daxo-picture"), { timeout: 30000 });
+  const size = () =>
+    p.evaluate(() => {
+      const svg = document.querySelector("#picture svg").getBoundingClientRect();
+      const pane = document.getElementById("picture-pane");
+      return { width: svg.width, height: svg.height, paneWidth: pane.clientWidth, paneHeight: pane.clientHeight };
+    });
+  await p.click("#zoom-reset");
+  const full = await size();
+  assert.ok(full.width > full.paneWidth, "the tree fits at 100% already");
+  await p.click("#zoom-in");
+  const bigger = await size();
+  assert.ok(Math.abs(bigger.width / full.width - 1.25) < 0.01, `zoom in: ${full.width} to ${bigger.width}`);
+  await p.click("#zoom-fit");
+  const fitted = await size();
+  assert.ok(fitted.width <= fitted.paneWidth && fitted.height <= fitted.paneHeight, JSON.stringify(fitted));
+  // At 100%, the cursor on the last line's "write" brings its box into the pane.
+  await p.click("#zoom-reset");
+  await p.evaluate(() => {
+    const { view } = window.daxoPlayground;
+    view.dispatch({ selection: { anchor: view.state.doc.line(view.state.doc.lines - 1).from + 1 } });
+  });
+  const inView = await p.waitForFunction(
+    () => {
+      const g = document.querySelector("#picture g.node.current");
+      if (!g) return false;
+      const r = g.getBoundingClientRect();
+      const v = document.getElementById("picture-pane").getBoundingClientRect();
+      return r.left >= v.left && r.right <= v.right && r.top >= v.top && r.bottom <= v.bottom;
+    },
+    { timeout: 5000 },
+  );
+  assert.ok(await inView.jsonValue());
+  assert.equal(await p.$eval("#picture g.node.current text", (t) => t.textContent), "Write");
   await p.close();
 });

@@ -1,0 +1,70 @@
+// The stepper's speed in headless Chromium (a benchmark, not a test): the
+// time from opening the stepper to a trace ready to step through (the
+// traced run in the worker, the tables' way to the page, the index of the
+// events) for programs of 100 and 1,000 lines, the first time (the
+// worker's module loads then) and again; and the time of one step (forward,
+// back, and a jump with the slider) with the layout it causes, median and
+// slowest.
+//   node web/stepper-bench.mjs [PAGE]     (bash web/build.sh first)
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { launch, pageUrl, openProgram } from "./tests/browser.mjs";
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
+const html = process.argv[2] || path.join(root, "build-web", "daxo-playground.html");
+
+// A program of about `lines` lines, as web/bench.mjs makes them.
+function programOfLines(lines) {
+  const out = ["{ bench }", "int a, b, c, i;"];
+  for (let i = 0; out.length < lines - 1; i++) {
+    out.push(i % 7 === 0 ? "read a;" : i % 5 === 0 ? `if a < ${i} then b := b + ${i} * c else c := (a - b) / 2 end;` : `a := a + b * ${i} - (c + ${i});`);
+  }
+  out.push("write a");
+  return out.join("\n") + "\n";
+}
+
+function summary(times) {
+  const sorted = [...times].sort((x, y) => x - y);
+  return `median ${sorted[sorted.length >> 1].toFixed(2)} ms, slowest ${sorted[sorted.length - 1].toFixed(2)} ms`;
+}
+
+const { browser, close } = await launch();
+try {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 800 });
+  for (const lines of [100, 1000]) {
+    await openProgram(page, pageUrl(html, "bench.dxo", Buffer.from(programOfLines(lines))));
+    const records = [];
+    for (let round = 0; round < 4; round++) {
+      if (round > 0) await page.click("#stepper-button"); // closes it
+      await page.click("#stepper-button");
+      await page.waitForFunction(() => window.daxoPlayground.stepper.state().count > 0, { timeout: 60000 });
+      records.push(await page.evaluate(() => window.daxoPlayground.stepper.state().recordMs));
+    }
+    const events = await page.evaluate(() => window.daxoPlayground.stepper.state().count);
+    console.log(`${lines} lines, ${events} events: trace ready ${records[0].toFixed(0)} ms the first time, then ${records.slice(1).map((t) => t.toFixed(0)).join(", ")} ms`);
+    // Each step measured with the layout it causes (the editor applies its
+    // marks as it is told, and the panel's text is laid out when read).
+    const steps = await page.evaluate(async (n) => {
+      const s = window.daxoPlayground.stepper;
+      const frame = () => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+      const layout = () => document.getElementById("stepper").getBoundingClientRect().height + window.daxoPlayground.view.contentDOM.getBoundingClientRect().height;
+      const out = { forward: [], back: [], jump: [] };
+      s.go(Math.floor(s.state().count / 2));
+      await frame();
+      for (const [kind, act] of [["forward", () => s.actions.forward()], ["back", () => s.actions.back()], ["jump", () => s.go(Math.floor(Math.random() * s.state().count))]]) {
+        for (let k = 0; k < n; k++) {
+          const t0 = performance.now();
+          act();
+          layout();
+          out[kind].push(performance.now() - t0);
+          await frame();
+        }
+      }
+      return out;
+    }, 60);
+    for (const kind of ["forward", "back", "jump"]) console.log(`  one step ${kind}: ${summary(steps[kind])}`);
+  }
+} finally {
+  await close();
+}

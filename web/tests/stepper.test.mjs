@@ -1,0 +1,198 @@
+// The stepper in headless Chromium: stepping to the end and back on the
+// sample and the mistakes example, the page's rule stack, marked lookahead
+// and listing at each step are those replayed from daxo-dump --trace=json
+// (with --tokens=json and daxo's own listing); the controls and keys move as
+// they say; and clicking a box selects its node's whole span.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { launch, pageUrl, openProgram, waitForPicture } from "./browser.mjs";
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
+const html = path.resolve(process.env.PLAYGROUND || path.join(root, "build-web", "daxo-playground.html"));
+const daxo = path.resolve(process.env.DAXO || path.join(root, "build", "daxo"));
+const daxoDump = path.join(path.dirname(daxo), "dump", "daxo-dump");
+const missing = !fs.existsSync(daxoDump) && `no daxo-dump at ${daxoDump}`;
+
+let close;
+let page;
+
+before(async () => {
+  assert.ok(fs.existsSync(html), `no page at ${html} (bash web/build.sh)`);
+  let browser;
+  ({ browser, close } = await launch());
+  page = await browser.newPage();
+  page.on("pageerror", (e) => {
+    throw new Error("error in the page: " + e.message);
+  });
+});
+
+after(async () => {
+  if (close) await close();
+});
+
+function dump(option, dir, name) {
+  // Exit status 1 means the source has errors; the document is written all the same.
+  try {
+    return JSON.parse(execFileSync(daxoDump, [option, name], { cwd: dir, encoding: "utf8" }));
+  } catch (e) {
+    if (e.status === 1) return JSON.parse(e.stdout);
+    throw e;
+  }
+}
+
+// What each step must show, replayed from the trace: the rules running
+// (innermost first), the lookahead's source text (without line breaks, as
+// the editor's marks hold it) and the listing as far as it was written.
+function replay(file) {
+  const dir = path.dirname(file);
+  const name = path.basename(file);
+  const source = fs.readFileSync(file);
+  const trace = dump("--trace=json", dir, name);
+  const tokens = dump("--tokens=json", dir, name).tokens;
+  const listing = execFileSync(daxo, [name], { cwd: dir });
+  const stack = [];
+  return trace.events.map((e) => {
+    if (e.kind === "enter") stack.unshift(e.rule);
+    if (e.kind === "exit") stack.shift();
+    const t = e.token === null ? null : tokens[e.token];
+    const text = t ? source.subarray(t.start.offset, t.end.offset).toString("utf8").replace(/[\r\n]/g, "") : "";
+    return { stack: [...stack], lookahead: text, listing: listing.subarray(0, e.listing).toString("utf8") };
+  });
+}
+
+async function openStepper(file) {
+  await openProgram(page, pageUrl(html, path.basename(file), fs.readFileSync(file)));
+  await page.click("#stepper-button");
+  await page.waitForFunction(() => window.daxoPlayground.stepper.state().count > 0, { timeout: 30000 });
+}
+
+// Every step's state as the page shows it, stepping with the stepper's action.
+function walk(action, steps) {
+  return page.evaluate(
+    (action, steps) => {
+      const s = window.daxoPlayground.stepper;
+      const seen = [];
+      for (let k = 0; k < steps; k++) {
+        s.actions[action]();
+        const { at, stack, lookahead, listing } = s.state();
+        seen.push({ at, stack, lookahead: lookahead.replace(/[\r\n]/g, ""), listing });
+      }
+      return seen;
+    },
+    action,
+    steps,
+  );
+}
+
+for (const example of ["sample.dxo", "mistakes.dxo"]) {
+  test(`stepping to the end and back on ${example} shows the replayed trace`, { skip: missing }, async () => {
+    const file = path.join(root, "examples", example);
+    const want = replay(file);
+    await openStepper(file);
+    assert.equal(await page.evaluate(() => window.daxoPlayground.stepper.state().count), want.length);
+    const forward = await walk("forward", want.length);
+    forward.forEach((s, i) => {
+      assert.equal(s.at, i);
+      assert.deepEqual(s.stack, want[i].stack, `stack at event ${i}`);
+      assert.equal(s.lookahead, want[i].lookahead, `lookahead at event ${i}`);
+      assert.equal(s.listing, want[i].listing, `listing at event ${i}`);
+    });
+    const back = await walk("back", want.length);
+    back.forEach((s, k) => {
+      const i = want.length - 2 - k;
+      assert.equal(s.at, i);
+      if (i < 0) {
+        assert.deepEqual(s.stack, []);
+        assert.equal(s.listing, "");
+        return;
+      }
+      assert.deepEqual(s.stack, want[i].stack, `stack at event ${i}, stepping back`);
+      assert.equal(s.lookahead, want[i].lookahead, `lookahead at event ${i}, stepping back`);
+      assert.equal(s.listing, want[i].listing, `listing at event ${i}, stepping back`);
+    });
+  });
+}
+
+test("the keys and the controls move as they say; repairs are marked in the editor", { skip: missing }, async () => {
+  const file = path.join(root, "examples", "mistakes.dxo");
+  const want = replay(file);
+  await openStepper(file);
+  const state = () => page.evaluate(() => window.daxoPlayground.stepper.state());
+  await page.focus("#stepper");
+  await page.keyboard.press("ArrowRight");
+  await page.keyboard.press("ArrowRight");
+  assert.equal((await state()).at, 1);
+  // Step over from the first rule entered below parse runs to that rule's exit.
+  await page.keyboard.press("ArrowRight");
+  let s = await state();
+  const depth = s.stack.length;
+  await page.keyboard.press("ArrowDown");
+  s = await state();
+  assert.equal(s.stack.length, depth - 1, "over ends at the exit of the rule running");
+  assert.deepEqual(s.stack, want[s.at].stack);
+  await page.keyboard.press("End");
+  s = await state();
+  assert.equal(s.at, want.length - 1);
+  assert.deepEqual(s.stack, []);
+  // At the end every repair is marked: the pretended tokens and the skipped ones.
+  const missingMarks = await page.$$eval(".cm-daxo-missing", (els) => els.map((e) => e.textContent));
+  const pretended = dump("--errors=json", path.dirname(file), path.basename(file)).errors.filter((e) => e.repair === "pretended");
+  assert.equal(missingMarks.filter((t) => t.startsWith("MISSING")).length, pretended.length);
+  assert.ok((await page.$$(".cm-daxo-skipped")).length > 0, "a skipped token is marked");
+  await page.keyboard.press("Home");
+  assert.equal((await state()).at, -1);
+  // Out, from deep inside, leaves two rules.
+  await page.evaluate(() => window.daxoPlayground.stepper.go(40));
+  s = await state();
+  await page.click("#step-out");
+  const out = await state();
+  assert.ok(out.at > s.at);
+  assert.ok(out.stack.length <= s.stack.length - 2 || out.stack.length === 0, `out from ${s.stack} gave ${out.stack}`);
+  // The decision last taken, and why.
+  await page.evaluate(() => window.daxoPlayground.stepper.go(3));
+  assert.match(await page.$eval("#step-why", (e) => e.textContent), /^parse chose (delc|stmt_sequence): the lookahead is /);
+});
+
+function selectedText() {
+  return page.evaluate(() => {
+    const { view } = window.daxoPlayground;
+    const s = view.state.selection.main;
+    return view.state.sliceDoc(s.from, s.to);
+  });
+}
+
+test("clicking the repeat box selects the whole loop; the cursor marks the innermost node", async () => {
+  const source = "int i;\ni := 0;\nrepeat\n  i := i + 1\nuntil i = 3;\nwrite i\n";
+  await openProgram(page, pageUrl(html, "loop.dxo", Buffer.from(source)));
+  await waitForPicture(page);
+  const boxes = await page.$$("#picture g.node");
+  let clicked = false;
+  for (const g of boxes) {
+    if ((await g.$eval("text", (t) => t.textContent)) !== "Repeat") continue;
+    await g.click();
+    clicked = true;
+    break;
+  }
+  assert.ok(clicked, "no Repeat box");
+  assert.equal(await selectedText(), "repeat\n  i := i + 1\nuntil i = 3");
+  // The cursor on the "1" of "i + 1": the innermost node there is the constant.
+  await page.evaluate(() => {
+    const { view } = window.daxoPlayground;
+    view.dispatch({ selection: { anchor: view.state.doc.line(4).from + 11 } });
+  });
+  const current = await page.evaluate(async () => {
+    let seen = [];
+    for (let i = 0; i < 100; i++) {
+      seen = [...document.querySelectorAll("#outline .outline-row.current")].map((r) => r.textContent);
+      if (seen.length) break;
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    return seen;
+  });
+  assert.equal(current.length, 1);
+  assert.match(current[0], /Const: Integer: 1/);
+});
