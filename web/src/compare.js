@@ -2,7 +2,9 @@
 // daxo's listing of the program in the editor, scrolled to the first
 // difference, the line and column marked, and linked to the source line and
 // token it comes from. It builds its own button, pane and style, and reads
-// the page through window.daxoPlayground and its "daxo-listing" events.
+// the page through window.daxoPlayground and its "daxo-listing" events. On a
+// narrow screen it is the Compare tab's pane ("daxo-pane" events say which
+// pane shows); its place among the panes is in style.css.
 import { EditorSelection } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
 import { compareListings, latin, pieceRange } from "./listing-compare.js";
@@ -11,27 +13,30 @@ import { compareListings, latin, pieceRange } from "./listing-compare.js";
 const CONTEXT_LINES = 200;
 
 const STYLE = `
-#compare { flex-direction: column; min-width: 0; overflow: hidden; grid-column: 3; grid-row: 1; }
+#compare { flex-direction: column; min-width: 0; overflow: hidden; }
 #compare[hidden] { display: none; }
-body.daxo-comparing #compare { display: flex; }
-body.daxo-comparing #right { display: none; }
 #compare .cmp-bar { display: flex; gap: 0.5em; align-items: center; flex-wrap: wrap; padding: 0.3em 0; }
 #compare textarea { flex: 1; min-width: 12em; height: 3.2em; font: 12px monospace; }
+#compare .cmp-bar button, #compare-source { font: 12px system-ui, sans-serif; padding: 1px 8px; border: 1px solid #90a4ae; border-radius: 3px; background: #fff; color: #1d1f21; cursor: pointer; }
 #compare .cmp-drop { outline: 2px dashed #36c; }
 #compare-summary { margin: 0.3em 0; font: 13px monospace; }
-#compare-summary a { cursor: pointer; text-decoration: underline; }
+#compare-summary #compare-source { font: inherit; padding: 0 2px; border: 0; background: none; color: #0d47a1; text-decoration: underline; }
 #compare .cmp-columns { display: flex; flex: 1; gap: 0.5em; min-height: 0; }
-#compare .cmp-side { flex: 1; overflow: auto; border: 1px solid #ccc; font: 12px/1.4 monospace; white-space: pre; }
+#compare .cmp-side { flex: 1; min-height: 0; overflow: auto; border: 1px solid #ccc; font: 12px/1.4 monospace; white-space: pre; }
 #compare .cmp-side h3 { position: sticky; top: 0; margin: 0; padding: 0.2em 0.4em; background: #eee; font-size: 12px; }
 #compare .cmp-row { padding: 0 0.4em; }
-#compare .cmp-num { display: inline-block; min-width: 4em; color: #888; user-select: none; }
+#compare .cmp-side:focus-visible { outline-offset: -2px; }
+#compare .cmp-num { display: inline-block; min-width: 4em; color: #455a64; user-select: none; }
 #compare .cmp-diff { background: #fde2e2; cursor: pointer; }
-#compare .cmp-col { background: #e33; color: #fff; }
-#compare .cmp-end { color: #888; font-style: italic; }
+#compare .cmp-col { background: #c62828; color: #fff; }
+#compare .cmp-end { color: #455a64; font-style: italic; }
 `;
 
 const $ = (id) => document.getElementById(id);
 const state = { bytes: null, result: null };
+// The width below which the page shows one pane at a time, as in main.js and style.css.
+const narrow = window.matchMedia("(max-width: 899px)");
+let paneBefore = "editor";
 
 function element(tag, props = {}, children = []) {
   const el = Object.assign(document.createElement(tag), props);
@@ -51,19 +56,40 @@ function build() {
     element("h2", { textContent: "Compare with daxo's listing" }),
     element("div", { className: "cmp-bar" }, [
       input,
-      element("label", { className: "button", textContent: "Open…" }, [file]),
+      // A button, not a label around the hidden input, so that the keyboard reaches it.
+      element("button", { id: "compare-open-file", type: "button", textContent: "Open…" }),
+      file,
       element("button", { id: "compare-close", type: "button", textContent: "Close" }),
     ]),
     element("p", { id: "compare-summary" }),
+    // Each side scrolls on its own, so each takes the focus (arrows scroll it).
     element("div", { className: "cmp-columns" }, [
-      element("div", { id: "compare-expected", className: "cmp-side" }),
-      element("div", { id: "compare-got", className: "cmp-side" }),
+      side("compare-expected", "daxo's listing"),
+      side("compare-got", "Your listing"),
     ]),
   ]);
   $("panes").append(pane);
 
-  open.addEventListener("click", () => show(true));
-  $("compare-close").addEventListener("click", () => show(false));
+  open.addEventListener("click", () => {
+    if (narrow.matches) window.daxoPlayground.selectPane("compare");
+    else show(true);
+    input.focus();
+  });
+  $("compare-open-file").addEventListener("click", () => file.click());
+  $("compare-close").addEventListener("click", () => {
+    show(false);
+    if (narrow.matches && document.body.dataset.pane === "compare") {
+      window.daxoPlayground.selectPane(paneBefore);
+      document.querySelector(`#pane-tabs button[data-pane=${paneBefore}]`).focus();
+    } else {
+      open.focus();
+    }
+  });
+  // On a narrow screen the Compare tab opens the view; the pane shown before it is where Close goes back to.
+  window.addEventListener("daxo-pane", (e) => {
+    if (e.detail.pane === "compare") show(true);
+    else paneBefore = e.detail.pane;
+  });
   input.addEventListener("input", () => load(new TextEncoder().encode(input.value)));
   file.addEventListener("change", async () => {
     if (file.files.length > 0) load(new Uint8Array(await file.files[0].arrayBuffer()));
@@ -80,12 +106,21 @@ function build() {
     const f = e.dataTransfer.files[0];
     if (f) load(new Uint8Array(await f.arrayBuffer()));
   });
+  // Drawn again only while on screen: on a narrow screen it may be open under another tab.
   window.addEventListener("daxo-listing", () => {
-    if (!$("compare").hidden) render();
+    if (!pane.hidden && pane.getClientRects().length > 0) render();
   });
 }
 
-// The compare pane takes the place of the right-hand pane while it shows.
+function side(id, label) {
+  const el = element("div", { id, className: "cmp-side", tabIndex: 0 });
+  el.setAttribute("role", "region");
+  el.setAttribute("aria-label", label);
+  return el;
+}
+
+// The compare pane takes the place of the right-hand pane while it shows
+// (on a narrow screen, of every other pane while its tab is selected).
 function show(on) {
   $("compare").hidden = !on;
   document.body.classList.toggle("daxo-comparing", on);
@@ -178,7 +213,10 @@ function sourceRange(place) {
 function goToSource(place) {
   const range = sourceRange(place);
   if (!range) return;
-  const view = window.daxoPlayground.view;
+  const p = window.daxoPlayground;
+  const view = p.view;
+  // On a narrow screen the editor is a pane of its own.
+  if (narrow.matches) p.selectPane("editor");
   view.dispatch({
     selection: EditorSelection.single(range.from, Math.max(range.from, range.to)),
     effects: EditorView.scrollIntoView(range.from, { y: "center" }),
@@ -200,7 +238,7 @@ function summaryOf(result) {
   if (f.sourceLine >= 0) about.push(`source line ${f.sourceLine}`);
   if (f.expected && f.expected.token !== null) about.push(`token "${f.expected.token}"`);
   if (about.length > 0) {
-    const link = element("a", { id: "compare-source", textContent: about.join(", "), title: "Show it in the source" });
+    const link = element("button", { id: "compare-source", type: "button", textContent: about.join(", "), title: "Show it in the source" });
     link.addEventListener("click", () => goToSource(place));
     summary.append(" (", link, ")");
   }

@@ -822,7 +822,7 @@ $("download-svg").addEventListener("click", () => {
   else setStatus("No picture to download: draw it first.", true);
 });
 
-// ---- tabs: Tree and Tokens; on a narrow screen, one pane at a time ----
+// ---- tabs: Tree and Tokens; on a narrow screen, one pane at a time (the compare view among them) ----
 
 const narrow = window.matchMedia("(max-width: 899px)");
 
@@ -851,6 +851,8 @@ function selectPane(name) {
   if (name === "tree" || name === "tokens") selectTab(name);
   if (name === "listing") listingView.requestMeasure();
   if (name === "editor") view.requestMeasure();
+  // The compare view (compare.js) opens with its tab.
+  window.dispatchEvent(new CustomEvent("daxo-pane", { detail: { pane: name } }));
 }
 
 // Arrows move between the tabs of a tab list, as tab lists do.

@@ -126,7 +126,7 @@ export function makeStepper(page) {
     <div id="step-event"></div>
     <div id="step-why"></div>
     <ol id="step-stack" aria-label="Rules running"></ol>
-    <pre id="step-listing" aria-label="The listing as far as it was written"></pre>`;
+    <pre id="step-listing" tabindex="0" aria-label="The listing as far as it was written"></pre>`;
 
   function rule(r) {
     return trace.rules[r] || { name: "unknown", production: "", alternatives: [] };
@@ -300,7 +300,8 @@ export function makeStepper(page) {
   const KEYS = { ArrowLeft: "back", ArrowRight: "forward", ArrowDown: "over", ArrowUp: "out", Home: "start", End: "end" };
   panel.addEventListener("keydown", (e) => {
     const a = KEYS[e.key];
-    if (!a || e.target.id === "step-slider" || !trace) return;
+    // The slider and the listing, which scrolls, keep their own arrow keys.
+    if (!a || e.target.id === "step-slider" || e.target.id === "step-listing" || !trace) return;
     e.preventDefault();
     actions[a]();
   });

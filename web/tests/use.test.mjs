@@ -1,7 +1,7 @@
 // The playground as people use it, in headless Chromium: typing fast, work
 // kept across a reload, the listing's search, copy and wrap, a phone's
 // screen, the keyboard alone, and axe-core's WCAG 2.1 A and AA rules in
-// every state of the panes.
+// every state of the panes (the compare view and the stepper among them).
 //   node --test web/tests/use.test.mjs   (PLAYGROUND=path/to/daxo-playground.html, DAXO=path/to/daxo)
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
@@ -193,18 +193,37 @@ const PANES = [
   { tab: "tree", element: "#tab-tree" },
   { tab: "tokens", element: "#tab-tokens" },
   { tab: "errors", element: "#errors-pane" },
+  { tab: "compare", element: "#compare" },
 ];
+
+// A listing like daxo's for the program in page p, but for one blank lost in a trace line.
+function editedListing(p) {
+  return p.evaluate(() => window.daxoPlayground.listingText().replace("ID, name= x", "ID,name= x"));
+}
+
+// Gives the compare view a listing, as pasting it would.
+function pasteIntoCompare(p, text) {
+  return p.evaluate((t) => {
+    const input = document.getElementById("compare-input");
+    input.value = t;
+    input.dispatchEvent(new Event("input"));
+  }, text);
+}
+
+const boxOf = (p, selector) =>
+  p.$eval(selector, (e) => {
+    const r = e.getBoundingClientRect();
+    return { width: r.width, height: r.height, left: r.left };
+  });
 
 test("at 390×844 every pane is reachable and wider than 300 px", async () => {
   const phone = await browser.newPage();
   await phone.setViewport({ width: 390, height: 844 });
   await openProgram(phone, pageUrl(html, "phone.dxo", Buffer.from("int x;\nread x\nwrite x +\n")));
-  for (const p of PANES) {
+  // Back to the first pane at the end, so that the last one is seen to go away too.
+  for (const p of [...PANES, PANES[0]]) {
     await phone.click(`#pane-tabs button[data-pane=${p.tab}]`);
-    const box = await phone.$eval(p.element, (e) => {
-      const r = e.getBoundingClientRect();
-      return { width: r.width, height: r.height, left: r.left };
-    });
+    const box = await boxOf(phone, p.element);
     assert.ok(box.width > 300, `${p.tab}: ${box.width} px wide`);
     assert.ok(box.height > 200 && box.left >= 0, `${p.tab}: ${JSON.stringify(box)}`);
     // The other panes are out of the way.
@@ -219,6 +238,48 @@ test("at 390×844 every pane is reachable and wider than 300 px", async () => {
   await phone.close();
 });
 
+test("at 390×844 the compare view is a tab of its own, its listings one above the other, and the stepper fits the Listing tab", async () => {
+  const phone = await browser.newPage();
+  await phone.setViewport({ width: 390, height: 844 });
+  await openProgram(phone, pageUrl(html, "phone.dxo", Buffer.from("int x;\nread x\nwrite x\n")));
+  await settled(phone);
+  await phone.click("#pane-tabs button[data-pane=listing]");
+  // The bar's Compare… selects the Compare tab.
+  await phone.click("#compare-open");
+  assert.equal(await phone.evaluate(() => document.body.dataset.pane), "compare");
+  assert.equal(await phone.$eval("#pane-tabs button[data-pane=compare]", (b) => b.getAttribute("aria-selected")), "true");
+  await pasteIntoCompare(phone, await editedListing(phone));
+  await phone.waitForFunction(() => document.querySelector("#compare-got .cmp-diff") !== null);
+  const sides = [];
+  for (const side of ["#compare-expected", "#compare-got"]) {
+    const box = await boxOf(phone, side);
+    assert.ok(box.width > 300 && box.height > 150, `${side}: ${JSON.stringify(box)}`);
+    sides.push(await phone.$eval(side, (e) => e.getBoundingClientRect().top));
+    // The marked line is in view in its side.
+    const inView = await phone.$eval(`${side} .cmp-diff`, (row) => {
+      const r = row.getBoundingClientRect();
+      const s = row.closest(".cmp-side").getBoundingClientRect();
+      return r.top >= s.top && r.bottom <= s.bottom;
+    });
+    assert.ok(inView, `${side}: the difference is out of view`);
+  }
+  assert.ok(sides[1] > sides[0], "the two listings are not one above the other");
+  // Close goes back to the tab shown before.
+  await phone.click("#compare-close");
+  assert.equal(await phone.evaluate(() => document.body.dataset.pane), "listing");
+  assert.equal(await phone.$eval("#compare", (e) => e.getBoundingClientRect().width), 0);
+  // The stepper opens inside the Listing tab and leaves the listing room.
+  await phone.click("#stepper-button");
+  await phone.waitForFunction(() => window.daxoPlayground.stepper.state().count > 0, { timeout: 30000 });
+  await phone.evaluate(() => window.daxoPlayground.stepper.actions.end());
+  for (const el of ["#stepper", "#listing"]) {
+    const box = await boxOf(phone, el);
+    assert.ok(box.width > 300 && box.height > 200 && box.left >= 0, `${el}: ${JSON.stringify(box)}`);
+  }
+  assert.ok(await phone.evaluate(() => document.documentElement.scrollWidth <= 390));
+  await phone.close();
+});
+
 // axe-core over the page, WCAG 2.1 A and AA rules only.
 async function axe(p) {
   if (!(await p.evaluate(() => typeof window.axe === "object"))) await p.addScriptTag({ content: axeSource });
@@ -228,13 +289,36 @@ async function axe(p) {
   });
 }
 
+// The compare view with a listing that differs, its difference marked and linked to the source.
+async function compareState(p) {
+  await p.click("#compare-open");
+  await pasteIntoCompare(p, await editedListing(p));
+  await p.waitForSelector("#compare-source");
+}
+
+// The stepper part way through the parse, with rule frames on its stack.
+async function stepperState(p) {
+  await p.click("#stepper-button");
+  await p.waitForFunction(() => window.daxoPlayground.stepper.state().count > 0, { timeout: 30000 });
+  await p.evaluate(() => {
+    for (let i = 0; i < 40; i++) window.daxoPlayground.stepper.actions.forward();
+  });
+}
+
 test("axe-core finds no WCAG 2.1 A or AA violation in any state of the panes", async (t) => {
   const states = [
     { name: "Tree tab", width: 1280, act: async () => {} },
     { name: "Tokens tab", width: 1280, act: (p) => p.click("#tabs button[data-tab=tokens]") },
     { name: "share box", width: 1280, act: (p) => p.click("#share") },
     { name: "listing search", width: 1280, act: (p) => p.click("#search-listing") },
+    { name: "compare view", width: 1280, act: compareState },
+    { name: "stepper", width: 1280, act: stepperState },
     ...PANES.map((pane) => ({ name: `390 px, ${pane.tab}`, width: 390, act: (p) => p.click(`#pane-tabs button[data-pane=${pane.tab}]`) })),
+    { name: "390 px, compare view with a listing", width: 390, act: compareState },
+    { name: "390 px, stepper", width: 390, act: async (p) => {
+      await p.click("#pane-tabs button[data-pane=listing]");
+      await stepperState(p);
+    } },
   ];
   const p = await browser.newPage();
   for (const s of states) {
@@ -347,6 +431,49 @@ test("the keyboard alone opens a file, moves through the outline and the errors,
   const selected = await selection();
   assert.ok(selected.length > 0 && source.slice(start, start + selected.length) === selected, `selected ${JSON.stringify(selected)} for ${second}`);
   await p.close();
+});
+
+test("the keyboard alone opens the compare view, reaches its controls and listings with a visible focus, and selects the source", async (t) => {
+  for (const width of [1280, 390]) {
+    await t.test(`${width} px`, async () => {
+      const p = await browser.newPage();
+      await p.setViewport({ width, height: 844 });
+      // Long enough for the listings to scroll.
+      await openProgram(p, pageUrl(html, "keys.dxo", Buffer.from("int x;\nread x;\n" + "write x;\n".repeat(40) + "write x\n")));
+      await settled(p);
+      const edited = await editedListing(p);
+      assert.ok(await tabTo(p, "#compare-open"), "Tab never reaches Compare…");
+      assert.ok(await focusVisible(p), "no visible focus on Compare…");
+      await p.keyboard.press("Enter");
+      // The view shows, as wide as it should be, with the focus where the listing goes.
+      const box = await boxOf(p, "#compare");
+      assert.ok(box.width > 300 && box.left >= 0, JSON.stringify(box));
+      if (width === 390) assert.equal(await p.evaluate(() => document.body.dataset.pane), "compare");
+      assert.equal(await p.evaluate(() => document.activeElement.id), "compare-input");
+      assert.ok(await focusVisible(p), "no visible focus on the listing's box");
+      await p.keyboard.sendCharacter(edited);
+      await p.waitForSelector("#compare-source");
+      for (const selector of ["#compare-open-file", "#compare-close", "#compare-source", "#compare-expected", "#compare-got"]) {
+        assert.ok(await tabTo(p, selector), `Tab never reaches ${selector}`);
+        assert.ok(await focusVisible(p), `no visible focus on ${selector}`);
+      }
+      // A listing side scrolls by the keyboard.
+      const top = await p.$eval("#compare-got", (e) => e.scrollTop);
+      await p.keyboard.press("End");
+      await p.waitForFunction((t) => document.getElementById("compare-got").scrollTop > t, { timeout: 5000 }, top);
+      // The source link, by Enter: the token of the differing trace line, in the editor.
+      assert.ok(await tabTo(p, "#compare-source"), "Tab never comes back to the source link");
+      await p.keyboard.press("Enter");
+      const selected = await p.evaluate(() => {
+        const { view } = window.daxoPlayground;
+        const sel = view.state.selection.main;
+        return { text: view.state.sliceDoc(sel.from, sel.to), line: view.state.doc.lineAt(sel.from).number, focused: view.hasFocus };
+      });
+      assert.deepEqual(selected, { text: "x", line: 1, focused: true });
+      if (width === 390) assert.ok((await boxOf(p, "#editor")).width > 300, "the editor is not shown");
+      await p.close();
+    });
+  }
 });
 
 test("the picture zooms, fits the pane and scrolls to the node under the cursor", async () => {
