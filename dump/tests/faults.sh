@@ -10,7 +10,8 @@
 #   svg:     the picture under address-space limits, over a wide range;
 #   stack:   ulimit -s 16, 32 and 64 on 999, 1000 and 1001 levels of each
 #            kind of nesting, in every format;
-#   source:  a source over the size limit, from a file and from a pipe.
+#   source:  a source over the size limit, from a file and from a pipe;
+#   eintr:   a read of the source interrupted by a signal.
 #   faults.sh DAXO_DUMP SHIM SVG(ON|OFF) [ROW...]
 set -u
 [ $# -ge 3 ] || { echo "usage: $0 DAXO_DUMP SHIM SVG [ROW...]" >&2; exit 2; }
@@ -221,7 +222,36 @@ row_source() {
   [ "$ok" -eq 1 ]
 }
 
-rows=(alloc address svg stack source)
+# ---------------------------------------------------------------------------
+# A read of the source that a signal interrupts (EINTR, injected by strace at
+# the first and the second read of it) is made again: the output is the
+# undisturbed one.
+row_eintr() {
+  command -v strace >/dev/null 2>&1 || { echo "  skipped: strace is not installed"; return 2; }
+  strace -o /dev/null true 2>/dev/null || { echo "  skipped: strace cannot trace here"; return 2; }
+  python3 -c 'import sys; sys.stdout.write("x := x + 1;\n" * 20000 + "write x\n")' >long.dxo
+  local want n which ok=1
+  # LeakSanitizer cannot run under ptrace; a sanitizer build checks the rest.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+  want=$(undisturbed --tokens=text long.dxo)
+  strace -o clean.log -e trace=read,openat "$dump" --tokens=text long.dxo >/dev/null 2>&1
+  # The 1-based numbers, among all reads, of those of long.dxo.
+  mapfile -t reads < <(awk '/^openat\(.*"long\.dxo"/ { fd = $NF; open = 1; next }
+    /^read\(/ { n++; if (open && index($0, "read(" fd ",") == 1) print n }' clean.log)
+  [ "${#reads[@]}" -ge 2 ] || { echo "  expected two reads of long.dxo or more, strace saw ${#reads[@]}"; return 1; }
+  for which in 1 2; do
+    n=${reads[$((which - 1))]}
+    strace -o inj.log -e trace=read -e "inject=read:error=EINTR:when=$n" "$dump" --tokens=text long.dxo >out 2>err
+    status=$?
+    grep -q "(INJECTED)" inj.log || { echo "  EINTR at read $which: not injected"; ok=0; continue; }
+    [ "$status" -eq "$want" ] && cmp -s out want.out && [ ! -s err ] && continue
+    echo "  EINTR at read $which of the source: status $status, $(cmp out want.out 2>&1 | head -n 1), standard error '$(head -c 200 err)'"
+    ok=0
+  done
+  [ "$ok" -eq 1 ]
+}
+
+rows=(alloc address svg stack source eintr)
 [ $# -gt 0 ] && rows=("$@")
 pass=0 fail=0 skip=0
 for r in "${rows[@]}"; do
