@@ -65,7 +65,9 @@ struct JsonStream {
             raw(c);
         }
     }
-    void layOut(char c) {
+    // Fast path: the layout for people is cold, so that Put stays small enough
+    // to inline for the one-line text (about 60 of --tree=json's instructions per source byte).
+    [[gnu::cold]] void layOut(char c) {
         if (inString) {
             if (escaped) {
                 escaped = false;

@@ -167,13 +167,16 @@ row_svg() {
 
 # ---------------------------------------------------------------------------
 # under_stack KIB FORMAT PROGRAM: runs daxo-dump under ulimit -s KIB, into
-# out, err and $status. Under 16 KiB the dynamic loader itself crashes now
-# and then while it maps libc, before any of daxo-dump runs (/bin/true: about
-# 1 start in 100); a run that died so is made again, up to 5 times. A crash
-# of daxo-dump's own depends on the input and comes back every time.
+# out, err and $status. Under 16 KiB the start-up before main (the dynamic
+# loader mapping the libraries, a sanitizer's runtime) crashes now and then,
+# before any of daxo-dump runs, depending on where the stack was placed:
+# /bin/true about 1 start in 150, daxo-dump --version about 1 in 30, its
+# sanitizer build about 1 in 8, more on a loaded machine. A run that died so
+# is made again, up to 20 times. A crash of daxo-dump's own depends on the
+# input and comes back every time.
 under_stack() {
   local try
-  for ((try = 0; try < 5; try++)); do
+  for ((try = 0; try < 20; try++)); do
     (ulimit -s "$1"; exec timeout "$limit" "$dump" "$2" "$3" >out 2>err) 2>/dev/null
     status=$?
     [ "$status" -eq 139 ] && [ "$1" -le 16 ] && [ ! -s out ] && [ ! -s err ] || return 0

@@ -719,6 +719,21 @@ function markCurrentBoxes(scroll) {
   if (scroll && set.size) outline.reveal(set.values().next().value, true);
 }
 
+// The stepper's step: the lookahead's row marked in the tokens table, and the
+// boxes of the node made last in the outline and the picture; the cursor
+// marks its own again once it moves.
+function showStep(token, node) {
+  if (!last) return;
+  currentToken = token;
+  revealToken(token);
+  const set = new Set();
+  const boxes = last.boxes;
+  if (boxes && node >= 0) for (let i = 0; i < boxes.count; i++) if (boxes.node[i] === node) set.add(i);
+  currentBox = set.size ? set.values().next().value : -1;
+  if (boxes) outline.markCurrent(set);
+  picture.markCurrent(set, set.size > 0);
+}
+
 // ---- the bar: file name, open, examples, share, downloads ----
 
 function setStatus(text, bad = false) {
@@ -914,6 +929,7 @@ window.daxoPlayground = {
   selectTab,
   charOf,
   onChange: (f) => changeListeners.push(f),
+  showStep,
 };
 
 // The stepper, beside the listing.

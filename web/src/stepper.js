@@ -5,8 +5,10 @@
 // frames with their productions, the decision last taken and why, the
 // listing exactly as far as it had been written, and in the editor the
 // lookahead token, the node made last and the repairs so far (MISSING where
-// match pretended, SKIPPED where a token was skipped). It reads the page
-// through window.daxoPlayground, as the compare view does.
+// match pretended, SKIPPED where a token was skipped); the page marks the
+// lookahead's row in the tokens table and the node made last in the outline
+// and the picture. It reads the page through window.daxoPlayground, as the
+// compare view does.
 import { StateEffect, StateField } from "@codemirror/state";
 import { EditorView, Decoration, WidgetType } from "@codemirror/view";
 import FRONT_WORKER_SOURCE from "daxo-front-worker-source";
@@ -263,6 +265,7 @@ export function makeStepper(page) {
     }
     pane.scrollTop = pane.scrollHeight;
     page.view.dispatch({ effects: setMarks.of(marks(i)) });
+    page.showStep(i >= 0 ? trace.events.token[i] : -1, i >= 0 ? trace.index.node[i] : -1);
   }
 
   function go(i) {

@@ -143,6 +143,16 @@ test("the keys and the controls move as they say; repairs are marked in the edit
   const pretended = dump("--errors=json", path.dirname(file), path.basename(file)).errors.filter((e) => e.repair === "pretended");
   assert.equal(missingMarks.filter((t) => t.startsWith("MISSING")).length, pretended.length);
   assert.ok((await page.$$(".cm-daxo-skipped")).length > 0, "a skipped token is marked");
+  // The node made last, the program, is marked in the outline; the lookahead, EOF, in the tokens table.
+  const outlined = await page.$$eval("#outline .outline-row.current", (rows) => rows.map((r) => r.textContent));
+  assert.equal(outlined.length, 1);
+  assert.match(outlined[0], /Program/);
+  await page.click("#tabs button[data-tab=tokens]");
+  await page.evaluate(() => window.daxoPlayground.stepper.go(window.daxoPlayground.stepper.state().count - 1));
+  const row = await page.$eval("#tokens tr.current", (tr) => [...tr.cells].map((c) => c.textContent));
+  assert.equal(row[2], "EOF");
+  await page.click("#tabs button[data-tab=tree]");
+  await page.focus("#stepper");
   await page.keyboard.press("Home");
   assert.equal((await state()).at, -1);
   // Out, from deep inside, leaves two rules.
