@@ -719,19 +719,54 @@ function markCurrentBoxes(scroll) {
   if (scroll && set.size) outline.reveal(set.values().next().value, true);
 }
 
-// The stepper's step: the lookahead's row marked in the tokens table, and the
-// boxes of the node made last in the outline and the picture; the cursor
-// marks its own again once it moves.
-function showStep(token, node) {
+// The stepper's step: the lookahead's row marked in the tokens table, the
+// boxes of the node made last marked in the outline and the picture, and
+// those of the nodes not yet made at the event told apart (nodeMadeAt: by
+// node id, the event that made it); the cursor marks its own again once it
+// moves, or when the stepper ends (endStep).
+let stepBoxes = null; // {nodeMadeAt, boxes, madeAt: by box, boxOf: by node id}
+function showStep(token, node, at, nodeMadeAt) {
   if (!last) return;
   currentToken = token;
   revealToken(token);
-  const set = new Set();
   const boxes = last.boxes;
-  if (boxes && node >= 0) for (let i = 0; i < boxes.count; i++) if (boxes.node[i] === node) set.add(i);
+  const set = new Set();
+  if (boxes) {
+    if (!stepBoxes || stepBoxes.nodeMadeAt !== nodeMadeAt || stepBoxes.boxes !== boxes) stepBoxes = boxesByMaking(boxes, nodeMadeAt);
+    const b = node >= 0 && node < stepBoxes.boxOf.length ? stepBoxes.boxOf[node] : -1;
+    if (b >= 0) set.add(b);
+    outline.markMade({ madeAt: stepBoxes.madeAt, at });
+    picture.markMade(stepBoxes.madeAt, at);
+  }
   currentBox = set.size ? set.values().next().value : -1;
   if (boxes) outline.markCurrent(set);
   picture.markCurrent(set, set.size > 0);
+}
+
+// Each box's making: its node's event, or for the mark of a missing part its
+// parent's; never made, past every event.
+function boxesByMaking(boxes, nodeMadeAt) {
+  const NEVER = 0x7fffffff;
+  const madeAt = new Int32Array(boxes.count);
+  const boxOf = new Int32Array(nodeMadeAt.length).fill(-1);
+  for (let i = 0; i < boxes.count; i++) {
+    const n = boxes.node[i];
+    if (n >= 0 && n < nodeMadeAt.length) {
+      boxOf[n] = i;
+      madeAt[i] = nodeMadeAt[n] >= 0 ? nodeMadeAt[n] : NEVER;
+    } else {
+      // Boxes come in pre-order: the parent's making is known.
+      madeAt[i] = boxes.parent[i] >= 0 ? madeAt[boxes.parent[i]] : NEVER;
+    }
+  }
+  return { nodeMadeAt, boxes, madeAt, boxOf };
+}
+
+function endStep() {
+  stepBoxes = null;
+  outline.markMade(null);
+  picture.markMade(null);
+  followCursor(view.state, true);
 }
 
 // ---- the bar: file name, open, examples, share, downloads ----
@@ -930,6 +965,9 @@ window.daxoPlayground = {
   charOf,
   onChange: (f) => changeListeners.push(f),
   showStep,
+  endStep,
+  listingLimit: LISTING_LIMIT,
+  megabytes,
 };
 
 // The stepper, beside the listing.

@@ -26,6 +26,7 @@ export function makeOutline(list, { onPoint, onSelect }) {
     end: new Int32Array(0), // past the last box under each box
     active: -1, // the box with the keyboard's focus
     current: new Set(), // boxes made at the token under the cursor
+    made: null, // while the stepper replays the parse: {madeAt (by box, the event that made it), at (the event shown)}
     rows: [],
     top: 0,
     height: 0,
@@ -73,7 +74,7 @@ export function makeOutline(list, { onPoint, onSelect }) {
     if (hasParts) el.setAttribute("aria-expanded", String(!o.closed.has(i)));
     else el.removeAttribute("aria-expanded");
     el.setAttribute("aria-selected", String(i === o.active));
-    el.className = "outline-row" + (b.missing[i] ? " missing" : "") + (o.current.has(i) ? " current" : "") + (i === o.active ? " active" : "");
+    el.className = "outline-row" + (b.missing[i] ? " missing" : "") + (o.current.has(i) ? " current" : "") + (o.made && !(o.made.madeAt[i] <= o.made.at) ? " unmade" : "") + (i === o.active ? " active" : "");
     el.style.paddingLeft = 4 + b.depth[i] * 14 + "px";
     const toggle = hasParts ? (o.closed.has(i) ? "\u25B8" : "\u25BE") : "";
     // The role before the row, the place after it, each parted by a blank.
@@ -171,6 +172,13 @@ export function makeOutline(list, { onPoint, onSelect }) {
 
   o.markCurrent = (set) => {
     o.current = set;
+    o.draw();
+  };
+
+  // Rows of boxes not yet made at the stepper's event are marked so (only the
+  // rows in view are drawn, so a step costs a screenful); null ends it.
+  o.markMade = (made) => {
+    o.made = made;
     o.draw();
   };
 

@@ -10,7 +10,11 @@ const AUTO_ZOOM_MIN = 0.5;
 // pane: the scrolling element; holder: where the SVG goes inside it.
 // onPoint(box or -1) on hover, onSelect(box) on click.
 export function makePicture(pane, holder, { onPoint, onSelect, zoomIn, zoomOut, fit, reset }) {
-  const p = { svg: null, width: 0, height: 0, zoom: 1, fitted: true, current: new Set(), byBox: new Map() };
+  const p = { svg: null, width: 0, height: 0, zoom: 1, fitted: true, current: new Set(), byBox: new Map(), edgeTo: new Map() };
+  // While the stepper replays the parse: the boxes by the event that made
+  // them, and how many of them are drawn as made. A step changes the class
+  // of the boxes made or unmade between the two events only.
+  let made = null; // {madeAt, order (the boxes by madeAt), shown}
 
   function apply() {
     if (!p.svg) return;
@@ -46,6 +50,7 @@ export function makePicture(pane, holder, { onPoint, onSelect, zoomIn, zoomOut, 
     holder.innerHTML = svgText;
     p.svg = holder.querySelector("svg");
     p.byBox = new Map();
+    p.edgeTo = new Map();
     if (!p.svg) return;
     p.svg.setAttribute("aria-hidden", "true");
     p.svg.setAttribute("focusable", "false");
@@ -60,18 +65,64 @@ export function makePicture(pane, holder, { onPoint, onSelect, zoomIn, zoomOut, 
       g.dataset.box = m[1];
       p.byBox.set(Number(m[1]), g);
     }
+    // Each edge goes with the box it leads to ("n3->n7" to box 7).
+    for (const g of holder.querySelectorAll("g.edge")) {
+      const title = g.querySelector("title");
+      const m = title && /->n(\d+)$/.exec(title.textContent);
+      if (m) p.edgeTo.set(Number(m[1]), g);
+    }
     // A new picture keeps the zoom the user chose; otherwise it fits the
     // pane, but is not made smaller than AUTO_ZOOM_MIN, where its texts
     // would be too small to read.
     if (p.fitted) setZoom(Math.max(AUTO_ZOOM_MIN, fitZoom()), true);
     else apply();
     p.markCurrent(p.current, false);
+    if (made) {
+      const at = made.at;
+      made.shown = 0;
+      for (const g of p.byBox.values()) g.classList.add("unmade");
+      for (const g of p.edgeTo.values()) g.classList.add("unmade");
+      p.markMade(made.madeAt, at);
+    }
   };
 
   p.clear = () => {
     holder.replaceChildren();
     p.svg = null;
     p.byBox = new Map();
+    p.edgeTo = new Map();
+  };
+
+  function setUnmade(i, on) {
+    p.byBox.get(i)?.classList.toggle("unmade", on);
+    p.edgeTo.get(i)?.classList.toggle("unmade", on);
+  }
+
+  // Marks as not yet made the boxes made after event at (madeAt: by box,
+  // the event that made it); null madeAt ends the marking.
+  p.markMade = (madeAt, at) => {
+    if (madeAt === null) {
+      if (made) for (const i of p.byBox.keys()) setUnmade(i, false);
+      made = null;
+      return;
+    }
+    if (!made || made.madeAt !== madeAt) {
+      const order = Int32Array.from(madeAt.keys()).sort((a, b) => madeAt[a] - madeAt[b]);
+      made = { madeAt, order, shown: 0, at };
+      for (const i of p.byBox.keys()) setUnmade(i, true);
+    }
+    // The boxes made by event at come first in order; shown of them are marked made.
+    let lo = 0;
+    let hi = made.order.length;
+    while (lo < hi) {
+      const mid = (lo + hi) >> 1;
+      if (madeAt[made.order[mid]] <= at) lo = mid + 1;
+      else hi = mid;
+    }
+    for (let k = made.shown; k < lo; k++) setUnmade(made.order[k], false);
+    for (let k = lo; k < made.shown; k++) setUnmade(made.order[k], true);
+    made.shown = lo;
+    made.at = at;
   };
 
   // Marks the boxes in set, and scrolls the first into view when asked.

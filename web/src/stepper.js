@@ -6,11 +6,11 @@
 // listing exactly as far as it had been written, and in the editor the
 // lookahead token, the node made last and the repairs so far (MISSING where
 // match pretended, SKIPPED where a token was skipped); the page marks the
-// lookahead's row in the tokens table and the node made last in the outline
-// and the picture. It reads the page through window.daxoPlayground, as the
+// lookahead's row in the tokens table, and in the outline and the picture
+// the nodes made so far, the one made last marked. It reads the page through window.daxoPlayground, as the
 // compare view does.
-import { StateEffect, StateField } from "@codemirror/state";
-import { EditorView, Decoration, WidgetType } from "@codemirror/view";
+import { EditorState, StateEffect, StateField } from "@codemirror/state";
+import { EditorView, Decoration, WidgetType, highlightSpecialChars } from "@codemirror/view";
 import FRONT_WORKER_SOURCE from "daxo-front-worker-source";
 
 // The event kinds, numbered as TraceKind in base/record.h.
@@ -60,9 +60,10 @@ const marksField = StateField.define({
 // Where each event stands among the rules: the innermost rule open after it
 // (open), the rule around each rule's entry (up), each entry's exit (exitOf),
 // the decision last taken and the node last made by each event, and the
-// repairs (a failed match or a skip) in event order, in one pass, so that a
-// step costs the depth of the rules, not the events before it.
-function indexEvents(ev) {
+// repairs (a failed match or a skip) in event order, and the event that
+// made each node (-1 for none), in one pass, so that a step costs the depth
+// of the rules, not the events before it.
+function indexEvents(ev, nodeCount) {
   const n = ev.count;
   const open = new Int32Array(n);
   const up = new Int32Array(n).fill(-1);
@@ -70,6 +71,7 @@ function indexEvents(ev) {
   const decision = new Int32Array(n);
   const node = new Int32Array(n);
   const repairs = [];
+  const nodeMadeAt = new Int32Array(nodeCount).fill(-1);
   const stack = [];
   let lastDecision = -1;
   let lastNode = -1;
@@ -84,6 +86,7 @@ function indexEvents(ev) {
       lastDecision = i;
     } else if (k === NODE) {
       lastNode = ev.item[i];
+      if (lastNode >= 0 && lastNode < nodeCount) nodeMadeAt[lastNode] = i;
     } else if ((k === MATCH && !ev.ok[i]) || k === SKIP) {
       repairs.push(i);
     }
@@ -91,13 +94,36 @@ function indexEvents(ev) {
     decision[i] = lastDecision;
     node[i] = lastNode;
   }
-  return { open, up, exitOf, decision, node, repairs };
+  return { open, up, exitOf, decision, node, repairs, nodeMadeAt };
 }
 
-// The listing pane of the stepper shows the end of what was written, this
-// many bytes at most: laying out the whole of a long listing on every step
-// would take longer than a frame.
-const LISTING_TAIL = 4096;
+// Where the listing's lines start, in its bytes and in its text (decoded as
+// the page's listing is, bad bytes as U+FFFD), so that the listing as far as
+// a length is the text of its whole lines before it and the decoded rest: a
+// line feed is never part of a bad sequence, so both decodings agree there.
+function listingLines(bytes) {
+  const text = utf8.decode(bytes);
+  const byteStart = [0];
+  const charStart = [0];
+  for (let b = bytes.indexOf(10), c = 0; b >= 0; b = bytes.indexOf(10, b + 1)) {
+    c = text.indexOf("\n", c) + 1;
+    byteStart.push(b + 1);
+    charStart.push(c);
+  }
+  return { bytes, text, byteStart: Int32Array.from(byteStart), charStart: Int32Array.from(charStart) };
+}
+
+// The last line starting at or before byte length.
+function lineAt(lines, length) {
+  let lo = 0;
+  let hi = lines.byteStart.length - 1;
+  while (lo < hi) {
+    const mid = (lo + hi + 1) >> 1;
+    if (lines.byteStart[mid] <= length) lo = mid;
+    else hi = mid - 1;
+  }
+  return lo;
+}
 
 export function makeStepper(page) {
   let trace = null; // {events, nodes, rules, kindNames, index, tokens, listing, charOf}
@@ -128,7 +154,25 @@ export function makeStepper(page) {
     <div id="step-event"></div>
     <div id="step-why"></div>
     <ol id="step-stack" aria-label="Rules running"></ol>
-    <pre id="step-listing" tabindex="0" aria-label="The listing as far as it was written"></pre>`;
+    <div id="step-listing-note"></div>
+    <div id="step-listing"></div>`;
+
+  // The listing as far as written: CodeMirror draws only the lines in view,
+  // and a step changes the lines written or unwritten since the last one.
+  const listingView = new EditorView({
+    parent: panel.querySelector("#step-listing"),
+    state: EditorState.create({
+      doc: "",
+      extensions: [
+        EditorState.readOnly.of(true),
+        EditorState.lineSeparator.of("\n"),
+        EditorState.tabSize.of(8),
+        highlightSpecialChars(),
+        EditorView.contentAttributes.of({ "aria-label": "The listing as far as it was written", "aria-readonly": "true", tabindex: "0" }),
+      ],
+    }),
+  });
+  let shownLine = 0; // the listing's line where the text shown ends, in whole lines
 
   function rule(r) {
     return trace.rules[r] || { name: "unknown", production: "", alternatives: [] };
@@ -253,19 +297,30 @@ export function makeStepper(page) {
         return li;
       }),
     );
-    const length = i >= 0 ? trace.events.listing[i] : 0;
-    const pane = $("step-listing");
-    if (trace.listing) {
-      let from = Math.max(0, length - LISTING_TAIL);
-      // From the start of a line, and never inside a UTF-8 sequence.
-      if (from > 0) from = trace.listing.indexOf(10, from) + 1 || from;
-      pane.textContent = (from > 0 ? "…\n" : "") + utf8.decode(trace.listing.subarray(from, length));
-    } else {
-      pane.textContent = "(the listing is too large to replay here)";
-    }
-    pane.scrollTop = pane.scrollHeight;
+    if (trace.lines) showListing(i >= 0 ? trace.events.listing[i] : 0);
     page.view.dispatch({ effects: setMarks.of(marks(i)) });
-    page.showStep(i >= 0 ? trace.events.token[i] : -1, i >= 0 ? trace.index.node[i] : -1);
+    page.showStep(i >= 0 ? trace.events.token[i] : -1, i >= 0 ? trace.index.node[i] : -1, i, trace.index.nodeMadeAt);
+  }
+
+  // Shows the listing as far as length, its end in view: from the start of
+  // the earlier of the last line shown and the new one, the text changes.
+  function showListing(length) {
+    const lines = trace.lines;
+    const line = lineAt(lines, length);
+    const from = lines.charStart[Math.min(line, shownLine)];
+    const rest = utf8.decode(lines.bytes.subarray(lines.byteStart[line], length));
+    const insert = lines.text.slice(from, lines.charStart[line]) + rest;
+    const end = listingView.state.doc.length;
+    listingView.dispatch({
+      changes: { from, to: end, insert },
+      effects: EditorView.scrollIntoView(from + insert.length, { y: "end" }),
+    });
+    shownLine = line;
+  }
+
+  function clearListing() {
+    listingView.dispatch({ changes: { from: 0, to: listingView.state.doc.length, insert: "" } });
+    shownLine = 0;
   }
 
   function go(i) {
@@ -304,7 +359,7 @@ export function makeStepper(page) {
   panel.addEventListener("keydown", (e) => {
     const a = KEYS[e.key];
     // The slider and the listing, which scrolls, keep their own arrow keys.
-    if (!a || e.target.id === "step-slider" || e.target.id === "step-listing" || !trace) return;
+    if (!a || e.target.id === "step-slider" || e.target.closest("#step-listing") || !trace) return;
     e.preventDefault();
     actions[a]();
   });
@@ -339,12 +394,16 @@ export function makeStepper(page) {
       $("step-event").textContent = "The trace could not be made: " + result.error;
       return;
     }
+    // Past the page's bound the listing is not shown, here as in its pane.
+    const shown = last.listingSize <= page.listingLimit && last.listing instanceof Uint8Array;
     trace = {
       ...result,
       bytes,
-      index: indexEvents(result.events),
-      listing: last.listing instanceof Uint8Array ? last.listing : null,
+      index: indexEvents(result.events, result.nodes.count),
+      lines: shown ? listingLines(last.listing) : null,
     };
+    clearListing();
+    $("step-listing-note").textContent = shown ? "" : `The listing is ${page.megabytes(last.listingSize)}: too large to show here.`;
     trace.recordMs = performance.now() - t0; // from the request to a trace ready to step through
     const slider = $("step-slider");
     slider.max = String(trace.events.count - 1);
@@ -357,7 +416,9 @@ export function makeStepper(page) {
     panel.hidden = true;
     button.setAttribute("aria-pressed", "false");
     trace = null;
+    clearListing();
     page.view.dispatch({ effects: setMarks.of(Decoration.none) });
+    page.endStep();
   }
 
   button.onclick = () => (panel.hidden ? open() : close());
@@ -380,7 +441,8 @@ export function makeStepper(page) {
       count: trace ? trace.events.count : 0,
       stack: [...panel.querySelectorAll("#step-stack > li > b")].map((b) => b.textContent),
       lookahead: [...page.view.dom.querySelectorAll(".cm-daxo-lookahead")].map((e) => e.textContent).join(""),
-      listing: trace && trace.listing ? utf8.decode(trace.listing.subarray(0, at >= 0 ? trace.events.listing[at] : 0)) : "",
+      listing: listingView.state.doc.toString(),
+      listingNote: $("step-listing-note").textContent,
       recordMs: trace ? trace.recordMs : 0,
     }),
   };

@@ -1,8 +1,10 @@
 // The stepper in headless Chromium: stepping to the end and back on the
-// sample and the mistakes example, the page's rule stack, marked lookahead
-// and listing at each step are those replayed from daxo-dump --trace=json
-// (with --tokens=json and daxo's own listing); the controls and keys move as
-// they say; and clicking a box selects its node's whole span.
+// sample and the mistakes example, the page's rule stack, marked lookahead,
+// listing pane and the nodes shown as made in the picture and the outline
+// at each step are those replayed from daxo-dump --trace=json (with
+// --tokens=json and daxo's own listing); the controls and keys move as they
+// say; a listing past the page's bound is said to be; and clicking a box
+// selects its node's whole span.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -46,7 +48,8 @@ function dump(option, dir, name) {
 
 // What each step must show, replayed from the trace: the rules running
 // (innermost first), the lookahead's source text (without line breaks, as
-// the editor's marks hold it) and the listing as far as it was written.
+// the editor's marks hold it), the listing as far as it was written, the
+// nodes made so far (their ids, sorted) and the node made last (-1 for none).
 function replay(file) {
   const dir = path.dirname(file);
   const name = path.basename(file);
@@ -55,17 +58,26 @@ function replay(file) {
   const tokens = dump("--tokens=json", dir, name).tokens;
   const listing = execFileSync(daxo, [name], { cwd: dir });
   const stack = [];
+  const made = [];
   return trace.events.map((e) => {
     if (e.kind === "enter") stack.unshift(e.rule);
     if (e.kind === "exit") stack.shift();
+    if (e.kind === "node") made.push(e.node);
     const t = e.token === null ? null : tokens[e.token];
     const text = t ? source.subarray(t.start.offset, t.end.offset).toString("utf8").replace(/[\r\n]/g, "") : "";
-    return { stack: [...stack], lookahead: text, listing: listing.subarray(0, e.listing).toString("utf8") };
+    return {
+      stack: [...stack],
+      lookahead: text,
+      listing: listing.subarray(0, e.listing).toString("utf8"),
+      made: [...made].sort((a, b) => a - b),
+      current: made.length ? made[made.length - 1] : -1,
+    };
   });
 }
 
 async function openStepper(file) {
   await openProgram(page, pageUrl(html, path.basename(file), fs.readFileSync(file)));
+  await waitForPicture(page);
   await page.click("#stepper-button");
   await page.waitForFunction(() => window.daxoPlayground.stepper.state().count > 0, { timeout: 30000 });
 }
@@ -79,13 +91,44 @@ function walk(action, steps) {
       for (let k = 0; k < steps; k++) {
         s.actions[action]();
         const { at, stack, lookahead, listing } = s.state();
-        seen.push({ at, stack, lookahead: lookahead.replace(/[\r\n]/g, ""), listing });
+        // The boxes as the picture and the outline's rows in view mark them:
+        // [node id (-1 for a missing part's mark), parent box, made, current].
+        const boxes = window.daxoPlayground.last.boxes;
+        const marked = (els) =>
+          els.map((el) => {
+            const b = Number(el.dataset.box);
+            return [boxes.node[b], boxes.parent[b], !el.classList.contains("unmade"), el.classList.contains("current"), b];
+          });
+        const picture = marked([...document.querySelectorAll("#picture g.node")]);
+        const outline = marked([...document.querySelectorAll("#outline .outline-row")]);
+        seen.push({ at, stack, lookahead: lookahead.replace(/[\r\n]/g, ""), listing, picture, outline });
       }
       return seen;
     },
     action,
     steps,
   );
+}
+
+// The nodes marked as made in the picture (every box) and the outline (the
+// rows drawn) are the ones made so far, the one made last marked current; a
+// missing part's mark goes with its parent.
+function checkMade(s, want, where) {
+  const made = new Set(want.made);
+  const pictureMade = s.picture.filter(([node, , isMade]) => node >= 0 && isMade).map(([node]) => node);
+  assert.deepEqual(pictureMade.sort((a, b) => a - b), want.made, `nodes made in the picture ${where}`);
+  const madeBox = new Map(s.picture.map(([, , isMade, , box]) => [box, isMade]));
+  for (const [node, parent, isMade] of s.picture) {
+    if (node < 0) assert.equal(isMade, madeBox.get(parent), `a missing part's mark goes with its parent ${where}`);
+  }
+  const current = s.picture.filter(([, , , isCurrent]) => isCurrent).map(([node]) => node);
+  assert.deepEqual(current, want.current >= 0 ? [want.current] : [], `the node made last in the picture ${where}`);
+  assert.ok(s.outline.length > 0, `no outline rows ${where}`);
+  for (const [node, , isMade, isCurrent] of s.outline) {
+    if (node < 0) continue;
+    assert.equal(isMade, made.has(node), `outline row of node ${node} ${where}`);
+    assert.equal(isCurrent, node === want.current, `outline row of node ${node} as current ${where}`);
+  }
 }
 
 for (const example of ["sample.dxo", "mistakes.dxo"]) {
@@ -100,6 +143,7 @@ for (const example of ["sample.dxo", "mistakes.dxo"]) {
       assert.deepEqual(s.stack, want[i].stack, `stack at event ${i}`);
       assert.equal(s.lookahead, want[i].lookahead, `lookahead at event ${i}`);
       assert.equal(s.listing, want[i].listing, `listing at event ${i}`);
+      checkMade(s, want[i], `at event ${i}`);
     });
     const back = await walk("back", want.length);
     back.forEach((s, k) => {
@@ -108,12 +152,17 @@ for (const example of ["sample.dxo", "mistakes.dxo"]) {
       if (i < 0) {
         assert.deepEqual(s.stack, []);
         assert.equal(s.listing, "");
+        checkMade(s, { made: [], current: -1 }, "before the first event");
         return;
       }
       assert.deepEqual(s.stack, want[i].stack, `stack at event ${i}, stepping back`);
       assert.equal(s.lookahead, want[i].lookahead, `lookahead at event ${i}, stepping back`);
       assert.equal(s.listing, want[i].listing, `listing at event ${i}, stepping back`);
+      checkMade(s, want[i], `at event ${i}, stepping back`);
     });
+    // Closing the stepper leaves no box marked unmade.
+    await page.click("#stepper-button");
+    assert.equal((await page.$$("#picture .unmade, #outline .unmade")).length, 0);
   });
 }
 
@@ -165,6 +214,21 @@ test("the keys and the controls move as they say; repairs are marked in the edit
   // The decision last taken, and why.
   await page.evaluate(() => window.daxoPlayground.stepper.go(3));
   assert.match(await page.$eval("#step-why", (e) => e.textContent), /^parse chose (delc|stmt_sequence): the lookahead is /);
+});
+
+test("the stepper's listing pane says when the listing is past the page's bound", async () => {
+  // An 18 MB listing: 3,000 terms nest the tree's lines 3,000 deep.
+  const source = "write 1" + " + 1".repeat(3000) + "\n";
+  await openProgram(page, pageUrl(html, "chain.dxo", Buffer.from(source)));
+  await page.click("#stepper-button");
+  await page.waitForFunction(() => window.daxoPlayground.stepper.state().count > 0, { timeout: 60000 });
+  const s = await page.evaluate(() => {
+    window.daxoPlayground.stepper.actions.end();
+    return window.daxoPlayground.stepper.state();
+  });
+  assert.match(s.listingNote, /^The listing is 17\.4 MiB: too large to show here\.$/);
+  assert.equal(s.listing, "");
+  await page.click("#stepper-button");
 });
 
 function selectedText() {
