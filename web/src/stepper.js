@@ -7,8 +7,8 @@
 // lookahead token, the node made last and the repairs so far (MISSING where
 // match pretended, SKIPPED where a token was skipped); the page marks the
 // lookahead's row in the tokens table, and in the outline and the picture
-// the nodes made so far, the one made last marked. It reads the page through window.daxoPlayground, as the
-// compare view does.
+// the nodes made so far, the one made last marked. It reads the page
+// through window.daxoPlayground, as the compare view does.
 import { EditorState, StateEffect, StateField } from "@codemirror/state";
 import { EditorView, Decoration, WidgetType, highlightSpecialChars } from "@codemirror/view";
 import FRONT_WORKER_SOURCE from "daxo-front-worker-source";
@@ -126,7 +126,7 @@ function lineAt(lines, length) {
 }
 
 export function makeStepper(page) {
-  let trace = null; // {events, nodes, rules, kindNames, index, tokens, listing, charOf}
+  let trace = null; // {events, nodes, rules, kindNames, bytes, index, lines (null past the page's bound)}
   let at = -1; // the event shown; -1 before the first
   let worker = null;
   let pending = null;
