@@ -8,7 +8,8 @@ place of the edit, and the unedited listing is reported the same.
 The edits, on every line of every listing: drop it, duplicate it, swap it
 with the next, truncate the listing after it, LF to CRLF, a blank for its
 tab; and insert, delete or change one byte at a column chosen by a seeded
-random generator (and change the newline). The place of an edit is the first
+random generator (and change the newline); compare_test.cpp makes the byte
+edits at every byte, with the compare in process. The place of an edit is the first
 byte where the two listings differ, worked out here from the bytes alone, and
 its section comes from the listing's layout: the banner's two lines; source
 lines as "%4d: "; trace lines after a tab; the empty line and ">>>" line of a

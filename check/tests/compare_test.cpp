@@ -1,0 +1,249 @@
+// Every byte edit of every golden listing, run through the compare in
+// process: one byte inserted before each byte and at the end (a letter and
+// a blank), each byte deleted, each byte changed. The reported line, column,
+// section (and, for echo and trace lines, source line) are the place of the
+// edit, and the kind too where the edit alone decides it; the unedited
+// listing is reported the same. mutations.py runs the line edits, and a
+// byte edit at one column a line, through the command line; every byte that
+// way would be a process per edit.
+//
+// The expected side is the golden listing itself, which the listing tests
+// hold equal to daxo's. Each edit's place is worked out here from the edit:
+// an insert of b at p first departs past the run of b's from p, a delete at
+// p past the run of that byte, a change at p itself. Sections come from the
+// listing's layout, as in mutations.py.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "check/compare.h"
+
+namespace {
+
+struct Edit {
+    std::string label;
+    std::string mutated;
+    std::size_t place;  // index in the listing of the first byte the edit departs at
+    const char* kind;   // nullptr where the edit alone does not decide it
+};
+
+bool isWhitespace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+// The index of the first byte past the run of b's that starts at p.
+std::size_t pastRun(const std::string& data, std::size_t p, char b) {
+    while (p < data.size() && data[p] == b) p++;
+    return p;
+}
+
+std::vector<Edit> byteEdits(const std::string& data) {
+    std::vector<Edit> edits;
+    std::size_t n = data.size();
+    for (std::size_t p = 0; p <= n; p++) {
+        std::string at = std::to_string(p);
+        for (char b : {'x', ' '}) {
+            std::size_t place = pastRun(data, p, b);
+            const char* kind = place == n ? "extra lines" : b == ' ' ? "whitespace only" : "text";
+            edits.push_back({std::string("insert '") + b + "' before byte " + at,
+                             data.substr(0, p) + b + data.substr(p), place, kind});
+        }
+        if (p == n) break;
+        char old = data[p];
+        // A delete departs where the run of old's ends: there the listing
+        // has old and the edit has the byte after the run.
+        std::size_t place = pastRun(data, p, old) - 1;
+        const char* kind = "text";
+        if (old == '\n') {
+            if (place == n - 1) {
+                // The last newline: the line is there without it, unless it was an empty line.
+                kind = place > 0 && data[place - 1] == '\n' ? "missing lines" : "line ending";
+            } else {
+                // The line goes on with the next one, which is not empty.
+                std::size_t end = data.find('\n', place + 1);
+                std::string next = data.substr(place + 1, end - place - 1);
+                if (next == "\r") {
+                    kind = "line ending";
+                } else if (std::all_of(next.begin(), next.end(), isWhitespace)) {
+                    kind = "whitespace only";
+                }
+            }
+        } else if (isWhitespace(old)) {
+            kind = old == '\r' && data[place + 1] == '\n' ? "line ending" : "whitespace only";
+        }
+        edits.push_back({"delete byte " + at, data.substr(0, p) + data.substr(p + 1), place, kind});
+        char now = old == '\n' || (!isWhitespace(old) && old != '#') ? '#' : old == '#' ? '%' : old == ' ' ? '\t' : ' ';
+        kind = isWhitespace(old) ? "whitespace only" : "text";
+        edits.push_back({"change byte " + at, data.substr(0, p) + now + data.substr(p + 1), p, kind});
+    }
+    return edits;
+}
+
+std::vector<std::string> linesOf(const std::string& data) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    while (from < data.size()) {
+        std::size_t nl = data.find('\n', from);
+        if (nl == std::string::npos) nl = data.size();
+        lines.push_back(data.substr(from, nl - from));
+        from = nl + 1;
+    }
+    return lines;
+}
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// The number before the ':' after a tab or after leading blanks, or -1.
+long long numberedLine(const std::string& l) {
+    std::size_t i = startsWith(l, "\t") ? 1 : l.find_first_not_of(' ');
+    if (i == std::string::npos) return -1;
+    std::size_t j = l.find_first_not_of("0123456789", i);
+    if (j == i || j == std::string::npos || l[j] != ':') return -1;
+    return std::stoll(l.substr(i, j - i));
+}
+
+struct Place {
+    std::string section;
+    long long sourceLine;  // for echo and trace lines; -1 otherwise
+};
+
+// Each line's section from the layout: the banner's two lines; trace lines
+// after a tab; the line after a ">>>" report that starts with six blanks is
+// the report's; source lines as "%4d: "; the tree from "Syntax tree:" (and
+// the empty line before it) on; the rest reports.
+std::vector<Place> sectionsOf(const std::string& data) {
+    std::vector<std::string> lines = linesOf(data);
+    std::size_t treeAt = std::find(lines.begin(), lines.end(), "Syntax tree:") - lines.begin();
+    std::vector<Place> out;
+    for (std::size_t i = 0; i < lines.size(); i++) {
+        const std::string& l = lines[i];
+        long long number = numberedLine(l);
+        if (i < 2) {
+            out.push_back({"banner", -1});
+        } else if (i >= treeAt || (i + 1 == treeAt && l.empty())) {
+            out.push_back({"tree", -1});
+        } else if (startsWith(l, "\t")) {
+            out.push_back({"trace", number});
+        } else if (startsWith(lines[i - 1], ">>>") && startsWith(l, "      ")) {
+            out.push_back({"error", -1});
+        } else if (number >= 0) {
+            out.push_back({"echo", number});
+        } else {
+            out.push_back({"error", -1});
+        }
+    }
+    return out;
+}
+
+// A file in memory holding text, read from its start.
+void refill(int fd, const std::string& text) {
+    ASSERT_EQ(ftruncate(fd, 0), 0);
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+        ASSERT_GT(n, 0);
+        done += static_cast<std::size_t>(n);
+    }
+    ASSERT_EQ(lseek(fd, 0, SEEK_SET), 0);
+}
+
+Comparison compareTexts(int expectedFd, int gotFd, int bannerExtra) {
+    EXPECT_EQ(lseek(expectedFd, 0, SEEK_SET), 0);
+    Input expected;
+    expected.fd = expectedFd;
+    Input got;
+    got.fd = gotFd;
+    const bool graded[SECTION_COUNT] = {true, true, true, true, true};
+    return compareListings(expected, got, graded, bannerExtra);
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> goldenListings() {
+    std::vector<std::string> names;
+    DIR* dir = opendir(DAXO_LISTINGS_DIR);
+    if (dir == nullptr) return names;
+    while (dirent* e = readdir(dir)) {
+        std::string name = e->d_name;
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".out") == 0) names.push_back(name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(CompareMutations, EveryByteEditReportedAtItsPlace) {
+    std::vector<std::string> names = goldenListings();
+    ASSERT_FALSE(names.empty()) << "no listings in " << DAXO_LISTINGS_DIR;
+    int expectedFd = memfd_create("expected", 0);
+    int gotFd = memfd_create("got", 0);
+    ASSERT_GE(expectedFd, 0);
+    ASSERT_GE(gotFd, 0);
+    long long edits = 0;
+    long long wrong = 0;
+    auto fail = [&wrong](const std::string& what) {
+        if (++wrong <= 40) ADD_FAILURE() << what;
+    };
+    for (const std::string& name : names) {
+        std::string data = readFile(std::string(DAXO_LISTINGS_DIR) + "/" + name);
+        std::vector<std::string> lines = linesOf(data);
+        ASSERT_GE(lines.size(), 2U) << name;
+        ASSERT_TRUE(startsWith(lines[1], "DAXO COMPILATION: ")) << name;
+        int bannerExtra = bannerExtraLines(lines[1].c_str());
+        std::vector<Place> places = sectionsOf(data);
+        refill(expectedFd, data);
+
+        refill(gotFd, data);
+        Comparison same = compareTexts(expectedFd, gotFd, bannerExtra);
+        if (!same.same) fail(name + ", unedited: reported different");
+        for (int i = 0; i < SECTION_COUNT; i++)
+            if (!same.sectionSame[i]) fail(name + ", unedited: section " + sectionName(Section(i)) + " differs");
+
+        for (const Edit& edit : byteEdits(data)) {
+            edits++;
+            refill(gotFd, edit.mutated);
+            Comparison c = compareTexts(expectedFd, gotFd, bannerExtra);
+            std::string where = name + ", " + edit.label + ": ";
+            if (c.same) {
+                fail(where + "reported equal");
+                continue;
+            }
+            std::size_t nl = edit.place == 0 ? std::string::npos : data.rfind('\n', edit.place - 1);
+            std::size_t lineStart = nl == std::string::npos ? 0 : nl + 1;
+            long long line = std::count(data.begin(), data.begin() + static_cast<long>(edit.place), '\n') + 1;
+            long long column = static_cast<long long>(edit.place - lineStart) + 1;
+            Place place =
+                line <= static_cast<long long>(places.size()) ? places[line - 1] : sectionsOf(edit.mutated)[line - 1];
+            const DiffLine& at = c.expected.present ? c.expected : c.got;
+            std::string reported = std::to_string(c.line) + ":" + std::to_string(c.column) + " " +
+                                   sectionName(at.section) + " (source line " + std::to_string(at.sourceLine) + ")";
+            std::string wanted = std::to_string(line) + ":" + std::to_string(column) + " " + place.section;
+            bool right = c.line == line && c.column == column && place.section == sectionName(at.section);
+            if (c.expected.present && (place.section == "echo" || place.section == "trace")) {
+                wanted += " (source line " + std::to_string(place.sourceLine) + ")";
+                right = right && at.sourceLine == place.sourceLine;
+            }
+            if (!right) fail(where + "reported at " + reported + ", the edit is at " + wanted);
+            if (edit.kind != nullptr && std::strcmp(diffKindName(c.kind), edit.kind) != 0)
+                fail(where + "kind " + diffKindName(c.kind) + ", the edit makes " + edit.kind);
+        }
+    }
+    close(expectedFd);
+    close(gotFd);
+    EXPECT_EQ(wrong, 0) << "of " << edits << " byte edits";
+    std::printf("%lld byte edits of %zu listings\n", edits, names.size());
+}
+
+}  // namespace
