@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,23 @@ namespace {
 constexpr int EXIT_SAME = 0;
 constexpr int EXIT_DIFFERENT = 1;
 constexpr int EXIT_USAGE = 2;
+const char OUT_OF_MEMORY[] = "daxo-check: out of memory\n";
+
+// CLI11 makes its validators before main, where a failed allocation ends in
+// std::terminate. Until main starts, that can only mean that memory ran out;
+// main puts the usual handler back.
+[[noreturn]] void outOfMemoryBeforeMain() {
+    ssize_t n = write(STDERR_FILENO, OUT_OF_MEMORY, sizeof OUT_OF_MEMORY - 1);
+    (void)n;
+    _exit(EXIT_USAGE);
+}
+
+std::terminate_handler usualTerminate = nullptr;
+struct BeforeMain {
+    BeforeMain() { usualTerminate = std::set_terminate(outOfMemoryBeforeMain); }
+};
+// Made before every object of default priority, the validators included.
+__attribute__((init_priority(101))) BeforeMain beforeMain;
 
 struct Request {
     std::vector<std::string> files;
@@ -115,11 +134,17 @@ int compareOne(const Request& r, const bool graded[SECTION_COUNT], const ReportO
     CaseResult result;
     result.name = listingName == "-" ? "<stdin>" : listingName;
     result.listing = result.name;
-    result.cmp = compareListings(expected, got, graded, bannerExtraLines(name.c_str()));
-    bool sourceRead = finishListing(listing);
+    bool ranOut = false;
+    try {
+        result.cmp = compareListings(expected, got, graded, bannerExtraLines(name.c_str()));
+    } catch (const std::bad_alloc&) {
+        ranOut = true;  // the listing's thread is still to be ended
+    }
+    ListingEnd end = finishListing(listing);
     std::fclose(source);
     if (gotFd != 0) close(gotFd);
-    if (!sourceRead) return fail("cannot read " + name + " to its end");
+    if (ranOut || end == LISTING_OUT_OF_MEMORY) return fail("out of memory");
+    if (end == LISTING_READ_FAILED) return fail("cannot read " + name + " to its end");
     if (result.cmp.gotEnd == INPUT_READ_ERROR)
         return fail("cannot read " + result.name + ": " + std::strerror(result.cmp.readErrno));
     result.passed = result.cmp.same;
@@ -204,6 +229,7 @@ int check(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    std::set_terminate(usualTerminate);
     try {
         return check(argc, argv);
     } catch (const std::bad_alloc&) {
