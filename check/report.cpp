@@ -25,8 +25,8 @@ constexpr unsigned char DEL = 0x7F;  // with the bytes below a blank, not shown 
 // out, and the writer uses it; this one throws, as the rest of the report does.
 struct ThrowingAllocator {
     static const bool kNeedFree = true;
-    void* Malloc(std::size_t size) { return size == 0 ? nullptr : Realloc(nullptr, 0, size); }
-    void* Realloc(void* old, std::size_t, std::size_t newSize) {
+    static void* Malloc(std::size_t size) { return size == 0 ? nullptr : Realloc(nullptr, 0, size); }
+    static void* Realloc(void* old, std::size_t /*oldSize*/, std::size_t newSize) {
         if (newSize == 0) {
             std::free(old);
             return nullptr;
