@@ -20,6 +20,7 @@
 
 #include "check/run.h"
 #include "driver/frontend.h"
+#include "driver/stack.h"
 
 namespace {
 
@@ -226,16 +227,35 @@ int check(int argc, char* argv[]) {
     return compareOne(r, graded, options);
 }
 
+struct Check {
+    int argc;
+    char** argv;
+    int status;
+};
+
+void checkOnStack(void* p) {
+    auto* c = static_cast<Check*>(p);
+    try {
+        c->status = check(c->argc, c->argv);
+    } catch (const std::bad_alloc&) {
+        c->status = fail("out of memory");
+    } catch (...) {
+        std::fputs("daxo-check: unexpected failure\n", stderr);
+        c->status = EXIT_USAGE;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     std::set_terminate(usualTerminate);
-    try {
-        return check(argc, argv);
-    } catch (const std::bad_alloc&) {
-        return fail("out of memory");
-    } catch (...) {
-        std::fputs("daxo-check: unexpected failure\n", stderr);
-        return EXIT_USAGE;
+    // The command-line parser and the compare, as daxo-dump's, need more
+    // stack than a small limit leaves; on the stack found here they run.
+    Check c{argc, argv, EXIT_USAGE};
+    switch (runWithNestingStack(checkOnStack, &c)) {
+    case STACK_RAN: return c.status;
+    case STACK_OUT_OF_MEMORY: std::fputs(OUT_OF_MEMORY, stderr); return EXIT_USAGE;
+    case STACK_LIMIT_TOO_LOW: reportStackLimit("daxo-check: stack limit too low: daxo-check needs "); return EXIT_USAGE;
     }
+    return EXIT_USAGE;
 }
