@@ -51,6 +51,15 @@ export async function launch() {
   return { browser, close };
 }
 
+// A new page in which an error fails the test that caused it.
+export async function strictPage(browser) {
+  const page = await browser.newPage();
+  page.on("pageerror", (e) => {
+    throw new Error("error in the page: " + e.message);
+  });
+  return page;
+}
+
 // The file:// URL of the page with a program in the fragment.
 export function pageUrl(htmlPath, name, bytes) {
   const base = pathToFileURL(path.resolve(htmlPath)).href;
