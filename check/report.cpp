@@ -17,7 +17,6 @@ namespace {
 constexpr std::size_t SHOWN_BEFORE = 60;  // bytes of a line shown before the column in the text report
 constexpr std::size_t SHOWN_AFTER = 60;
 constexpr std::size_t STREAM_BUFFER_SIZE = 65536;
-constexpr unsigned char DEL = 0x7F;  // with the bytes below a blank, not shown as itself
 
 using Writer = rapidjson::Writer<rapidjson::FileWriteStream>;
 
@@ -360,7 +359,7 @@ std::string xml(const std::string& s) {
         case '\'': r += "&apos;"; break;
         default:
             if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
-                r += "\xEF\xBF\xBD";
+                r += REPLACEMENT;
             } else {
                 r += ch;
             }

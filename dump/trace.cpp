@@ -22,7 +22,6 @@ Text numberText(long long n) {
 // Indentation stops growing here, so 1000 open levels do not write megabytes
 // of blanks per line; the enter and exit lines still carry the structure.
 constexpr std::size_t MAX_INDENT_DEPTH = 64;
-constexpr unsigned char DEL = 0x7F;
 
 // A token's text in single quotes: valid UTF-8, with the quote, backslashes
 // and control bytes escaped, so that no byte of the source acts on a terminal.

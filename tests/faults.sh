@@ -11,12 +11,13 @@ set -u
 daxo=$(realpath "$1")
 shim=$(realpath "$2")
 shift 2
+# shellcheck source=lib/fault-rows.sh
+. "$(dirname "${BASH_SOURCE[0]}")/lib/fault-rows.sh"
 tmp=$(mktemp -d)
 trap 'rm -rf -- "$tmp"' EXIT
 cd "$tmp" || exit 2
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 
-pass=0 fail=0 skip=0
 limit=${FAULTS_TIMEOUT:-120}
 gen() { python3 - "$@"; }
 # Builds that cannot run under an address-space limit, and why: an
@@ -375,13 +376,4 @@ row_stack_memory() {
 
 rows=(printer_oom read_errors nesting_stack long_name no_thread stack_memory)
 [ $# -gt 0 ] && rows=("$@")
-for r in "${rows[@]}"; do
-  "row_$r"
-  case $? in
-  0) pass=$((pass + 1)); echo "ok   $r" ;;
-  2) skip=$((skip + 1)); echo "skip $r" ;;
-  *) fail=$((fail + 1)); echo "FAIL $r" ;;
-  esac
-done
-echo "$pass passed, $fail failed, $skip skipped"
-[ "$fail" -eq 0 ]
+run_fault_rows "${rows[@]}"

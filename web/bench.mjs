@@ -7,27 +7,11 @@
 //   node web/bench.mjs [PAGE]     (bash web/build.sh first)
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { launch, pageUrl, openProgram } from "./tests/browser.mjs";
+import { launch, pageUrl, openProgram, programOfLines } from "./tests/browser.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 const html = process.argv[2] || path.join(root, "build-web", "daxo-playground.html");
 const KEYS = 15;
-
-// A program of about `lines` lines: declarations, then assignments, reads,
-// writes and ifs, one statement a line.
-function programOfLines(lines) {
-  const out = ["{ benchmark }", "int x, y, z;"];
-  for (let i = 0; out.length < lines - 1; i++) {
-    switch (i % 4) {
-      case 0: out.push(`x := x + ${i} * (y - z);`); break;
-      case 1: out.push("read y;"); break;
-      case 2: out.push(`if x < ${i} then write 'small' else write x end;`); break;
-      default: out.push("z := y / 2;");
-    }
-  }
-  out.push("write x");
-  return out.join("\n") + "\n";
-}
 
 // A program whose tree has about `boxes` boxes: "x := x + N;" makes 4.
 function programOfBoxes(boxes) {
@@ -135,7 +119,7 @@ try {
   for (const tab of ["tree", "tokens"]) {
     console.log(`keystroke to updated listing (${tab === "tree" ? "Tree tab, as the page opens" : "Tokens tab"}):`);
     for (const lines of [100, 1000, 10000]) {
-      await openProgram(page, pageUrl(html, "bench.dxo", Buffer.from(programOfLines(lines))));
+      await openProgram(page, pageUrl(html, "bench.dxo", Buffer.from(programOfLines(lines, "benchmark"))));
       await page.click(`#tabs button[data-tab=${tab}]`);
       const times = await keystrokes(page, "daxo-listing");
       console.log(`  ${String(lines).padStart(6)} lines: ${summary(times)}`);
@@ -143,7 +127,7 @@ try {
   }
   console.log("typing 20 keys 40 ms apart (Tree tab): key to listing; longest frame; caught up after the last key");
   for (const lines of [100, 1000]) {
-    await openProgram(page, pageUrl(html, "bench.dxo", Buffer.from(programOfLines(lines))));
+    await openProgram(page, pageUrl(html, "bench.dxo", Buffer.from(programOfLines(lines, "benchmark"))));
     const r = await typing(page, 20, 40);
     console.log(`  ${String(lines).padStart(6)} lines: ${summary(r.times)}; longest frame ${r.longest.toFixed(0)} ms; caught up ${r.caughtUp.toFixed(0)} ms`);
   }

@@ -9,6 +9,8 @@
 set -u
 [ $# -eq 4 ] || { echo "usage: $0 DAXO_CHECK DAXO VALIDATE PROJECT_ROOT" >&2; exit 2; }
 check=$1 daxo=$2 validate=$3 root=$4
+# shellcheck source=../../tests/lib/cli-rows.sh
+. "$root/tests/lib/cli-rows.sh"
 work=$(mktemp -d)
 trap 'rm -rf -- "$work"' EXIT
 cp "$root/examples/sample.dxo" "$work/"
@@ -57,29 +59,7 @@ rows=(
   "1|-|-|missing lines|--run true s.dir"
 )
 fail=0
-for row in "${rows[@]}"; do
-  IFS='|' read -r status input errtext outtext args <<<"$row"
-  # A trailing ">/dev/full" sends standard output there.
-  target=$work/stdout
-  case $args in *' >/dev/full') target=/dev/full; args=${args% >/dev/full} ;; esac
-  read -r -a argv <<<"$args"
-  [ "$input" = - ] && input=/dev/null
-  "$check" "${argv[@]}" <"$input" >"$target" 2>"$work/stderr"
-  got=$?
-  [ "$target" = /dev/full ] && : >"$work/stdout"
-  problems=()
-  [ "$got" -eq "$status" ] || problems+=("exit status $got, expected $status")
-  [ "$errtext" = - ] || grep -qF -- "$errtext" "$work/stderr" || problems+=("standard error lacks '$errtext'")
-  [ "$outtext" = - ] || grep -qF -- "$outtext" "$work/stdout" || problems+=("standard output lacks '$outtext'")
-  # A usage or file error says so on standard error, and only then.
-  if [ "$status" -eq 2 ] && [ ! -s "$work/stderr" ]; then problems+=("no message on standard error"); fi
-  if [ "$status" -ne 2 ] && [ -s "$work/stderr" ]; then problems+=("unexpected standard error"); fi
-  if [ ${#problems[@]} -gt 0 ]; then
-    fail=1
-    echo "FAIL: daxo-check $args: ${problems[*]}"
-    head -c 600 "$work/stderr"
-  fi
-done
+run_cli_rows daxo-check "$check" "" "${rows[@]}"
 if [ -n "$validate" ]; then
   for listing in sample.out bad.out; do
     "$check" --format=json sample.dxo "$listing" >"$work/report.json"

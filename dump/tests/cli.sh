@@ -8,6 +8,8 @@
 set -u
 [ $# -eq 3 ] || { echo "usage: $0 DAXO_DUMP PROJECT_ROOT SVG" >&2; exit 2; }
 dump=$1 root=$2 svg=$3
+# shellcheck source=../../tests/lib/cli-rows.sh
+. "$root/tests/lib/cli-rows.sh"
 work=$(mktemp -d)
 trap 'rm -rf -- "$work"' EXIT
 cp "$root/examples/sample.dxo" "$root/examples/mistakes.dxo" "$work/"
@@ -77,31 +79,7 @@ rows=(
   "${svg_rows[@]}"
 )
 fail=0
-for row in "${rows[@]}"; do
-  IFS='|' read -r status input errtext outtext args <<<"$row"
-  # A trailing ">/dev/full" sends standard output there.
-  target=$work/stdout
-  case $args in *' >/dev/full') target=/dev/full; args=${args% >/dev/full} ;; esac
-  read -r -a argv <<<"$args"
-  [ "$input" = - ] && input=/dev/null
-  "$dump" "${argv[@]}" <"$input" >"$target" 2>"$work/stderr"
-  got=$?
-  [ "$target" = /dev/full ] && : >"$work/stdout"
-  problems=()
-  [ "$got" -eq "$status" ] || problems+=("exit status $got, expected $status")
-  [ "$errtext" = - ] || grep -qF -- "$errtext" "$work/stderr" || problems+=("standard error lacks '$errtext'")
-  [ "$outtext" = - ] || grep -qF -- "$outtext" "$work/stdout" || problems+=("standard output lacks '$outtext'")
-  # A usage or file error says so on standard error, and only then, each line
-  # starting with the program's name.
-  if [ "$status" -eq 2 ] && [ ! -s "$work/stderr" ]; then problems+=("no message on standard error"); fi
-  if grep -qv '^daxo-dump: ' "$work/stderr"; then problems+=("a line of standard error lacks 'daxo-dump: '"); fi
-  if [ "$status" -ne 2 ] && [ -s "$work/stderr" ]; then problems+=("unexpected standard error"); fi
-  if [ ${#problems[@]} -gt 0 ]; then
-    fail=1
-    echo "FAIL: daxo-dump $args: ${problems[*]}"
-    head -c 600 "$work/stderr"
-  fi
-done
+run_cli_rows daxo-dump "$dump" "daxo-dump: " "${rows[@]}"
 # No refusal above touched the source, and appending standard output to it
 # is refused too.
 cmp -s sample.dxo "$root/examples/sample.dxo" || { echo "FAIL: sample.dxo was changed"; fail=1; }

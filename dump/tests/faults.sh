@@ -17,6 +17,8 @@ set -u
 [ $# -ge 3 ] || { echo "usage: $0 DAXO_DUMP SHIM SVG [ROW...]" >&2; exit 2; }
 dump=$(realpath "$1") shim=$(realpath "$2") svg=$3
 shift 3
+# shellcheck source=../../tests/lib/fault-rows.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../../tests/lib/fault-rows.sh"
 work=$(mktemp -d)
 trap 'rm -rf -- "$work"' EXIT
 cd "$work" || exit 2
@@ -256,14 +258,4 @@ row_eintr() {
 
 rows=(alloc address svg stack source eintr)
 [ $# -gt 0 ] && rows=("$@")
-pass=0 fail=0 skip=0
-for r in "${rows[@]}"; do
-  "row_$r"
-  case $? in
-  0) pass=$((pass + 1)); echo "ok   $r" ;;
-  2) skip=$((skip + 1)); echo "skip $r" ;;
-  *) fail=$((fail + 1)); echo "FAIL $r" ;;
-  esac
-done
-echo "$pass passed, $fail failed, $skip skipped"
-[ "$fail" -eq 0 ]
+run_fault_rows "${rows[@]}"

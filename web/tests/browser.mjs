@@ -51,6 +51,15 @@ export async function launch() {
   return { browser, close };
 }
 
+// A new page in which an error fails the test that caused it.
+export async function strictPage(browser) {
+  const page = await browser.newPage();
+  page.on("pageerror", (e) => {
+    throw new Error("error in the page: " + e.message);
+  });
+  return page;
+}
+
 // The file:// URL of the page with a program in the fragment.
 export function pageUrl(htmlPath, name, bytes) {
   const base = pathToFileURL(path.resolve(htmlPath)).href;
@@ -86,4 +95,20 @@ export async function openProgram(page, url) {
 
 export async function waitForPicture(page, timeout = 60000) {
   await page.waitForFunction(() => window.__daxoEvents.some((e) => e.kind === "daxo-picture"), { timeout });
+}
+
+// A program of about `lines` lines, opening with the comment { title }:
+// declarations, then assignments, reads, writes and ifs, one statement a line.
+export function programOfLines(lines, title) {
+  const out = [`{ ${title} }`, "int x, y, z;"];
+  for (let i = 0; out.length < lines - 1; i++) {
+    switch (i % 4) {
+      case 0: out.push(`x := x + ${i} * (y - z);`); break;
+      case 1: out.push("read y;"); break;
+      case 2: out.push(`if x < ${i} then write 'small' else write x end;`); break;
+      default: out.push("z := y / 2;");
+    }
+  }
+  out.push("write x");
+  return out.join("\n") + "\n";
 }

@@ -9,7 +9,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { launch, pageUrl, openProgram } from "./browser.mjs";
+import { launch, pageUrl, openProgram, strictPage } from "./browser.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
 const html = path.resolve(process.env.PLAYGROUND || path.join(root, "build-web", "daxo-playground.html"));
@@ -24,10 +24,7 @@ before(async () => {
   assert.ok(fs.existsSync(html), `no page at ${html} (bash web/build.sh)`);
   let browser;
   ({ browser, close } = await launch());
-  page = await browser.newPage();
-  page.on("pageerror", (e) => {
-    throw new Error("error in the page: " + e.message);
-  });
+  page = await strictPage(browser);
   await openProgram(page, pageUrl(html, "compare.dxo", Buffer.from(SOURCE)));
   listing = Buffer.from(await page.evaluate(() => Array.from(window.daxoPlayground.last.listing)));
 });

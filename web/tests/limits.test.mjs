@@ -13,7 +13,7 @@ import os from "node:os";
 import path from "node:path";
 import crypto from "node:crypto";
 import { fileURLToPath } from "node:url";
-import { launch, pageUrl, openProgram } from "./browser.mjs";
+import { launch, pageUrl, openProgram, programOfLines } from "./browser.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
 const html = path.resolve(process.env.PLAYGROUND || path.join(root, "build-web", "daxo-playground.html"));
@@ -74,20 +74,6 @@ function chain(terms) {
   return "write " + Array(terms).fill("a").join("+") + "\n";
 }
 
-function programOfLines(lines) {
-  const out = ["{ a long program }", "int x, y, z;"];
-  for (let i = 0; out.length < lines - 1; i++) {
-    switch (i % 4) {
-      case 0: out.push(`x := x + ${i} * (y - z);`); break;
-      case 1: out.push("read y;"); break;
-      case 2: out.push(`if x < ${i} then write 'small' else write x end;`); break;
-      default: out.push("z := y / 2;");
-    }
-  }
-  out.push("write x");
-  return out.join("\n") + "\n";
-}
-
 const names = "int " + Array.from({ length: 2000 }, (_, i) => "n" + i).join(", ") + ";\nwrite n0\n";
 // Random bytes from a fixed seed, so every run sees the same input.
 function randomBytes(n) {
@@ -106,8 +92,8 @@ const cases = [
   { name: "a chain of 100,000 +", bytes: Buffer.from(chain(100000)), how: "file" },
   { name: "2,000 declared names", bytes: Buffer.from(names), how: "link" },
   { name: "1001 nested (", bytes: Buffer.from("write " + "(".repeat(1001) + "1" + ")".repeat(1001) + "\n"), how: "link" },
-  { name: "25,000 lines", bytes: Buffer.from(programOfLines(25000)), how: "file" },
-  { name: "50,000 lines", bytes: Buffer.from(programOfLines(50000)), how: "file" },
+  { name: "25,000 lines", bytes: Buffer.from(programOfLines(25000, "a long program")), how: "file" },
+  { name: "50,000 lines", bytes: Buffer.from(programOfLines(50000, "a long program")), how: "file" },
   { name: "1 MiB of random bytes, opened", bytes: randomBytes(1024 * 1024), how: "file" },
   { name: "1 MiB of random bytes, pasted", bytes: randomBytes(1024 * 1024), how: "paste" },
 ];

@@ -11,7 +11,7 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { launch, pageUrl, openProgram, waitForPicture } from "./browser.mjs";
+import { launch, pageUrl, openProgram, waitForPicture, strictPage } from "./browser.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
 const html = path.resolve(process.env.PLAYGROUND || path.join(root, "build-web", "daxo-playground.html"));
@@ -26,10 +26,7 @@ before(async () => {
   assert.ok(fs.existsSync(html), `no page at ${html} (bash web/build.sh)`);
   let browser;
   ({ browser, close } = await launch());
-  page = await browser.newPage();
-  page.on("pageerror", (e) => {
-    throw new Error("error in the page: " + e.message);
-  });
+  page = await strictPage(browser);
 });
 
 after(async () => {
