@@ -16,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <new>
 #include <random>
 
 #define XXH_INLINE_ALL
@@ -483,6 +484,7 @@ void openSide(Side& d, const Input& in, const bool graded[SECTION_COUNT], XXH64_
     for (int i = 0; i < SECTION_COUNT; i++) {
         if (!graded[i]) continue;
         d.hash[i] = XXH3_createState();
+        if (d.hash[i] == nullptr) throw std::bad_alloc();
         XXH3_128bits_reset_withSeed(d.hash[i], seed);
     }
 }

@@ -13,17 +13,37 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "check/run.h"
 #include "driver/frontend.h"
+#include "driver/stack.h"
 
 namespace {
 
 constexpr int EXIT_SAME = 0;
 constexpr int EXIT_DIFFERENT = 1;
 constexpr int EXIT_USAGE = 2;
+const char OUT_OF_MEMORY[] = "daxo-check: out of memory\n";
+
+// CLI11 makes its validators before main, where a failed allocation ends in
+// std::terminate. Until main starts, that can only mean that memory ran out;
+// main puts the usual handler back.
+[[noreturn]] void outOfMemoryBeforeMain() {
+    ssize_t n = write(STDERR_FILENO, OUT_OF_MEMORY, sizeof OUT_OF_MEMORY - 1);
+    (void)n;
+    _exit(EXIT_USAGE);
+}
+
+std::terminate_handler usualTerminate = nullptr;
+struct BeforeMain {
+    BeforeMain() { usualTerminate = std::set_terminate(outOfMemoryBeforeMain); }
+};
+// Made before every object of default priority, the validators included.
+__attribute__((init_priority(101))) BeforeMain beforeMain;
 
 struct Request {
     std::vector<std::string> files;
@@ -115,11 +135,17 @@ int compareOne(const Request& r, const bool graded[SECTION_COUNT], const ReportO
     CaseResult result;
     result.name = listingName == "-" ? "<stdin>" : listingName;
     result.listing = result.name;
-    result.cmp = compareListings(expected, got, graded, bannerExtraLines(name.c_str()));
-    bool sourceRead = finishListing(listing);
+    bool ranOut = false;
+    try {
+        result.cmp = compareListings(expected, got, graded, bannerExtraLines(name.c_str()));
+    } catch (const std::bad_alloc&) {
+        ranOut = true;  // the listing's thread is still to be ended
+    }
+    ListingEnd end = finishListing(listing);
     std::fclose(source);
     if (gotFd != 0) close(gotFd);
-    if (!sourceRead) return fail("cannot read " + name + " to its end");
+    if (ranOut || end == LISTING_OUT_OF_MEMORY) return fail("out of memory");
+    if (end == LISTING_READ_FAILED) return fail("cannot read " + name + " to its end");
     if (result.cmp.gotEnd == INPUT_READ_ERROR)
         return fail("cannot read " + result.name + ": " + std::strerror(result.cmp.readErrno));
     result.passed = result.cmp.same;
@@ -201,15 +227,35 @@ int check(int argc, char* argv[]) {
     return compareOne(r, graded, options);
 }
 
+struct Check {
+    int argc;
+    char** argv;
+    int status;
+};
+
+void checkOnStack(void* p) {
+    auto* c = static_cast<Check*>(p);
+    try {
+        c->status = check(c->argc, c->argv);
+    } catch (const std::bad_alloc&) {
+        c->status = fail("out of memory");
+    } catch (...) {
+        std::fputs("daxo-check: unexpected failure\n", stderr);
+        c->status = EXIT_USAGE;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    try {
-        return check(argc, argv);
-    } catch (const std::bad_alloc&) {
-        return fail("out of memory");
-    } catch (...) {
-        std::fputs("daxo-check: unexpected failure\n", stderr);
-        return EXIT_USAGE;
+    std::set_terminate(usualTerminate);
+    // The command-line parser and the compare, as daxo-dump's, need more
+    // stack than a small limit leaves; on the stack found here they run.
+    Check c{argc, argv, EXIT_USAGE};
+    switch (runWithNestingStack(checkOnStack, &c)) {
+    case STACK_RAN: return c.status;
+    case STACK_OUT_OF_MEMORY: std::fputs(OUT_OF_MEMORY, stderr); return EXIT_USAGE;
+    case STACK_LIMIT_TOO_LOW: reportStackLimit("daxo-check: stack limit too low: daxo-check needs "); return EXIT_USAGE;
     }
+    return EXIT_USAGE;
 }

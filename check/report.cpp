@@ -8,7 +8,9 @@
 #include <rapidjson/writer.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "dump/walk.h"
 
@@ -18,12 +20,29 @@ constexpr std::size_t SHOWN_BEFORE = 60;  // bytes of a line shown before the co
 constexpr std::size_t SHOWN_AFTER = 60;
 constexpr std::size_t STREAM_BUFFER_SIZE = 65536;
 
-using Writer = rapidjson::Writer<rapidjson::FileWriteStream>;
+// RapidJSON's own allocator hands its writer a null pointer when memory runs
+// out, and the writer uses it; this one throws, as the rest of the report does.
+struct ThrowingAllocator {
+    static const bool kNeedFree = true;
+    static void* Malloc(std::size_t size) { return size == 0 ? nullptr : Realloc(nullptr, 0, size); }
+    static void* Realloc(void* old, std::size_t /*oldSize*/, std::size_t newSize) {
+        if (newSize == 0) {
+            std::free(old);
+            return nullptr;
+        }
+        void* p = std::realloc(old, newSize);
+        if (p == nullptr) throw std::bad_alloc();
+        return p;
+    }
+    static void Free(void* p) { std::free(p); }
+};
+
+using Writer = rapidjson::Writer<rapidjson::FileWriteStream, rapidjson::UTF8<>, rapidjson::UTF8<>, ThrowingAllocator>;
 
 // The text with every byte that is not part of valid UTF-8 replaced by U+FFFD.
 std::string validUtf8(const std::string& t) {
     Text valid;
-    ::validUtf8(valid, t.data(), t.size());
+    if (!::validUtf8(valid, t.data(), t.size())) throw std::bad_alloc();  // not a text cut short
     return std::string(valid.data(), valid.size());
 }
 

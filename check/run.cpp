@@ -20,6 +20,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "base/record.h"
 #include "driver/frontend.h"
 
 namespace {
@@ -39,14 +40,29 @@ struct ListingJob {
     FILE* out = nullptr;
     std::string name;
     bool readFailed = false;
+    bool ranOut = false;
 };
+
+// Whether the front end lost anything to a lack of memory: records dropped,
+// or a node or name it could not make (it wrote "Out of memory" instead).
+bool frontEndRanOut(const FrontEndResult& result) {
+    const Recording& rec = recording();
+    if (!rec.complete || result.program == nullptr) return true;
+    for (std::size_t i = 0; i < rec.errorCount; ++i) {
+        if (rec.errors[i].kind == ERROR_MEMORY) return true;
+    }
+    return false;
+}
 
 void* makeListing(void* p) {
     auto* job = static_cast<ListingJob*>(p);
     FrontEndInput input{job->source, nullptr, 0, job->name.c_str()};
-    FrontEndOptions options{job->out, RECORD_NONE};
+    // The errors kept only to learn whether memory ran out.
+    FrontEndOptions options{job->out, RECORD_ERRORS};
     FrontEndResult result = runFrontEnd(input, options);
     job->readFailed = result.readFailed;
+    job->ranOut = frontEndRanOut(result);
+    stopRecording();
     std::fclose(job->out);  // the reader sees the listing's end
     return nullptr;
 }
@@ -234,18 +250,18 @@ bool startListing(FILE* source, const std::string& name, ListingRun& run, std::s
     return true;
 }
 
-bool finishListing(ListingRun& run) {
+ListingEnd finishListing(ListingRun& run) {
     auto* job = static_cast<ListingJob*>(run.job);
     // Whatever the compare left unread, so the writer can finish.
-    char sink[65536];
+    char sink[4096];  // small: this runs on the main thread, whose stack may be small
     while (read(run.fd, sink, sizeof sink) > 0 || errno == EINTR) {
     }
     pthread_join(job->thread, nullptr);
     closeFd(run.fd);
-    bool ok = !job->readFailed;
+    ListingEnd end = job->ranOut ? LISTING_OUT_OF_MEMORY : job->readFailed ? LISTING_READ_FAILED : LISTING_WHOLE;
     delete job;
     run.job = nullptr;
-    return ok;
+    return end;
 }
 
 namespace {
@@ -438,15 +454,22 @@ bool saveCase(const SuiteCase& c, std::string& why) {
     ListingRun run;
     bool ok = startListing(in, source, run, why);
     if (ok) {
-        char chunk[65536];
+        char chunk[4096];
         ssize_t n;
         while ((n = read(run.fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR)) {
             if (n > 0 && std::fwrite(chunk, 1, static_cast<std::size_t>(n), out) != static_cast<std::size_t>(n))
                 ok = false;
         }
-        if (!finishListing(run)) {
+        switch (finishListing(run)) {
+        case LISTING_WHOLE: break;
+        case LISTING_READ_FAILED:
             why = "cannot read " + path + " to its end";
             ok = false;
+            break;
+        case LISTING_OUT_OF_MEMORY:
+            why = "out of memory";
+            ok = false;
+            break;
         }
     }
     std::fclose(in);

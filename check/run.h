@@ -17,8 +17,13 @@ struct ListingRun {
 // Starts the listing of an open source (the caller keeps and closes the
 // FILE after finishListing); false, with why, when no thread or pipe can be had.
 bool startListing(FILE* source, const std::string& name, ListingRun& run, std::string& why);
-// Waits for the listing's end and closes fd; false when the source could not be read to its end.
-bool finishListing(ListingRun& run);
+enum ListingEnd {
+    LISTING_WHOLE = 0,
+    LISTING_READ_FAILED = 1,    // the source could not be read to its end
+    LISTING_OUT_OF_MEMORY = 2,  // the front end ran out of memory: the listing is not daxo's
+};
+// Waits for the listing's end and closes fd.
+ListingEnd finishListing(ListingRun& run);
 
 // Splits a command line into words as a POSIX shell does, but with no
 // expansion of any kind: blanks separate words, '...' and "..." quote,

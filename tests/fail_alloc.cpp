@@ -45,12 +45,15 @@ void setUp() {
     failFrom = numberFrom("DAXO_FAIL_ALLOC_FROM") != 0;
 }
 
-// Counts one allocation; true when it is to fail.
+// Counts one allocation; true, with errno set as the real allocators set
+// it (glibc's thread start asserts it), when it is to fail.
 bool failsNow() {
     if (!ready) setUp();
     ++calls;
     if (failAt == 0) return false;
-    return calls == failAt || (failFrom && calls > failAt);
+    bool fails = calls == failAt || (failFrom && calls > failAt);
+    if (fails) errno = ENOMEM;
+    return fails;
 }
 
 __attribute__((destructor)) void writeCount() {

@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# daxo-check under resource faults, comparing SOURCE with a LISTING (daxo's
+# own, status 0, and one with a line changed, status 1). Each run must end
+# with the output and status of an undisturbed run, or with one line
+# "daxo-check: MESSAGE" on standard error and status 2: never an abort (134),
+# a crash (139, 133), a hang, or status 0 or 1 with output lost. Rows:
+#   stack:   ulimit -s 16, 32 and 64 on 1000 and 1001 nested "(" and "if";
+#   address: address-space limits around the least that each format needs;
+#   alloc:   every allocation failed in turn (the Nth alone, and the Nth with
+#            all after it) through the LD_PRELOAD library SHIM
+#            (tests/fail_alloc.cpp), for a small and a medium program.
+#   faults.sh DAXO_CHECK DAXO SHIM [ROW...]
+set -u
+[ $# -ge 3 ] || { echo "usage: $0 DAXO_CHECK DAXO SHIM [ROW...]" >&2; exit 2; }
+check=$(realpath "$1") daxo=$(realpath "$2") shim=$(realpath "$3")
+shift 3
+work=$(mktemp -d)
+trap 'rm -rf -- "$work"' EXIT
+cd "$work" || exit 2
+limit=${FAULTS_TIMEOUT:-60}
+# As for daxo-dump: a sanitizer's runtime cannot run under the shim or
+# ulimit -v; a coverage build's exit-time counter dump can crash under them.
+unfit=""
+if nm -D "$check" 2>/dev/null | grep -q __asan_init || nm "$check" 2>/dev/null | grep -q __asan_init; then
+  unfit="a sanitizer build cannot run under the shim or ulimit -v"
+elif nm "$check" 2>/dev/null | grep -q __gcov_dump; then
+  unfit="a coverage build's exit-time counter dump can crash under these limits"
+fi
+formats=(text json)
+
+python3 - <<'PY'
+with open("small.dxo", "w") as f:
+    f.write("int x, y;\nread x;\nif x < 10 then y := (x + 2) * 3 else write 'no' end;\nwrite y\n")
+with open("medium.dxo", "w") as f:
+    f.write("int i, n, s;\nread n;\ni := 0;\ns := 0;\n")
+    for k in range(12):
+        f.write("repeat\n  s := s + i * %d;\n  i := i + 1\nuntil i > n;\n" % k)
+        f.write("if s < %d then write s else write 'big' end;\n" % (k * 7))
+    f.write("write s\n")
+with open("sum.dxo", "w") as f:
+    f.write("write " + "+".join(["a"] * 20000) + "\n")
+for n in (1000, 1001):
+    with open("paren%d.dxo" % n, "w") as f:
+        f.write("write " + "(" * n + "x" + ")" * n + "\n")
+    with open("if%d.dxo" % n, "w") as f:
+        f.write("\n".join(["if c then"] * n + ["x := 1"] + ["end"] * n) + "\n")
+PY
+# Each source's listing from daxo, and one that departs from it in its last line.
+for s in *.dxo; do
+  "$daxo" "$s" >"${s%.dxo}.same"
+  { head -n -1 "${s%.dxo}.same"; echo "changed"; } >"${s%.dxo}.other"
+done
+
+# accepted WHAT WANT_STATUS: checks the run just made (out, err, $status)
+# against the undisturbed one (want.out, WANT_STATUS); prints why not.
+accepted() {
+  local what=$1 want=$2
+  case $status in
+  2)
+    [ "$(wc -l <err)" -eq 1 ] && grep -q '^daxo-check: ' err && return 0
+    echo "  $what: status 2, standard error '$(head -c 200 err)'" ;;
+  "$want")
+    [ ! -s err ] && cmp -s out want.out && return 0
+    echo "  $what: status $status, $(wc -c <out) of $(wc -c <want.out) bytes out, $(cmp out want.out 2>&1 | head -n 1), standard error '$(head -c 200 err)'" ;;
+  *) echo "  $what: status $status, standard error '$(head -c 200 err)'" ;;
+  esac
+  return 1
+}
+
+# undisturbed FORMAT SOURCE LISTING: the reference run, into want.out; prints its status.
+undisturbed() {
+  timeout "$limit" "$check" --format="$1" "$2" "$3" >want.out 2>/dev/null
+  echo $?
+}
+
+# ---------------------------------------------------------------------------
+# under_stack KIB SOURCE LISTING: daxo-check under ulimit -s KIB, into out,
+# err and $status. Under 16 KiB the start-up before main (the dynamic loader
+# mapping the libraries) crashes now and then, before any of daxo-check runs,
+# depending on where the stack was placed; a run that died so, with no
+# output, is made again, up to 20 times. A crash of daxo-check's own depends
+# on the input and comes back every time.
+under_stack() {
+  local try
+  for ((try = 0; try < 20; try++)); do
+    { (ulimit -s "$1"; exec timeout "$limit" "$check" "$2" "$3" >out 2>err); } 2>/dev/null
+    status=$?
+    [ "$status" -eq 139 ] && [ "$1" -le 16 ] && [ ! -s out ] && [ ! -s err ] || return 0
+  done
+}
+
+row_stack() {
+  nm "$check" 2>/dev/null | grep -q __gcov_dump && { echo "  skipped: $unfit"; return 2; }
+  local ok=1 prog listing want wantStatus s
+  for prog in paren1000 paren1001 if1000 if1001; do
+    for listing in same other; do
+      want=$(undisturbed text "$prog.dxo" "$prog.$listing")
+      wantStatus=0
+      [ "$listing" = other ] && wantStatus=1
+      [ "$want" -eq "$wantStatus" ] || { echo "  $prog.dxo $prog.$listing: status $want, not $wantStatus"; ok=0; continue; }
+      for s in 16 32 64; do
+        under_stack "$s" "$prog.dxo" "$prog.$listing"
+        [ "$status" -eq "$want" ] && cmp -s out want.out && [ ! -s err ] && continue
+        echo "  $prog.dxo $prog.$listing under ulimit -s $s: status $status (undisturbed $want), $(wc -c <out) of $(wc -c <want.out) bytes, standard error '$(head -c 200 err)'"
+        ok=0
+      done
+    done
+  done
+  [ "$ok" -eq 1 ]
+}
+
+# ---------------------------------------------------------------------------
+# The least address-space limit under which each format writes its whole
+# report for sum.dxo (20,000 terms) is searched for; from there downwards
+# every run must be accepted.
+row_address() {
+  [ -z "$unfit" ] || { echo "  skipped: $unfit"; return 2; }
+  local ok=1 fmt listing want lo hi mid v
+  for fmt in "${formats[@]}"; do
+    for listing in same other; do
+      want=$(undisturbed "$fmt" sum.dxo "sum.$listing")
+      lo=2048 hi=1048576
+      while [ $((hi - lo)) -gt 64 ]; do
+        mid=$(((lo + hi) / 2))
+        (ulimit -v "$mid"; exec timeout "$limit" "$check" --format="$fmt" sum.dxo "sum.$listing" >out 2>err)
+        status=$?
+        if [ "$status" -eq "$want" ] && cmp -s out want.out; then hi=$mid; else lo=$mid; fi
+      done
+      for ((v = hi + 256; v > hi - 2048 && v > 0; v -= 128)); do
+        (ulimit -v "$v"; exec timeout "$limit" "$check" --format="$fmt" sum.dxo "sum.$listing" >out 2>err)
+        status=$?
+        # The loader's own failure, before daxo-check runs at all.
+        [ "$status" -eq 127 ] && grep -q -e 'error while loading' -e 'cannot allocate TLS' err && continue
+        accepted "--format=$fmt sum.$listing under ulimit -v $v" "$want" || { ok=0; break; }
+      done
+    done
+  done
+  [ "$ok" -eq 1 ]
+}
+
+# ---------------------------------------------------------------------------
+row_alloc() {
+  [ -z "$unfit" ] || { echo "  skipped: $unfit"; return 2; }
+  local ok=1 prog listing fmt want total i mode runs=0
+  for prog in small medium; do
+    for listing in same other; do
+      for fmt in "${formats[@]}"; do
+        want=$(undisturbed "$fmt" "$prog.dxo" "$prog.$listing")
+        DAXO_COUNT_ALLOC=$work/count LD_PRELOAD=$shim "$check" --format="$fmt" "$prog.dxo" "$prog.$listing" >/dev/null 2>&1
+        total=$(cat count)
+        for mode in "" 1; do
+          for ((i = 1; i <= total; i++)); do
+            DAXO_FAIL_ALLOC=$i DAXO_FAIL_ALLOC_FROM=$mode LD_PRELOAD=$shim timeout "$limit" "$check" --format="$fmt" "$prog.dxo" "$prog.$listing" >out 2>err
+            status=$?
+            runs=$((runs + 1))
+            accepted "--format=$fmt $prog.dxo $prog.$listing, allocation $i${mode:+ and on} failed" "$want" || { ok=0; break; }
+          done
+        done
+      done
+    done
+  done
+  echo "  $runs runs"
+  [ "$ok" -eq 1 ]
+}
+
+rows=(stack address alloc)
+[ $# -gt 0 ] && rows=("$@")
+pass=0 fail=0 skip=0
+for r in "${rows[@]}"; do
+  "row_$r"
+  case $? in
+  0) pass=$((pass + 1)); echo "ok   $r" ;;
+  2) skip=$((skip + 1)); echo "skip $r" ;;
+  *) fail=$((fail + 1)); echo "FAIL $r" ;;
+  esac
+done
+echo "$pass passed, $fail failed, $skip skipped"
+[ "$fail" -eq 0 ]
