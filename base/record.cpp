@@ -15,6 +15,8 @@ namespace {
 
 RecordSet kept = RECORD_NONE;  // what this run keeps; written by startRecording and stopRecording
 
+bool tracing() { return (kept & RECORD_TRACE) != 0; }
+
 // One growing array of records of type T.
 template <typename T>
 struct Records {
@@ -27,7 +29,6 @@ Records<TokenRecord> tokens;
 Records<NodeRecord> nodes;
 Records<ErrorRecord> errors;
 Records<TraceEvent> events;
-bool tracing = false;  // keep the trace too
 bool complete = true;
 TokenRecord latest{};  // the latest token, also when its record was dropped
 char latestText[MAX_TOKEN_TEXT + 1];
@@ -111,7 +112,7 @@ bool append(Records<T>& r, const T& item) {
 
 // A trace event of kind at the lookahead, with the listing as long as it is now.
 void traceEvent(TraceKind kind, int rule, int choice, bool ok, long long item) {
-    if (!tracing) return;
+    if (!tracing()) return;
     append(events, TraceEvent{kind, rule, choice, ok, tokensSeen - 1, item, nullptr, listingLength()});
 }
 
@@ -134,7 +135,6 @@ void startRecording(RecordSet what) {
     stopRecording();
     kept = what;
     recordingOn = what != RECORD_NONE;
-    tracing = (what & RECORD_TRACE) != 0;
 }
 
 void stopRecording() {
@@ -146,7 +146,6 @@ void stopRecording() {
     release(rules);
     ruleDepth = 0;
     releaseTexts();
-    tracing = false;
     tokensSeen = 0;
     consumedEnd = SourcePosition{};
     nodesMade = 0;
@@ -256,7 +255,7 @@ void traceExit(int rule, const SyntaxNode* node) {
         if (rules.count == ruleDepth) --rules.count;
         --ruleDepth;
     }
-    if (!tracing) return;
+    if (!tracing()) return;
     TraceEvent e{TRACE_EXIT, rule, 0, false, tokensSeen - 1, -1, node, listingLength()};
     append(events, e);
 }
