@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/copy.h"
 #include "dump/decimal.h"
 #include "dump/dump.h"
 #include "dump/memory.h"
@@ -68,26 +69,67 @@ struct Block {
     void number(Integer v) {
         p = writeDecimal(p, v);
     }
-    void quoted(const char* text, std::size_t n) {
+    // A token, node or error number, or null for none (-1).
+    void numberOrNull(long long n) {
+        if (n < 0) {
+            put("null");
+        } else {
+            number(n);
+        }
+    }
+    // Fast path: inlined wherever it is used, the copy of a short text takes
+    // no call (about 3.5 of --tree=json's instructions per source byte, though
+    // --tokens=json loses 2.7 by it).
+    [[gnu::always_inline]] void quoted(const char* text, std::size_t n) {
         *p = '"';
-        std::memcpy(p + 1, text, n);
+        copyBytes(p + 1, text, n);
         p[n + 1] = '"';
         p += n + 2;
     }
-    // A place: a block of its own, with the cursor kept out of memory, which
-    // the stores of characters could otherwise change.
-    void position(const SourcePosition& at) {
-        Block b{p};
-        b.put("{\"line\":");
-        b.number(at.line);
-        b.put(",\"column\":");
-        b.number(at.column);
-        b.put(",\"offset\":");
-        b.number(at.offset);
-        b.put("}");
-        p = b.p;
-    }
+    void position(const SourcePosition& at);
 };
+
+// Fast path: a line number mostly repeats the one before, so the digits of
+// the last are kept (about 19 of --tree=json's instructions per source byte, 26 of --tokens=json's).
+constexpr std::size_t LINE_DIGITS = 12;  // "-2147483648" and a byte more, to copy as two moves
+struct LastLine {
+    int line;
+    char digits[LINE_DIGITS];
+    std::size_t length;
+};
+LastLine lastLine{0, "0", 1};  // written only by writeLine
+
+char* writeLine(char* p, int line) {
+    if (line != lastLine.line) {
+        lastLine.line = line;
+        lastLine.length = static_cast<std::size_t>(writeDecimal(lastLine.digits, line) - lastLine.digits);
+    }
+    std::memcpy(p, lastLine.digits, sizeof lastLine.digits);  // within a number's room of MAX_DECIMAL
+    return p + lastLine.length;
+}
+static_assert(sizeof LastLine::digits <= MAX_DECIMAL, "a copy within a number's room");
+
+// A place, on a cursor of its own. Fast path: a call that took the block
+// itself would keep the block's cursor in memory through every copy into it
+// (about 4 of --tree=json's instructions per source byte).
+// NOLINTNEXTLINE(readability-non-const-parameter): the block writes through out
+char* writePosition(char* out, const SourcePosition& at) {
+    Block b{out};
+    b.put("{\"line\":");
+    b.p = writeLine(b.p, at.line);
+    b.put(",\"column\":");
+    b.number(at.column);
+    b.put(",\"offset\":");
+    b.number(at.offset);
+    b.put("}");
+    return b.p;
+}
+
+inline void Block::position(const SourcePosition& at) { p = writePosition(p, at); }
+
+bool samePlace(const SourcePosition& a, const SourcePosition& b) {
+    return a.offset == b.offset && a.line == b.line && a.column == b.column;
+}
 
 // The room of a fixed text in a block.
 template <std::size_t N>
@@ -385,19 +427,18 @@ bool needsNoEscape(const char* text, std::size_t n) {
     return true;
 }
 
-// Fast path: a text found plain in one pass goes straight into a block, the
-// rest through the checks below (about 13 of --tree=json's instructions per source byte).
+// One of walk.h's names, short words that need no escaping (dump_json_test
+// checks them all): copied whole.
+void name(Writer& w, std::string_view s) {
+    w.value(rapidjson::kStringType, s.size() + 2, [&](Block& b) { b.quoted(s.data(), s.size()); });
+}
+
 void text(Writer& w, const char* s) {
     if (s == nullptr) {
         w.Null();
         return;
     }
-    Measured m = measure(s);
-    if (m.plain) {
-        w.PlainString(s, m.length);
-        return;
-    }
-    std::size_t n = m.length + std::strlen(s + m.length);
+    std::size_t n = std::strlen(s);
     if (isValidUtf8(s, n)) {
         if (needsNoEscape(s, n)) {
             w.PlainString(s, n);
@@ -434,6 +475,13 @@ bool finish(JsonOut& out) {
            std::ferror(f) == 0;
 }
 
+// The record of each node, and where the last was found: the next is near.
+struct Records {
+    PositionIndex index;
+    std::size_t near = 0;
+    const NodeRecord* of(const SyntaxNode* n) { return recordNear(index, n, &near); }
+};
+
 // The name of a node's own id: the flat tree numbers its entries "id"
 // itself, and names the node's own id "node", as the trace does.
 enum IdKey : int { ID_KEY_ID, ID_KEY_NODE };
@@ -442,7 +490,7 @@ enum IdKey : int { ID_KEY_ID, ID_KEY_NODE };
 // span and attribute, one by one.
 void nodeFieldsByValue(Writer& w, const SyntaxNode* n, const NodeRecord* r, IdKey idKey) {
     key(w, "kind");
-    text(w, nodeName(n));
+    name(w, nodeName(n));
     key(w, "line");
     w.Number(n->line);
     if (idKey == ID_KEY_ID) {
@@ -474,7 +522,7 @@ void nodeFieldsByValue(Writer& w, const SyntaxNode* n, const NodeRecord* r, IdKe
     }
     Attribute a = attributeOf(n);
     if (a.kind == ATTR_NONE) return;
-    text(w, a.key);
+    name(w, a.key);
     if (a.kind == ATTR_NUMBER) {
         w.Number(a.number);
     } else {
@@ -488,24 +536,22 @@ constexpr std::size_t NODE_FIELDS_ROOM =
 
 // Fast path: the same fields as one block when the node's texts need no
 // escaping, as nearly all do (about 194 of --tree=json's instructions per source byte).
-void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index, IdKey idKey) {
-    const NodeRecord* r = recordOf(index, n);
-    Measured kind = measure(nodeName(n));
+void nodeFields(Writer& w, const SyntaxNode* n, Records& records, IdKey idKey) {
+    const NodeRecord* r = records.of(n);
+    std::string_view kind = nodeName(n);
     Attribute a = attributeOf(n);
-    Measured attributeKey = measure(a.key);
     Measured attributeText = measure(a.text);
     bool textual = a.kind != ATTR_NONE && a.kind != ATTR_NUMBER;
-    if (!kind.plain || (a.kind != ATTR_NONE && !attributeKey.plain) ||
-        (textual && a.text != nullptr && (!attributeText.plain || attributeText.length > MAX_BLOCK_TEXT))) {
+    if (textual && a.text != nullptr && (!attributeText.plain || attributeText.length > MAX_BLOCK_TEXT)) {
         nodeFieldsByValue(w, n, r, idKey);
         return;
     }
-    std::size_t size = NODE_FIELDS_ROOM + kind.length + attributeKey.length + attributeText.length;
+    std::size_t size = NODE_FIELDS_ROOM + kind.size() + a.key.size() + attributeText.length;
     w.members(size, [&](Block& b) {
         b.key("\"kind\":");
-        b.quoted(kind.text, kind.length);
+        b.quoted(kind.data(), kind.size());
         b.key(",\"line\":");
-        b.number(n->line);
+        b.p = writeLine(b.p, n->line);
         if (idKey == ID_KEY_ID) {
             b.key(",\"id\":");
         } else {
@@ -514,10 +560,19 @@ void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index, IdKe
         if (r != nullptr) {
             b.number(r->id);
             b.key(",\"at\":");
+            const char* at = b.p;
             b.position(r->at);
+            auto atLength = static_cast<std::size_t>(b.p - at);
             b.key(",\"span\":");
             b.put("{\"start\":");
-            b.position(r->span.start);
+            // Fast path: most spans start where their node was made, whose
+            // place is then copied (about 6 of --tree=json's instructions per source byte).
+            if (samePlace(r->span.start, r->at)) {
+                std::memcpy(b.p, at, atLength);
+                b.p += atLength;
+            } else {
+                b.position(r->span.start);
+            }
             b.put(",\"end\":");
             b.position(r->span.end);
             b.put("}");
@@ -529,7 +584,7 @@ void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index, IdKe
             b.put("null");
         }
         if (a.kind == ATTR_NONE) return;
-        b.key(attributeKey.text, attributeKey.length);
+        b.key(a.key.data(), a.key.size());
         if (a.kind == ATTR_NUMBER) {
             b.number(a.number);
         } else if (a.text == nullptr) {
@@ -543,7 +598,7 @@ void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index, IdKe
 void token(Writer& w, int kind, const char* s) {
     w.StartObject();
     key(w, "kind");
-    text(w, tokenKindName(kind));
+    name(w, tokenKindName(kind));
     key(w, "text");
     text(w, s);
     w.EndObject();
@@ -551,22 +606,8 @@ void token(Writer& w, int kind, const char* s) {
 
 // A flat tree's entry before the node's own fields: its id, its parent's id
 // (none for the root) and its role there, as one block.
-void entryFields(Writer& w, std::uint64_t id, const std::uint64_t* parent, const char* role) {
-    Measured name = measure(role);
-    if (!name.plain) {
-        key(w, "id");
-        w.Number(id);
-        key(w, "parent");
-        if (parent == nullptr) {
-            w.Null();
-        } else {
-            w.Number(*parent);
-        }
-        key(w, "role");
-        text(w, role);
-        return;
-    }
-    std::size_t size = room("\"id\":,\"parent\":,\"role\":\"\"") + 2 * MAX_DECIMAL + name.length;
+void entryFields(Writer& w, std::uint64_t id, const std::uint64_t* parent, std::string_view role) {
+    std::size_t size = room("\"id\":,\"parent\":,\"role\":\"\"") + 2 * MAX_DECIMAL + role.size();
     w.members(size, [&](Block& b) {
         b.key("\"id\":");
         b.number(id);
@@ -577,14 +618,14 @@ void entryFields(Writer& w, std::uint64_t id, const std::uint64_t* parent, const
             b.number(*parent);
         }
         b.key(",\"role\":");
-        b.quoted(name.text, name.length);
+        b.quoted(role.data(), role.size());
     });
 }
 
 // The fields of a token, one by one.
 void tokenFieldsByValue(Writer& w, const TokenRecord& t) {
     key(w, "kind");
-    text(w, tokenKindName(t.kind));
+    name(w, tokenKindName(t.kind));
     key(w, "text");
     text(w, t.text);
     key(w, "start");
@@ -598,17 +639,17 @@ void tokenFieldsByValue(Writer& w, const TokenRecord& t) {
 // Fast path: the same as one block when its texts need no escaping (about
 // 180 of --tokens=json's instructions per source byte).
 void tokenFields(Writer& w, const TokenRecord& t) {
-    Measured kind = measure(tokenKindName(t.kind));
+    std::string_view kind = tokenKindName(t.kind);
     Measured source = measure(t.text);
-    if (!kind.plain || !source.plain || source.length > MAX_BLOCK_TEXT) {
+    if (!source.plain || source.length > MAX_BLOCK_TEXT) {
         tokenFieldsByValue(w, t);
         return;
     }
     std::size_t size = room("\"kind\":\"\",\"text\":\"\",\"start\":,\"end\":,\"listingLine\":") + 2 * POSITION_ROOM +
-                       MAX_DECIMAL + kind.length + source.length;
+                       MAX_DECIMAL + kind.size() + source.length;
     w.members(size, [&](Block& b) {
         b.key("\"kind\":");
-        b.quoted(kind.text, kind.length);
+        b.quoted(kind.data(), kind.size());
         b.key(",\"text\":");
         b.quoted(source.text, source.length);
         b.key(",\"start\":");
@@ -616,7 +657,7 @@ void tokenFields(Writer& w, const TokenRecord& t) {
         b.key(",\"end\":");
         b.position(t.end);
         b.key(",\"listingLine\":");
-        b.number(t.listingLine);
+        b.p = writeLine(b.p, t.listingLine);
     });
 }
 
@@ -637,25 +678,25 @@ bool writeTreeJson(FILE* f, const SyntaxNode* program, const Recording& rec, con
     header(w, rec, fileName);
     key(w, "tree");
     if (program == nullptr) w.Null();
-    PositionIndex index = indexPositions(rec);
+    Records records{indexPositions(rec)};
     TreeWalk walk{};
     startWalk(walk, program);
     WalkEvent e{};
     while (!w.cut() && nextEvent(walk, e)) {
         switch (e.kind) {
         case WALK_ENTER:
-            if (e.role != ROLE_ROOT && !e.inChain) text(w, roleName(e.role));
+            if (e.role != ROLE_ROOT && !e.inChain) name(w, roleName(e.role));
             w.StartObject();
-            nodeFields(w, e.node, index, ID_KEY_ID);
+            nodeFields(w, e.node, records, ID_KEY_ID);
             break;
         case WALK_LEAVE: w.EndObject(); break;
         case WALK_BEGIN_CHAIN:
-            text(w, roleName(e.role));
+            name(w, roleName(e.role));
             w.StartArray();
             break;
         case WALK_END_CHAIN: w.EndArray(); break;
         case WALK_MISSING:
-            text(w, roleName(e.role));
+            name(w, roleName(e.role));
             w.Null();
             break;
         }
@@ -677,7 +718,7 @@ bool writeTreeJsonFlat(FILE* f, const SyntaxNode* program, const Recording& rec,
     header(w, rec, fileName);
     key(w, "nodes");
     w.StartArray();
-    PositionIndex index = indexPositions(rec);
+    Records records{indexPositions(rec)};
     Array<std::uint64_t> open;
     std::uint64_t next = 0;
     TreeWalk walk{};
@@ -691,7 +732,7 @@ bool writeTreeJsonFlat(FILE* f, const SyntaxNode* program, const Recording& rec,
         w.StartObject();
         entryFields(w, next, open.empty() ? nullptr : &open.back(), roleName(e.role));
         if (e.kind == WALK_ENTER) {
-            nodeFields(w, e.node, index, ID_KEY_NODE);
+            nodeFields(w, e.node, records, ID_KEY_NODE);
             if (!open.push(next)) w.cutShort();
         } else {
             key(w, "kind");
@@ -744,7 +785,7 @@ bool writeErrorsJson(FILE* f, const Recording& rec, const char* fileName, JsonLa
         key(w, "expected");
         w.StartArray();
         for (int k = 0; k < TOKEN_KIND_COUNT; ++k) {
-            if ((r.expected & tokenBit(k)) != 0) text(w, tokenKindName(k));
+            if ((r.expected & tokenBit(k)) != 0) name(w, tokenKindName(k));
         }
         w.EndArray();
         key(w, "repair");
@@ -785,8 +826,8 @@ void rules(Writer& w) {
     w.EndArray();
 }
 
-void event(Writer& w, const TraceEvent& e, const PositionIndex& index) {
-    w.StartObject();
+// The members of an event, one by one.
+void eventByValue(Writer& w, const TraceEvent& e, Records& records) {
     key(w, "kind");
     text(w, traceKindName(e.kind));
     switch (e.kind) {
@@ -799,7 +840,7 @@ void event(Writer& w, const TraceEvent& e, const PositionIndex& index) {
         key(w, "rule");
         text(w, ruleName(e.rule));
         key(w, "node");
-        const NodeRecord* r = e.node != nullptr ? recordOf(index, e.node) : nullptr;
+        const NodeRecord* r = e.node != nullptr ? records.of(e.node) : nullptr;
         number(w, r != nullptr ? r->id : -1);
         break;
     }
@@ -811,7 +852,7 @@ void event(Writer& w, const TraceEvent& e, const PositionIndex& index) {
         break;
     case TRACE_MATCH:
         key(w, "expected");
-        text(w, tokenKindName(e.choice));
+        name(w, tokenKindName(e.choice));
         key(w, "ok");
         w.Bool(e.ok);
         break;
@@ -830,6 +871,93 @@ void event(Writer& w, const TraceEvent& e, const PositionIndex& index) {
     number(w, e.token);
     key(w, "listing");
     w.Number(e.listing);
+}
+
+bool namesRule(TraceKind kind) {
+    return kind == TRACE_ENTER || kind == TRACE_SKIP || kind == TRACE_EXIT || kind == TRACE_DECISION;
+}
+
+constexpr std::size_t EVENT_ROOM =
+    room("\"kind\":\"\",\"rule\":\"\",\"choice\":\"\",\"expected\":\"\",\"ok\":false,\"token\":,\"listing\":") +
+    3 * MAX_DECIMAL;
+
+// The members an event of its kind has besides its kind, rule, token and
+// listing; false, with none written, for a choice that needs escaping.
+bool ownMembers(Block& b, const TraceEvent& e, Records& records, const Measured& chosen) {
+    switch (e.kind) {
+    case TRACE_EXIT: {
+        b.key(",\"node\":");
+        const NodeRecord* r = e.node != nullptr ? records.of(e.node) : nullptr;
+        b.numberOrNull(r != nullptr ? r->id : -1);
+        return true;
+    }
+    case TRACE_DECISION:
+        if (!chosen.plain) return false;
+        b.key(",\"choice\":");
+        b.quoted(chosen.text, chosen.length);
+        return true;
+    case TRACE_MATCH: {
+        std::string_view expected = tokenKindName(e.choice);
+        b.key(",\"expected\":");
+        b.quoted(expected.data(), expected.size());
+        b.key(",\"ok\":");
+        if (e.ok) {
+            b.put("true");
+        } else {
+            b.put("false");
+        }
+        return true;
+    }
+    case TRACE_NODE:
+        b.key(",\"node\":");
+        b.numberOrNull(e.item);
+        return true;
+    case TRACE_ERROR:
+        b.key(",\"error\":");
+        b.numberOrNull(e.item);
+        return true;
+    default: return true;
+    }
+}
+
+// Fast path: the same as one block when its texts need no escaping; a
+// choice that does goes between two (about 1050 of --trace=json's
+// instructions per source byte).
+void event(Writer& w, const TraceEvent& e, Records& records) {
+    w.StartObject();
+    Measured kind = measure(traceKindName(e.kind));
+    Measured rule = measure(namesRule(e.kind) ? ruleName(e.rule) : "");
+    const char* choice = e.kind == TRACE_DECISION ? alternativeName(e.rule, e.choice) : "";
+    Measured chosen = measure(choice);
+    if (!kind.plain || !rule.plain || std::max({kind.length, rule.length, chosen.length}) > MAX_BLOCK_TEXT) {
+        eventByValue(w, e, records);
+        w.EndObject();
+        return;
+    }
+    bool apart = !chosen.plain;  // the choice goes through text()
+    std::size_t expected = e.kind == TRACE_MATCH ? tokenKindName(e.choice).size() : 0;
+    std::size_t size = EVENT_ROOM + kind.length + rule.length + chosen.length + expected;
+    w.members(size, [&](Block& b) {
+        b.key("\"kind\":");
+        b.quoted(kind.text, kind.length);
+        if (namesRule(e.kind)) {
+            b.key(",\"rule\":");
+            b.quoted(rule.text, rule.length);
+        }
+        if (!ownMembers(b, e, records, chosen)) return;
+        b.key(",\"token\":");
+        b.numberOrNull(e.token);
+        b.key(",\"listing\":");
+        b.number(e.listing);
+    });
+    if (apart) {
+        key(w, "choice");
+        text(w, choice);
+        key(w, "token");
+        number(w, e.token);
+        key(w, "listing");
+        w.Number(e.listing);
+    }
     w.EndObject();
 }
 
@@ -842,9 +970,9 @@ bool writeTraceJson(FILE* f, const Recording& rec, const char* fileName, JsonLay
     key(w, "rules");
     rules(w);
     key(w, "events");
-    PositionIndex index = indexPositions(rec);
+    Records records{indexPositions(rec)};
     w.StartArray();
-    for (std::size_t i = 0; i < rec.eventCount; ++i) event(w, rec.events[i], index);
+    for (std::size_t i = 0; i < rec.eventCount; ++i) event(w, rec.events[i], records);
     w.EndArray();
     w.EndObject();
     return finish(out);

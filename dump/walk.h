@@ -26,7 +26,9 @@ enum Role : int {
     ROLE_RIGHT,
 };
 
-const char* roleName(Role role);
+// The names of roles, node kinds and token kinds, with their lengths: plain
+// ASCII words, which no format needs to escape.
+std::string_view roleName(Role role);
 
 enum WalkEventKind : int {
     WALK_ENTER,        // a node; its parts follow, then its WALK_LEAVE
@@ -67,11 +69,11 @@ void startWalk(TreeWalk& walk, const SyntaxNode* root);
 bool nextEvent(TreeWalk& walk, WalkEvent& event);
 
 // "program", "declaration", "while", "if", ..., "op", "integer", "id", ...
-const char* nodeName(const SyntaxNode* node);
+std::string_view nodeName(const SyntaxNode* node);
 // "int", "bool", ... for a declaration.
 const char* typeName(int type);
 // The enumerator without its prefix: "IF", "ID", "SEMI", ...
-const char* tokenKindName(int kind);
+std::string_view tokenKindName(int kind);
 // What a token of a fixed kind always reads ("if", ";", "<="); null for
 // names, literals, errors and the end of input.
 const char* tokenFixedText(int kind);
@@ -91,6 +93,9 @@ const char* alternativeName(int rule, int choice);
 using PositionIndex = Array<const NodeRecord*>;
 PositionIndex indexPositions(const Recording& rec);
 const NodeRecord* recordOf(const PositionIndex& index, const SyntaxNode* node);
+// The same, searched for outwards from *near (where the last search ended,
+// which it updates): a walk meets nodes close to the order they were made in.
+const NodeRecord* recordNear(const PositionIndex& index, const SyntaxNode* node, std::size_t* near);
 // Where the node was made, or null.
 const SourcePosition* positionOf(const PositionIndex& index, const SyntaxNode* node);
 
@@ -132,7 +137,7 @@ enum AttributeKind : int {
 
 struct Attribute {
     AttributeKind kind;
-    const char* key;  // its field name in JSON: "type", "name", "op", "number" or "text"
+    std::string_view key;  // its field name in JSON: "type", "name", "op", "number" or "text"
     const char* text;
     int number;
 };
