@@ -20,7 +20,6 @@ const char* const MARK = REPLACEMENT;
 // Bytes of a long line quoted on each side of an error, and the mark of a cut.
 constexpr std::size_t QUOTE_REACH = 500;
 const char CUT[] = "...";
-constexpr std::size_t LONGEST_UTF8 = 4;
 
 constexpr unsigned char CONTINUATION_MASK = 0xC0;
 constexpr unsigned char CONTINUATION_BITS = 0x80;
