@@ -18,37 +18,63 @@ constexpr char DIGIT_PAIRS[] =
     "4041424344454647484950515253545556575859"
     "6061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
-constexpr unsigned long long TEN = 10;
-constexpr unsigned long long HUNDRED = 100;
+constexpr unsigned TEN = 10;
+constexpr unsigned HUNDRED = 100;
+constexpr unsigned THOUSAND = 1000;
+constexpr unsigned TEN_THOUSAND = 10000;
+constexpr unsigned HUNDRED_THOUSAND = 100000;
+constexpr unsigned MILLION = 1000000;
+constexpr unsigned long long UNSIGNED_LIMIT = 0xFFFFFFFFULL;
 
-inline std::size_t digitCount(unsigned long long n) {
-    std::size_t count = 1;
+// Writes the digits of n backwards, two at a time, so that they end at end.
+inline void fillDigits(char* end, unsigned n) {
     while (n >= HUNDRED) {
-        n /= HUNDRED;
-        count += 2;
-    }
-    return n >= TEN ? count + 1 : count;
-}
-}  // namespace decimal_detail
-
-// Writes n at p, which has room for MAX_DECIMAL bytes, and returns the end
-// of what it wrote; two digits at a time from the back. (A third of what
-// std::to_chars into a Text then copied cost in --tree=dot: 119 M of 687 M.)
-inline char* writeUnsigned(char* p, unsigned long long n) {
-    using namespace decimal_detail;
-    char* end = p + digitCount(n);
-    char* q = end;
-    while (n >= HUNDRED) {
-        q -= 2;
-        std::memcpy(q, DIGIT_PAIRS + 2 * (n % HUNDRED), 2);
+        end -= 2;
+        std::memcpy(end, DIGIT_PAIRS + 2 * (n % HUNDRED), 2);
         n /= HUNDRED;
     }
     if (n >= TEN) {
-        std::memcpy(q - 2, DIGIT_PAIRS + 2 * n, 2);
+        std::memcpy(end - 2, DIGIT_PAIRS + 2 * n, 2);
     } else {
-        q[-1] = static_cast<char>('0' + n);
+        end[-1] = static_cast<char>('0' + n);
     }
-    return end;
+}
+
+inline char* writeHugeUnsigned(char* p, unsigned long long n);
+}  // namespace decimal_detail
+
+// Writes n at p, which has room for MAX_DECIMAL bytes, and returns the end
+// of what it wrote. Places and ids fit in unsigned and are mostly short, so
+// the count of digits is found by comparing and the digits are made in 32
+// bits (FIGURE).
+inline char* writeUnsigned(char* p, unsigned long long n) {
+    using namespace decimal_detail;
+    if (n > UNSIGNED_LIMIT) return writeHugeUnsigned(p, n);
+    auto u = static_cast<unsigned>(n);
+    std::size_t count = 0;
+    if (u < HUNDRED) {
+        count = u < TEN ? 1 : 2;
+    } else if (u < TEN_THOUSAND) {
+        count = u < THOUSAND ? 3 : 4;
+    } else if (u < MILLION) {
+        count = u < HUNDRED_THOUSAND ? 5 : 6;
+    } else {
+        count = 7;
+        for (unsigned rest = u / 10000000U; rest > 0; rest /= TEN) ++count;
+    }
+    fillDigits(p + count, u);
+    return p + count;
+}
+
+// A number past what unsigned holds: the digits above the last nine, then
+// those nine, zeros first.
+inline char* decimal_detail::writeHugeUnsigned(char* p, unsigned long long n) {
+    constexpr unsigned long long BILLION = 1000000000ULL;
+    constexpr std::size_t NINE = 9;
+    char* end = writeUnsigned(p, n / BILLION);
+    std::memset(end, '0', NINE);
+    fillDigits(end + NINE, static_cast<unsigned>(n % BILLION));
+    return end + NINE;
 }
 
 // The same for any long long, a minus sign first when it is negative.
