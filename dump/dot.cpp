@@ -189,7 +189,8 @@ bool eachBox(const SyntaxNode* program, const Recording& rec, Take take) {
         long long parent = open.empty() ? -1 : open.back();
         if (e.kind == WALK_ENTER) {
             const NodeRecord* r = recordOf(index, e.node);
-            ok = open.push(made) && take(TreeBox{parent, e.depth, e.role, e.node, r != nullptr ? &r->at : nullptr, r}, made);
+            ok = open.push(made) &&
+                 take(TreeBox{parent, e.depth, e.role, e.node, r != nullptr ? &r->at : nullptr, r}, made);
             ++made;
         } else if (e.kind == WALK_LEAVE) {
             open.pop();

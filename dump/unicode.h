@@ -6,7 +6,6 @@
 
 #include <cstddef>
 
-
 enum CharClass : int {
     CHAR_NARROW = 0,  // one column
     CHAR_WIDE,        // two columns (East Asian wide and full-width)
