@@ -87,17 +87,6 @@ void putLabel(TextOut& out, const SyntaxNode* n) {
     }
 }
 
-// Copies the n bytes at s to p and returns their end.
-char* copy(char* p, const char* s, std::size_t n) {
-    std::memcpy(p, s, n);
-    return p + n;
-}
-
-template <std::size_t N>
-char* copy(char* p, const char (&s)[N]) {
-    return copy(p, s, N - 1);
-}
-
 // The most the rest of a box's lines take after its label: the place, the
 // tooltip and the edge from its parent, each number at its longest.
 constexpr std::size_t BOX_END_ROOM = 256;
@@ -112,20 +101,20 @@ void putBoxEnd(TextOut& out, std::string_view id, const TreeBox& b) {
     std::size_t roleLength = std::strlen(role);
     char* p = out.room(BOX_END_ROOM + roleLength);
     if (b.node == nullptr) {
-        p = copy(p, "missing\"");
-        p = copy(p, MISSING_STYLE);
+        p = copyTo(p, "missing\"");
+        p = copyTo(p, MISSING_STYLE);
     } else {
         if (b.at != nullptr) {
-            p = copy(p, "\\n");
+            p = copyTo(p, "\\n");
             p = writeDecimal(p, b.at->line);
             *p++ = ':';
             p = writeDecimal(p, b.at->column);
         }
         *p++ = '"';
         if (const NodeRecord* r = b.record) {
-            p = copy(p, ", tooltip=\"node ");
+            p = copyTo(p, ", tooltip=\"node ");
             p = writeDecimal(p, r->id);
-            p = copy(p, ": ");
+            p = copyTo(p, ": ");
             p = writeDecimal(p, r->span.start.line);
             *p++ = ':';
             p = writeDecimal(p, r->span.start.column);
@@ -136,17 +125,17 @@ void putBoxEnd(TextOut& out, std::string_view id, const TreeBox& b) {
             *p++ = '"';
         }
     }
-    p = copy(p, "];\n");
+    p = copyTo(p, "];\n");
     if (b.parent >= 0) {
-        p = copy(p, "  n");
+        p = copyTo(p, "  n");
         p = writeDecimal(p, b.parent);
-        p = copy(p, " -> n");
-        p = copy(p, id.data(), id.size());
-        p = copy(p, " [label=\"");
-        p = copy(p, role, roleLength);
+        p = copyTo(p, " -> n");
+        p = copyTo(p, id.data(), id.size());
+        p = copyTo(p, " [label=\"");
+        p = copyTo(p, role, roleLength);
         *p++ = '"';
-        if (b.node == nullptr) p = copy(p, MISSING_STYLE);
-        p = copy(p, "];\n");
+        if (b.node == nullptr) p = copyTo(p, MISSING_STYLE);
+        p = copyTo(p, "];\n");
     }
     out.wrote(p);
 }
@@ -159,9 +148,9 @@ void putBox(TextOut& out, long long id, const TreeBox& b, const std::vector<std:
     char number[MAX_DECIMAL];  // written once, for the box and its edge
     std::string_view name(number, static_cast<std::size_t>(writeDecimal(number, id) - number));
     char* p = out.room(MAX_DECIMAL + sizeof "  n [label=\"");
-    p = copy(p, "  n");
-    p = copy(p, name.data(), name.size());
-    out.wrote(copy(p, " [label=\""));
+    p = copyTo(p, "  n");
+    p = copyTo(p, name.data(), name.size());
+    out.wrote(copyTo(p, " [label=\""));
     if (b.node != nullptr) {
         if (labels != nullptr && static_cast<std::size_t>(id) < labels->size()) {
             labelText(out, (*labels)[static_cast<std::size_t>(id)].c_str());

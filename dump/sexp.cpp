@@ -81,9 +81,8 @@ void quoted(TextOut& f, const char* s) {
 
 // " [line:column-line:column]"
 void putSpan(TextOut& f, const SourceSpan& span) {
-    char* p = f.room(4 * MAX_DECIMAL + 5);
-    std::memcpy(p, " [", 2);
-    p = writeDecimal(p + 2, span.start.line);
+    char* p = f.room(4 * MAX_DECIMAL + sizeof " [:-:]");
+    p = writeDecimal(copyTo(p, " ["), span.start.line);
     *p++ = ':';
     p = writeDecimal(p, span.start.column);
     *p++ = '-';

@@ -258,8 +258,7 @@ bool writeTokensText(FILE* f, const Recording& rec) {
         p = padTo(p, line, RANGE_WIDTH);
         *p++ = ' ';
         char* kindStart = p;
-        std::memcpy(p, kind, kindLength);
-        p = padTo(p + kindLength, kindStart, KIND_WIDTH);
+        p = padTo(copyTo(p, kind, kindLength), kindStart, KIND_WIDTH);
         *p++ = ' ';
         out.wrote(p);
         appendRepr(out, t.text);

@@ -137,6 +137,16 @@ struct TextOut {
 // The most a writer asks room for at once; the buffer is much larger.
 constexpr std::size_t MAX_ROOM = 4096;
 
+// Copies the n bytes at s to p, in room taken from a TextOut, and returns their end.
+inline char* copyTo(char* p, const char* s, std::size_t n) {
+    std::memcpy(p, s, n);
+    return p + n;
+}
+template <std::size_t N>
+char* copyTo(char* p, const char (&s)[N]) {
+    return copyTo(p, s, N - 1);
+}
+
 // Appends n in decimal.
 void appendNumber(Text& out, long long n);
 
