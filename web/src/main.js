@@ -952,7 +952,30 @@ for (const tab of document.querySelectorAll("#pane-tabs button")) tab.addEventLi
 tabKeys($("tabs"), selectTab, "tab");
 tabKeys($("pane-tabs"), selectPane, "pane");
 for (const t of document.querySelectorAll("#pane-tabs button")) t.tabIndex = t.getAttribute("aria-selected") === "true" ? 0 : -1;
-narrow.addEventListener("change", () => last && requestRun());
+// The pane a narrow screen would show for element, or null outside the panes.
+function paneOf(element) {
+  if (!(element instanceof Element)) return null;
+  if (element.closest("#errors-pane")) return "errors";
+  if (element.closest("#left")) return "editor";
+  if (element.closest("#middle")) return "listing";
+  if (element.closest("#right")) return $("tab-tokens").hidden ? "tree" : "tokens";
+  if (element.closest("#compare")) return "compare";
+  return null;
+}
+
+narrow.addEventListener("change", () => {
+  // Narrowed, an open compare view (compare.js) keeps the screen as its tab.
+  // Otherwise the focus must not stay in a pane gone from the screen: its
+  // pane is shown; with the compare view, its tab takes the focus.
+  if (narrow.matches && document.body.classList.contains("daxo-comparing")) selectPane("compare");
+  const focused = document.activeElement;
+  if (narrow.matches && focused && focused.getClientRects().length === 0) {
+    const pane = paneOf(focused);
+    if (pane && document.body.dataset.pane !== "compare") selectPane(pane);
+    else document.querySelector(`#pane-tabs button[data-pane=${document.body.dataset.pane}]`).focus();
+  }
+  if (last) requestRun();
+});
 
 // ---- start: the program of the link, the work kept, or the sample ----
 

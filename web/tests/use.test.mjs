@@ -411,6 +411,95 @@ test("at 390×844 the compare view is a tab of its own, its listings one above t
   await phone.close();
 });
 
+// Where the compare view and the right-hand pane are, and what holds the focus.
+function layout(p) {
+  return p.evaluate(() => {
+    const box = (id) => {
+      const r = document.getElementById(id).getBoundingClientRect();
+      return { left: Math.round(r.left), width: Math.round(r.width) };
+    };
+    const focused = document.activeElement;
+    return {
+      pane: document.body.dataset.pane,
+      compare: box("compare"),
+      right: box("right"),
+      editor: box("left"),
+      focusShown: !focused || focused === document.body || focused.getClientRects().length > 0,
+    };
+  });
+}
+
+test("the compare view is where the width says, whichever way the width crossed 900 px", async () => {
+  const p = await browser.newPage();
+  const errors = [];
+  p.on("pageerror", (e) => errors.push(e.message));
+  // The page in front: media queries report their changes only in a page on screen.
+  await p.bringToFront();
+  // Media queries report a change at the next frame.
+  const frames = () => p.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  const narrowScreen = () => p.setViewport({ width: 390, height: 844 }).then(frames);
+  const wideScreen = () => p.setViewport({ width: 1280, height: 800 }).then(frames);
+  await narrowScreen();
+  await openProgram(p, pageUrl(html, "resize.dxo", Buffer.from("int x;\nread x\nwrite x\n")));
+  await settled(p);
+  const mine = await editedListing(p);
+  await p.click("#compare-open");
+  await pasteIntoCompare(p, mine);
+  await p.waitForFunction(() => document.querySelector("#compare-got .cmp-diff") !== null);
+
+  // Left under another tab, it does not come back when widened: the tree and tokens do.
+  await p.click("#pane-tabs button[data-pane=editor]");
+  await wideScreen();
+  let l = await layout(p);
+  assert.equal(l.compare.width, 0, `compare shows when widened: ${JSON.stringify(l)}`);
+  assert.ok(l.right.width > 200, JSON.stringify(l));
+  // Compare… brings it back with the listing given, in the right-hand column.
+  await p.click("#compare-open");
+  await p.waitForFunction(() => document.querySelector("#compare-got .cmp-diff") !== null);
+  l = await layout(p);
+  assert.ok(l.compare.width > 200 && l.compare.left > l.editor.left + l.editor.width, JSON.stringify(l));
+  assert.equal(l.right.width, 0);
+
+  // Open, with the focus in the editor, narrowed: it keeps the screen as the
+  // Compare tab, and the focus goes to a control that is on screen.
+  await p.evaluate(() => window.daxoPlayground.view.focus());
+  await narrowScreen();
+  l = await layout(p);
+  assert.equal(l.pane, "compare");
+  assert.ok(l.compare.width > 300 && l.editor.width === 0 && l.focusShown, JSON.stringify(l));
+  assert.equal(await p.$eval("#pane-tabs button[data-pane=compare]", (b) => b.getAttribute("aria-selected")), "true");
+  // Widened again from the Compare tab: in the right-hand column, drawn for the program as it is now.
+  await p.click("#pane-tabs button[data-pane=editor]");
+  await p.evaluate(() => {
+    const { view } = window.daxoPlayground;
+    view.dispatch({ changes: { from: view.state.doc.length, insert: "write 2\n" } });
+  });
+  await settled(p);
+  await p.click("#pane-tabs button[data-pane=compare]");
+  await wideScreen();
+  l = await layout(p);
+  assert.ok(l.compare.width > 200 && l.right.width === 0, JSON.stringify(l));
+  const expectedSide = await p.$eval("#compare-expected", (e) => e.textContent);
+  assert.match(expectedSide, /write 2/, "the compare view shows daxo's listing of the edited program");
+
+  // Closed while wide, then narrowed on the Compare tab's place: the tab does not show a closed view.
+  await p.click("#compare-close");
+  await narrowScreen();
+  l = await layout(p);
+  assert.notEqual(l.pane, "compare");
+  assert.equal(l.compare.width, 0);
+
+  // Without the compare view, narrowing shows the pane that holds the focus.
+  await wideScreen();
+  await p.focus("#listing .cm-content");
+  await narrowScreen();
+  l = await layout(p);
+  assert.equal(l.pane, "listing");
+  assert.ok(l.focusShown, JSON.stringify(l));
+  assert.deepEqual(errors, []);
+  await p.close();
+});
+
 // axe-core over the page, WCAG 2.1 A and AA rules only.
 async function axe(p) {
   if (!(await p.evaluate(() => typeof window.axe === "object"))) await p.addScriptTag({ content: axeSource });
