@@ -130,9 +130,9 @@ struct ListingSink {
     // bytes, not by their look: a source line may hold what looks like a
     // trace, and a piece without a newline has the next text on its line.
     std::string_view source;
-    std::size_t pieceFrom;  // where the next piece starts in source
-    int pieceNumber;        // its number in the echo
-    std::string echo;       // its echo without the blanks before the number; empty when none is left
+    std::size_t pieceFrom;    // where the next piece starts in source
+    int pieceNumber;          // its number in the echo
+    std::string echo;         // its echo without the blanks before the number; empty when none is left
     std::size_t echoMatched;  // bytes of echo the line holds after its blanks, or NOT_ECHO
     std::size_t bannerLeft;   // bytes of the banner still to come, which names the file and may hold anything
     std::size_t length;       // bytes written
@@ -499,7 +499,6 @@ __attribute__((used)) int daxo_trace(const char* bytes, std::size_t length, cons
     ok = capturePart(PART_RULES, writeRules) && ok;
     return ok ? 0 : 1;
 }
-
 
 // Runs the front end over length bytes as the file `name` (completed with
 // ".dxo" as daxo completes it); of the errors, the first maxErrors are kept
