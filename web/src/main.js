@@ -963,15 +963,22 @@ function paneOf(element) {
   return null;
 }
 
+// The browser drops the focus of an element that leaves the screen before
+// the page hears of the new width, so the last one focused is kept.
+let lastFocused = null;
+document.addEventListener("focusin", (e) => (lastFocused = e.target));
+
 narrow.addEventListener("change", () => {
   // Narrowed, an open compare view (compare.js) keeps the screen as its tab.
-  // Otherwise the focus must not stay in a pane gone from the screen: its
-  // pane is shown; with the compare view, its tab takes the focus.
+  // Otherwise the focus must not be lost with a pane gone from the screen:
+  // its pane is shown and it is focused again; with the compare view, its tab takes the focus.
   if (narrow.matches && document.body.classList.contains("daxo-comparing")) selectPane("compare");
   const focused = document.activeElement;
-  if (narrow.matches && focused && focused.getClientRects().length === 0) {
-    const pane = paneOf(focused);
+  const lost = !focused || focused === document.body || focused.getClientRects().length === 0;
+  if (narrow.matches && lost && lastFocused && lastFocused.isConnected) {
+    const pane = paneOf(lastFocused);
     if (pane && document.body.dataset.pane !== "compare") selectPane(pane);
+    if (lastFocused.getClientRects().length > 0) lastFocused.focus({ preventScroll: true });
     else document.querySelector(`#pane-tabs button[data-pane=${document.body.dataset.pane}]`).focus();
   }
   if (last) requestRun();

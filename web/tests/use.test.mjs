@@ -435,10 +435,15 @@ test("the compare view is where the width says, whichever way the width crossed 
   p.on("pageerror", (e) => errors.push(e.message));
   // The page in front: media queries report their changes only in a page on screen.
   await p.bringToFront();
-  // Media queries report a change at the next frame.
-  const frames = () => p.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
-  const narrowScreen = () => p.setViewport({ width: 390, height: 844 }).then(frames);
-  const wideScreen = () => p.setViewport({ width: 1280, height: 800 }).then(frames);
+  // A media query reports its change in the frame after it starts to match
+  // (the page's handlers run then), before that frame's animation callbacks.
+  const resize = async (width, height) => {
+    await p.setViewport({ width, height });
+    await p.waitForFunction((n) => matchMedia("(max-width: 899px)").matches === n, {}, width < 900);
+    await p.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  };
+  const narrowScreen = () => resize(390, 844);
+  const wideScreen = () => resize(1280, 800);
   await narrowScreen();
   await openProgram(p, pageUrl(html, "resize.dxo", Buffer.from("int x;\nread x\nwrite x\n")));
   await settled(p);
@@ -467,6 +472,7 @@ test("the compare view is where the width says, whichever way the width crossed 
   l = await layout(p);
   assert.equal(l.pane, "compare");
   assert.ok(l.compare.width > 300 && l.editor.width === 0 && l.focusShown, JSON.stringify(l));
+  assert.equal(await p.evaluate(() => document.activeElement.dataset.pane), "compare", "the Compare tab has the focus");
   assert.equal(await p.$eval("#pane-tabs button[data-pane=compare]", (b) => b.getAttribute("aria-selected")), "true");
   // Widened again from the Compare tab: in the right-hand column, drawn for the program as it is now.
   await p.click("#pane-tabs button[data-pane=editor]");
@@ -492,10 +498,11 @@ test("the compare view is where the width says, whichever way the width crossed 
   // Without the compare view, narrowing shows the pane that holds the focus.
   await wideScreen();
   await p.focus("#listing .cm-content");
+  assert.ok(await p.evaluate(() => document.getElementById("listing").contains(document.activeElement)));
   await narrowScreen();
   l = await layout(p);
   assert.equal(l.pane, "listing");
-  assert.ok(l.focusShown, JSON.stringify(l));
+  assert.ok(await p.evaluate(() => document.getElementById("listing").contains(document.activeElement)), "the focus is kept");
   assert.deepEqual(errors, []);
   await p.close();
 });
