@@ -1,12 +1,9 @@
-// The text views' output path where the goldens cannot reach it: the
-// decimal writer at every length and at the edges of the types, the output
+// The text views' output path where the goldens cannot reach it: the output
 // buffer when a piece meets its end, the tokens' lines across many spills,
 // and the DOT of a large tree box by box against the playground's boxes.
+// (The decimal writer's own table is in json_test.cpp.)
 #include <gtest/gtest.h>
 
-#include <cinttypes>
-#include <climits>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -14,81 +11,11 @@
 #include <vector>
 
 #include "driver/frontend.h"
-#include "dump/decimal.h"
 #include "dump/dump.h"
 #include "dump/memory.h"
 #include "dump/walk.h"
 
 namespace {
-
-std::string decimal(long long n) {
-    char text[MAX_DECIMAL];
-    return std::string(text, writeDecimal(text, n));
-}
-
-std::string decimalUnsigned(unsigned long long n) {
-    char text[MAX_DECIMAL];
-    return std::string(text, writeUnsigned(text, n));
-}
-
-TEST(Decimal, EdgesOfEachLengthAndType) {
-    struct Case {
-        long long n;
-        const char* text;
-    };
-    const Case cases[] = {
-        {0, "0"},
-        {7, "7"},
-        {9, "9"},
-        {10, "10"},
-        {42, "42"},
-        {99, "99"},
-        {100, "100"},
-        {999, "999"},
-        {1000, "1000"},
-        {9999, "9999"},
-        {10000, "10000"},
-        {99999, "99999"},
-        {100000, "100000"},
-        {999999, "999999"},
-        {1000000, "1000000"},
-        {9999999, "9999999"},
-        {10000000, "10000000"},
-        {2147483647, "2147483647"},
-        {4294967295, "4294967295"},
-        {4294967296, "4294967296"},
-        {9999999999, "9999999999"},
-        {1000000000000000000, "1000000000000000000"},
-        {1000000000000000001, "1000000000000000001"},
-        {LLONG_MAX, "9223372036854775807"},
-        {-1, "-1"},
-        {-10, "-10"},
-        {-4294967296, "-4294967296"},
-        {LLONG_MIN, "-9223372036854775808"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(decimal(c.n), c.text) << c.n;
-    EXPECT_EQ(decimalUnsigned(ULLONG_MAX), "18446744073709551615");
-    EXPECT_EQ(decimalUnsigned(10000000000000000000ULL), "10000000000000000000");
-    EXPECT_EQ(decimalUnsigned(9999999999999999999ULL), "9999999999999999999");
-}
-
-TEST(Decimal, AroundEveryPowerOfTenAsPrintfWritesIt) {
-    unsigned long long power = 1;
-    for (int digits = 1; digits <= 20; ++digits) {
-        for (unsigned long long d = 0; d < 3; ++d) {
-            for (unsigned long long n : {power - d, power + d}) {
-                char expected[32];
-                std::snprintf(expected, sizeof expected, "%llu", n);
-                EXPECT_EQ(decimalUnsigned(n), expected);
-                if (n <= static_cast<unsigned long long>(LLONG_MAX)) {
-                    std::snprintf(expected, sizeof expected, "%lld", -static_cast<long long>(n));
-                    EXPECT_EQ(decimal(-static_cast<long long>(n)), expected);
-                }
-            }
-        }
-        if (digits < 20) power *= 10;
-    }
-}
 
 // Everything written to a file, read back.
 struct Capture {
