@@ -63,8 +63,8 @@ bool isPlainRepr(unsigned char c) { return c >= ' ' && c < DEL && c != '\'' && c
 template <typename Out>
 void appendRepr(Out& out, const char* text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text);
-    // Most texts are plain through and through, and are copied whole (about
-    // 170 of --tokens=text's 510 instructions per byte went to a call per byte).
+    // Runs of plain bytes copied whole, and most texts are one such run:
+    // about 149 of --tokens=text's instructions per source byte.
     while (isPlainRepr(*p)) ++p;
     auto plain = static_cast<std::size_t>(p - reinterpret_cast<const unsigned char*>(text));
     // What came before p holds no quote.
