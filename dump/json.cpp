@@ -337,13 +337,13 @@ void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index, cons
     const NodeRecord* r = recordOf(index, n);
     key(w, idKey);
     if (r != nullptr) {
-        w.Number(r->id);
+        w.Number(nodeId(*index.recording, *r));
     } else {
         w.Null();
     }
     key(w, "at");
     if (r != nullptr) {
-        position(w, r->at);
+        position(w, positionAt(*index.recording, r->at));
     } else {
         w.Null();
     }
@@ -351,9 +351,9 @@ void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index, cons
     if (r != nullptr) {
         w.StartObject();
         key(w, "start");
-        position(w, r->span.start);
+        position(w, positionAt(*index.recording, r->span.start));
         key(w, "end");
-        position(w, r->span.end);
+        position(w, positionAt(*index.recording, r->span.end));
         w.EndObject();
     } else {
         w.Null();
@@ -486,9 +486,9 @@ bool writeTokensJson(FILE* f, const Recording& rec, const char* fileName, JsonLa
         key(w, "text");
         text(w, t.text);
         key(w, "start");
-        position(w, t.start);
+        position(w, positionAt(rec, tokenStartOffset(rec, i)));
         key(w, "end");
-        position(w, t.end);
+        position(w, positionAt(rec, tokenEndOffset(rec, i)));
         key(w, "listingLine");
         w.Number(t.listingLine);
         w.EndObject();
@@ -576,7 +576,7 @@ void event(Writer& w, const TraceEvent& e, const PositionIndex& index) {
         text(w, ruleName(e.rule));
         key(w, "node");
         const NodeRecord* r = e.node != nullptr ? recordOf(index, e.node) : nullptr;
-        number(w, r != nullptr ? r->id : -1);
+        number(w, r != nullptr ? nodeId(*index.recording, *r) : -1);
         break;
     }
     case TRACE_DECISION:
