@@ -84,7 +84,11 @@ struct LineInfo {
 void leftoversKilled(Input& in) {
     siginfo_t info{};
     if (waitid(P_PID, static_cast<id_t>(in.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == in.pid) {
-        kill(-in.pid, SIGKILL);
+        if (in.killLeftovers != nullptr) {
+            in.killLeftovers(in.pid);
+        } else {
+            kill(-in.pid, SIGKILL);
+        }
         in.pid = -1;
     }
 }

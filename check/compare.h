@@ -38,8 +38,10 @@ struct Input {
     std::string* errText = nullptr;  // where errFd's first bytes go
     // The program writing fd, or -1. Once it has ended, whatever is left in
     // its process group is killed, so that output held open by a process it
-    // left behind ends there rather than at the time-out.
+    // left behind ends there rather than at the time-out; by killLeftovers
+    // (given the pid) when there is one.
     int pid = -1;
+    void (*killLeftovers)(int pid) = nullptr;
 };
 
 enum InputEnd : int {

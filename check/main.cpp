@@ -2,7 +2,8 @@
 // says where it first departs, in the listing's own terms; or, for graders,
 // runs a program on every case of a suite and reports each case.
 // Exit status 0 when the listings are the same (every case passed), 1 when
-// they differ (a case failed), 2 for usage and file errors.
+// they differ (a case failed), 2 for usage and file errors, a case that
+// cannot be graded, and a lack of memory.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -171,9 +172,11 @@ int runSuites(const Request& r, const bool graded[SECTION_COUNT], const ReportOp
     so.timeoutSeconds = r.timeout;
     so.maxOutput = r.maxOutput;
     std::copy(graded, graded + SECTION_COUNT, so.graded);
-    std::vector<CaseResult> results;
-    results.reserve(cases.size());
-    for (const auto& c : cases) results.push_back(runCase(c, so));
+    // A case that cannot be graded stops the run: a report without it would read as the grades.
+    std::vector<CaseResult> results(cases.size());
+    adoptLeftovers();
+    for (std::size_t i = 0; i < cases.size(); i++)
+        if (!runCase(cases[i], so, results[i], why)) return fail(why);
     return report(results, options);
 }
 
@@ -183,7 +186,8 @@ int check(int argc, char* argv[]) {
         "column, the section (banner, echo, trace, error, tree), the source line and token it comes from, "
         "and what kind of difference it is. With --run, runs COMMAND on every case of each SUITE folder "
         "(NAME.dxo, with NAME.out where the expected listing is fixed) and reports each case.\n"
-        "Exit status: 0 the same (every case passed), 1 different (a case failed), 2 usage or file errors.",
+        "Exit status: 0 the same (every case passed), 1 different (a case failed), 2 usage or file errors, a "
+        "case that cannot be graded, or out of memory (a message on standard error says which).",
         "daxo-check"};
     app.footer(
         "Usage: daxo-check [OPTIONS] SOURCE LISTING\n       daxo-check --run COMMAND [OPTIONS] SUITE...\n"

@@ -9,16 +9,20 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
+#include <new>
 
 #include "base/record.h"
 #include "driver/frontend.h"
@@ -96,19 +100,21 @@ std::string programPath(const std::string& program) {
     return full;
 }
 
-bool startProgram(const std::vector<std::string>& command, const std::string& folder, Child& child, std::string& why) {
-    int out[2];
-    int err[2];
-    int report[2];  // the child writes errno here when exec fails; closed by a successful exec
-    if (pipe2(out, O_CLOEXEC) != 0) {
+enum Start : int {
+    START_RAN = 0,          // the program runs
+    START_NOT_RUN = 1,      // the command could not be run (no such program, ...): the case's own failure
+    START_NO_RESOURCE = 2,  // no pipe or process to be had: daxo-check's
+};
+
+// Starts the case's program; why says what failed when it did not run.
+Start startProgram(const std::vector<std::string>& command, const std::string& folder, Child& child, std::string& why) {
+    int out[2] = {-1, -1};
+    int err[2] = {-1, -1};
+    int report[2] = {-1, -1};  // the child writes errno here when exec fails; closed by a successful exec
+    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0 || pipe2(report, O_CLOEXEC) != 0) {
         why = std::strerror(errno);
-        return false;
-    }
-    if (pipe2(err, O_CLOEXEC) != 0 || pipe2(report, O_CLOEXEC) != 0) {
-        why = std::strerror(errno);
-        close(out[0]);
-        close(out[1]);
-        return false;
+        for (int* fd : {&out[0], &out[1], &err[0], &err[1]}) closeFd(*fd);
+        return START_NO_RESOURCE;
     }
     fcntl(out[0], F_SETPIPE_SZ, PIPE_SIZE);
     int devnull = open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -145,7 +151,7 @@ bool startProgram(const std::vector<std::string>& command, const std::string& fo
         close(out[0]);
         close(err[0]);
         close(report[0]);
-        return false;
+        return START_NO_RESOURCE;
     }
     setpgid(pid, pid);  // also here, so the group exists whichever of the two runs first
     int e = 0;
@@ -158,12 +164,12 @@ bool startProgram(const std::vector<std::string>& command, const std::string& fo
         waitpid(pid, nullptr, 0);
         close(out[0]);
         close(err[0]);
-        return false;
+        return START_NOT_RUN;
     }
     child.pid = pid;
     child.out = out[0];
     child.err = err[0];
-    return true;
+    return START_RAN;
 }
 
 // Waits for the program until the deadline, killing its group then; the wait status, and whether it was killed.
@@ -185,6 +191,55 @@ int waitProgram(pid_t pid, long long deadlineMs, bool& killed) {
     }
     kill(-pid, SIGKILL);  // whatever it left running in its group
     return status;
+}
+
+// Kills every child of daxo-check's but keep (which stays to be waited
+// for) and waits for them; true when there was one. With daxo-check a
+// subreaper, these are what a case left behind, in its group or out of it
+// (setsid), handed to us as their parents ended.
+bool killChildren(pid_t keep) {
+    DIR* tasks = opendir("/proc/self/task");  // a child belongs to the thread that made it
+    if (tasks == nullptr) return false;
+    bool found = false;
+    while (dirent* t = readdir(tasks)) {
+        if (t->d_name[0] == '.') continue;
+        char path[PATH_MAX];
+        std::snprintf(path, sizeof path, "/proc/self/task/%s/children", t->d_name);
+        int fd = open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        char pids[4096];  // what one read misses, the next round finds
+        ssize_t n = read(fd, pids, sizeof pids - 1);
+        close(fd);
+        if (n <= 0) continue;
+        pids[n] = '\0';
+        for (char* p = pids; *p != '\0';) {
+            char* end = nullptr;
+            long pid = std::strtol(p, &end, 10);
+            if (end == p) break;
+            p = end;
+            if (pid <= 1 || pid == keep) continue;
+            found = true;
+            kill(static_cast<pid_t>(pid), SIGKILL);
+            while (waitpid(static_cast<pid_t>(pid), nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }
+    }
+    closedir(tasks);
+    return found;
+}
+
+// Kills what is left of a case but keep, round by round: each process
+// killed hands its own children on to us.
+void killOrphans(pid_t keep) {
+    constexpr int MAX_ROUNDS = 1000;
+    for (int round = 0; round < MAX_ROUNDS && killChildren(keep); round++) {
+    }
+}
+
+// Once the program has ended (it stays to be waited for): whatever it left, in its group or out of it.
+void killLeftovers(int pid) {
+    if (pid > 1) kill(-pid, SIGKILL);
+    killOrphans(pid);
 }
 
 bool endsWith(const std::string& s, const char* tail) {
@@ -214,39 +269,43 @@ void grade(CaseResult& r) {
 
 }  // namespace
 
+void adoptLeftovers() {
+    // Linux only; elsewhere, and on failure, a process that leaves its group lives on as before.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+}
+
 bool startListing(FILE* source, const std::string& name, ListingRun& run, std::string& why) {
+    // Made before the pipe, so that a lack of memory leaves nothing open.
+    auto job = std::make_unique<ListingJob>();
+    job->source = source;
+    job->name = name;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
-        why = std::strerror(errno);
+        why = std::string("cannot make daxo's listing: ") + std::strerror(errno);
         return false;
     }
     fcntl(fds[0], F_SETPIPE_SZ, PIPE_SIZE);  // fewer switches between the two threads; a failure costs only time
-    auto* job = new ListingJob;
-    job->source = source;
-    job->name = name;
     job->out = fdopen(fds[1], "w");
     if (job->out == nullptr) {
-        why = std::strerror(errno);
+        why = std::string("cannot make daxo's listing: ") + std::strerror(errno);
         close(fds[0]);
         close(fds[1]);
-        delete job;
         return false;
     }
     setvbuf(job->out, nullptr, _IONBF, 0);  // the listing writer has its own buffer
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     pthread_attr_setstacksize(&attr, LISTING_STACK);
-    int e = pthread_create(&job->thread, &attr, makeListing, job);
+    int e = pthread_create(&job->thread, &attr, makeListing, job.get());
     pthread_attr_destroy(&attr);
     if (e != 0) {
         why = std::string("cannot start a thread: ") + std::strerror(e);
         std::fclose(job->out);
         close(fds[0]);
-        delete job;
         return false;
     }
     run.fd = fds[0];
-    run.job = job;
+    run.job = job.release();
     return true;
 }
 
@@ -349,76 +408,77 @@ bool findCases(const std::vector<std::string>& suites, std::vector<SuiteCase>& c
     return true;
 }
 
-CaseResult runCase(const SuiteCase& c, const SuiteOptions& options) {
-    CaseResult r;
-    r.name = c.name;
-    std::string source = c.base + ".dxo";
-    r.listing = "<output of " + source + ">";
-    std::string path = c.folder + "/" + source;
-    std::string fixed = c.folder + "/" + c.base + ".out";
+namespace {
 
-    // The expectation: the fixed listing, or daxo's made now.
-    FILE* sourceFile = nullptr;
+// What a case's output is compared with: a fixed listing, or daxo's listing of the source.
+struct Expectation {
+    std::string name;  // for messages
+    int fd = -1;       // of the fixed listing, or the listing's pipe
+    FILE* source = nullptr;
     ListingRun listing;
-    int expectedFd = -1;
+};
+
+bool openExpectation(const SuiteCase& c, Expectation& e, std::string& why) {
+    std::string fixed = c.folder + "/" + c.base + ".out";
     if (isFile(fixed)) {
-        expectedFd = open(fixed.c_str(), O_RDONLY | O_CLOEXEC);
-        if (expectedFd < 0) {
-            r.run = RUN_NOT_STARTED;
-            r.startError = "cannot read " + fixed + ": " + std::strerror(errno);
-            return r;
-        }
+        e.name = fixed;
+        e.fd = open(fixed.c_str(), O_RDONLY | O_CLOEXEC);
+        if (e.fd < 0) why = "cannot read " + fixed + ": " + std::strerror(errno);
+        return e.fd >= 0;
     }
+    std::string path = c.folder + "/" + c.base + ".dxo";
+    e.name = path;
+    errno = 0;
+    e.source = openSourceFile(path.c_str());
+    if (e.source == nullptr) why = "cannot open " + path + ": " + (errno != 0 ? std::strerror(errno) : "not a file");
+    return e.source != nullptr;
+}
 
-    std::vector<std::string> command = options.command;
-    command.push_back(source);
-    Child child;
-    long long start = nowMs();
-    long long deadline = start + static_cast<long long>(options.timeoutSeconds * MS_PER_SECOND);
-    if (!startProgram(command, c.folder, child, r.startError)) {
-        r.run = RUN_NOT_STARTED;
-        closeFd(expectedFd);
-        return r;
-    }
-    if (expectedFd < 0) {
-        sourceFile = openSourceFile(path.c_str());
-        std::string why;
-        if (sourceFile == nullptr || !startListing(sourceFile, source, listing, why)) {
-            kill(-child.pid, SIGKILL);
-            waitpid(child.pid, nullptr, 0);
-            closeFd(child.out);
-            closeFd(child.err);
-            if (sourceFile != nullptr) std::fclose(sourceFile);
-            r.run = RUN_NOT_STARTED;
-            r.startError = sourceFile == nullptr ? "cannot read " + path : why;
-            return r;
-        }
-        expectedFd = listing.fd;
-    }
-
-    Input expected;
-    expected.fd = expectedFd;
-    Input got;
-    got.fd = child.out;
-    got.errFd = child.err;
-    got.errText = &r.stderrText;
-    got.deadlineMs = deadline;
-    got.limit = options.maxOutput;
-    got.pid = child.pid;
-    r.cmp = compareListings(expected, got, options.graded, bannerExtraLines(source.c_str()));
-
-    bool killedAtEnd = false;
-    if (r.cmp.gotEnd == INPUT_TIMEOUT || r.cmp.gotEnd == INPUT_LIMIT) kill(-child.pid, SIGKILL);
-    int status = waitProgram(child.pid, deadline, killedAtEnd);
-    closeFd(child.out);
-    closeFd(child.err);
-    if (listing.job != nullptr) {
-        finishListing(listing);
+// Ends the listing, when there is one, and closes what the expectation holds; its end.
+ListingEnd closeExpectation(Expectation& e) {
+    ListingEnd end = LISTING_WHOLE;
+    if (e.listing.job != nullptr) {
+        end = finishListing(e.listing);
     } else {
-        closeFd(expectedFd);
+        closeFd(e.fd);
     }
-    if (sourceFile != nullptr) std::fclose(sourceFile);
+    if (e.source != nullptr) std::fclose(e.source);
+    e.source = nullptr;
+    e.fd = -1;
+    return end;
+}
 
+// Makes daxo's listing where it is the expectation, and compares the
+// program's output with it into r; false, with why, when that could not be
+// done. The program's group is killed where its output was not read to its end.
+bool compareCase(Expectation& e, const Child& child, const SuiteOptions& options, long long deadline,
+                 const std::string& source, CaseResult& r, std::string& why) {
+    bool compared = false;
+    try {
+        if (e.source == nullptr || startListing(e.source, source, e.listing, why)) {
+            if (e.source != nullptr) e.fd = e.listing.fd;
+            Input expected;
+            expected.fd = e.fd;
+            Input got;
+            got.fd = child.out;
+            got.errFd = child.err;
+            got.errText = &r.stderrText;
+            got.deadlineMs = deadline;
+            got.limit = options.maxOutput;
+            got.pid = child.pid;
+            got.killLeftovers = killLeftovers;
+            r.cmp = compareListings(expected, got, options.graded, bannerExtraLines(source.c_str()));
+            compared = true;
+        }
+    } catch (const std::bad_alloc&) {
+        why = "out of memory";
+    }
+    if (!compared || r.cmp.gotEnd == INPUT_TIMEOUT || r.cmp.gotEnd == INPUT_LIMIT) kill(-child.pid, SIGKILL);
+    return compared;
+}
+
+// How the run ended, from its wait status.
+void setRun(CaseResult& r, int status, bool killedAtEnd) {
     if (r.cmp.gotEnd == INPUT_LIMIT) {
         r.run = RUN_OVER_LIMIT;
     } else if (r.cmp.gotEnd == INPUT_TIMEOUT || killedAtEnd) {
@@ -430,8 +490,58 @@ CaseResult runCase(const SuiteCase& c, const SuiteOptions& options) {
         r.run = RUN_EXITED;
         r.code = WEXITSTATUS(status);
     }
+}
+
+}  // namespace
+
+bool runCase(const SuiteCase& c, const SuiteOptions& options, CaseResult& r, std::string& why) {
+    r = CaseResult();
+    r.name = c.name;
+    std::string source = c.base + ".dxo";
+    r.listing = "<output of " + source + ">";
+    Expectation e;
+    if (!openExpectation(c, e, why)) return false;
+
+    std::vector<std::string> command = options.command;
+    command.push_back(source);
+    Child child;
+    long long deadline = nowMs() + static_cast<long long>(options.timeoutSeconds * MS_PER_SECOND);
+    Start started = startProgram(command, c.folder, child, r.startError);
+    if (started != START_RAN) {
+        closeExpectation(e);
+        r.run = RUN_NOT_STARTED;
+        if (started == START_NOT_RUN) return true;
+        why = "cannot run a case: " + r.startError;
+        return false;
+    }
+
+    // From here the program runs: whatever fails, it is killed and waited for before we return.
+    bool compared = compareCase(e, child, options, deadline, source, r, why);
+    bool killedAtEnd = false;
+    int status = waitProgram(child.pid, deadline, killedAtEnd);
+    closeFd(child.out);
+    closeFd(child.err);
+    killOrphans(-1);
+    ListingEnd end = closeExpectation(e);
+
+    // A case is graded only against the whole of its expected listing.
+    if (!compared) return false;
+    if (end == LISTING_OUT_OF_MEMORY) {
+        why = "out of memory";
+        return false;
+    }
+    if (end == LISTING_READ_FAILED) {
+        why = "cannot read " + e.name + " to its end";
+        return false;
+    }
+    if (r.cmp.expectedEnd == INPUT_READ_ERROR || r.cmp.gotEnd == INPUT_READ_ERROR) {
+        why = "cannot read " + (r.cmp.expectedEnd == INPUT_READ_ERROR ? e.name : "the output of case " + c.name) +
+              ": " + std::strerror(r.cmp.readErrno);
+        return false;
+    }
+    setRun(r, status, killedAtEnd);
     grade(r);
-    return r;
+    return true;
 }
 
 bool saveCase(const SuiteCase& c, std::string& why) {

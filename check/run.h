@@ -51,8 +51,17 @@ struct SuiteCase {
 };
 bool findCases(const std::vector<std::string>& suites, std::vector<SuiteCase>& cases, std::string& why);
 
-// Runs the command on one case and compares its output with the expectation.
-CaseResult runCase(const SuiteCase& c, const SuiteOptions& options);
+// From here on, a process that a case leaves behind comes to daxo-check
+// when its parent ends, even one that has left the case's process group
+// (setsid), so that it is killed with the rest of the case.
+void adoptLeftovers();
+
+// Runs the command on one case and compares its output with the
+// expectation, into r. False, with why, when the case cannot be graded:
+// its expectation cannot be read or made whole (daxo's listing ran out of
+// memory), or daxo-check has no pipe, process or memory for it. The
+// program, when it ran, has been killed and waited for either way.
+bool runCase(const SuiteCase& c, const SuiteOptions& options, CaseResult& r, std::string& why);
 
 // Writes FOLDER/NAME.out from daxo for a case, through a temporary file; false, with why, on failure.
 bool saveCase(const SuiteCase& c, std::string& why);

@@ -9,6 +9,11 @@
 #   alloc:   every allocation failed in turn (the Nth alone, and the Nth with
 #            all after it) through the LD_PRELOAD library SHIM
 #            (tests/fail_alloc.cpp), for a small and a medium program.
+#   suite_address, suite_alloc: the same limits in suite mode, on a suite of
+#            one case whose "student" prints the LISTING; there a run may
+#            also fail the case when the student itself is what the limit
+#            stopped (the report says how its run ended), but a case graded
+#            against a listing of daxo's that ran out of memory is a fault.
 #   faults.sh DAXO_CHECK DAXO SHIM [ROW...]
 set -u
 [ $# -ge 3 ] || { echo "usage: $0 DAXO_CHECK DAXO SHIM [ROW...]" >&2; exit 2; }
@@ -41,6 +46,8 @@ with open("medium.dxo", "w") as f:
     f.write("write s\n")
 with open("sum.dxo", "w") as f:
     f.write("write " + "+".join(["a"] * 20000) + "\n")
+with open("sum2000.dxo", "w") as f:  # for suite mode, where the listing goes through a pipe: 8 MB
+    f.write("write " + "+".join(["a"] * 2000) + "\n")
 for n in (1000, 1001):
     with open("paren%d.dxo" % n, "w") as f:
         f.write("write " + "(" * n + "x" + ")" * n + "\n")
@@ -73,6 +80,38 @@ accepted() {
 undisturbed() {
   timeout "$limit" "$check" --format="$1" "$2" "$3" >want.out 2>/dev/null
   echo $?
+}
+
+# Suite mode: a folder suite-PROG holding PROG.dxo and its two listings;
+# the student's command for one of them ("same" or "other").
+for s in small medium sum2000; do
+  mkdir "suite-$s"
+  cp "$s.dxo" "$s.same" "$s.other" "suite-$s/"
+done
+student() { echo "sh -c 'exec cat \"\${1%.dxo}.$1\"' student"; }
+
+# suite_check FORMAT PROG LISTING: daxo-check's arguments for the suite of PROG.
+suite_check() {
+  printf '%s\n' --format="$1" --run "$(student "$3")" --timeout "$limit" "suite-$2"
+}
+
+# suite_accepted WHAT WANT_STATUS: as accepted, or status 1 with a report
+# (JSON or TAP) that the student's own run failed: exited with a status or
+# crashed (the shim fails its allocations too). That it "could not be run"
+# would be daxo-check's failure here, the program being there.
+suite_accepted() {
+  [ "$status" -eq 1 ] && [ ! -s err ] &&
+    grep -Eq '"problem":"(exited|crashed)|message: "(exited|crashed)' out && return 0
+  accepted "$@"
+}
+
+# suite_run FORMAT PROG LISTING [ENV...]: daxo-check in suite mode into out, err and $status.
+suite_run() {
+  local fmt=$1 prog=$2 listing=$3 args
+  shift 3
+  mapfile -t args < <(suite_check "$fmt" "$prog" "$listing")
+  timeout "$limit" env "$@" "$check" "${args[@]}" >out 2>err
+  status=$?
 }
 
 # ---------------------------------------------------------------------------
@@ -165,6 +204,61 @@ row_alloc() {
   [ "$ok" -eq 1 ]
 }
 
-rows=(stack address alloc)
+# ---------------------------------------------------------------------------
+# As row_address, in suite mode, for a 2000-term sum.
+row_suite_address() {
+  [ -z "$unfit" ] || { echo "  skipped: $unfit"; return 2; }
+  local ok=1 listing want lo hi mid v
+  for listing in same other; do
+    suite_run json sum2000 "$listing"
+    cp out want.out
+    want=$status
+    [ "$want" -eq "$([ $listing = same ] && echo 0 || echo 1)" ] || { echo "  suite of sum2000, $listing: status $want"; ok=0; continue; }
+    lo=2048 hi=1048576
+    while [ $((hi - lo)) -gt 64 ]; do
+      mid=$(((lo + hi) / 2))
+      (ulimit -v "$mid"; suite_run json sum2000 "$listing"; exit "$status")
+      status=$?
+      if [ "$status" -eq "$want" ] && cmp -s out want.out; then hi=$mid; else lo=$mid; fi
+    done
+    for ((v = hi + 256; v > hi - 2048 && v > 0; v -= 128)); do
+      (ulimit -v "$v"; suite_run json sum2000 "$listing"; exit "$status")
+      status=$?
+      [ "$status" -eq 127 ] && grep -q -e 'error while loading' -e 'cannot allocate TLS' err && continue
+      suite_accepted "suite of sum2000, $listing, under ulimit -v $v" "$want" || { ok=0; break; }
+    done
+  done
+  [ "$ok" -eq 1 ]
+}
+
+# As row_alloc, in suite mode. The student's command gets the same shim and
+# the same failure, counted from its own start.
+row_suite_alloc() {
+  [ -z "$unfit" ] || { echo "  skipped: $unfit"; return 2; }
+  local ok=1 prog listing fmt want total i mode runs=0
+  for prog in small medium; do
+    for listing in same other; do
+      for fmt in json tap; do
+        suite_run "$fmt" "$prog" "$listing"
+        cp out want.out
+        want=$status
+        suite_run "$fmt" "$prog" "$listing" DAXO_COUNT_ALLOC="$work/count" LD_PRELOAD="$shim"
+        total=$(cat count)
+        for mode in "" 1; do
+          for ((i = 1; i <= total; i++)); do
+            suite_run "$fmt" "$prog" "$listing" DAXO_FAIL_ALLOC=$i DAXO_FAIL_ALLOC_FROM=$mode LD_PRELOAD="$shim"
+            runs=$((runs + 1))
+            suite_accepted "suite of $prog, --format=$fmt, $listing, allocation $i${mode:+ and on} failed" "$want" ||
+              { ok=0; break; }
+          done
+        done
+      done
+    done
+  done
+  echo "  $runs runs"
+  [ "$ok" -eq 1 ]
+}
+
+rows=(stack address alloc suite_address suite_alloc)
 [ $# -gt 0 ] && rows=("$@")
 run_fault_rows "${rows[@]}"

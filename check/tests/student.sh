@@ -13,6 +13,15 @@ case ${1%.dxo} in
   stdin) cat >/dev/null; exec "$DAXO" "$1" ;;
   leaves_child) (sleep 30 &); exec "$DAXO" "$1" ;;
   closes_output) exec >&-; sleep 30 ;;
+  escapes | escapes_holding_output)
+    # A process that leaves the group for a session of its own, noting its
+    # pid and session in NAME.pid; the second keeps the output open.
+    [ "${1%.dxo}" = escapes ] && exec 3>/dev/null || exec 3>&1
+    setsid sh -c 'read -r _ _ _ _ _ sid _ </proc/$$/stat; echo "$$ $sid" >"$0.pid"; exec sleep 30' "${1%.dxo}" \
+      </dev/null >&3 2>/dev/null 3>&- &
+    exec 3>&-
+    until [ -s "${1%.dxo}.pid" ]; do sleep 0.01; done
+    exec "$DAXO" "$1" ;;
   no_tree) "$DAXO" "$1" | sed '/^Syntax tree:/,$d' | sed '$d' ;;
   *) echo "student.sh: no such case: $1" >&2; exit 99 ;;
 esac

@@ -199,17 +199,32 @@ def sections_and_save(check, daxo, student, suite, tmp, env):
     expect(status == 1 and not c["passed"] and c["score"] == 0.8, f"all sections, no tree: {status} {c['score']}")
     expect(c["compare"]["first"]["section"] == "tree", f"all sections, no tree: {c['compare']['first']}")
 
-    # A program that leaves a process holding its output passes once it ends;
-    # one that closes its output and goes on is stopped at the time-out.
+    # A program that leaves a process holding its output passes once it ends,
+    # even one that has left the group (setsid); one that closes its output
+    # and goes on is stopped at the time-out. No process outlives the run.
     left = os.path.join(tmp, "left")
     os.mkdir(left)
-    for name in ["leaves_child", "closes_output"]:
+    escaping = ["escapes", "escapes_holding_output"]
+    for name in ["leaves_child", "closes_output"] + escaping:
         shutil.copy(os.path.join(suite, "exact.dxo"), os.path.join(left, name + ".dxo"))
     status, out, seconds, _ = run_check(check, ["--run", student, "--timeout", str(TIMEOUT), "--format=json", left], env)
     cases = {c["name"]: c for c in json.loads(out)["cases"]}
-    expect(cases["leaves_child"]["passed"], f"a program that left a child: {cases['leaves_child']}")
+    for name in ["leaves_child"] + escaping:
+        expect(cases[name]["passed"], f"{name}: {cases[name]}")
     expect("timed out" in cases["closes_output"]["problem"], f"a program that closed its output: {cases['closes_output']}")
     expect(seconds < TIMEOUT + 5, f"the leftovers took {seconds:.1f} s")
+    for name in escaping:
+        with open(os.path.join(left, name + ".pid")) as f:
+            pid, sid = (int(w) for w in f.read().split())
+        expect(pid == sid, f"{name}: the process did not leave the group (pid {pid}, session {sid})")
+        try:
+            os.kill(pid, 0)
+            alive = True
+        except ProcessLookupError:
+            alive = False
+        expect(not alive, f"{name}: the process that left the group outlived the run")
+        if alive:
+            os.kill(pid, 9)
 
     # --save writes daxo's listing; a fixed NAME.out is then the expectation.
     fixed = os.path.join(tmp, "fixed")
