@@ -123,55 +123,53 @@ struct ListingSink {
     bool inTree;         // past the "Syntax tree:" header
     std::string labels;  // the tree's lines, one after another
     std::vector<std::size_t> labelEnds;
-    // The trace lines, from their tab on: a line that starts with one, or
-    // with the blanks after a report, or the end of an echo line (the last
-    // line of a source without a final newline is echoed without one, and
-    // the trace of its first token follows on the same line).
+    // The trace lines, from their tab on, one a token.
     std::string traces;
     std::vector<std::size_t> traceEnds;
-    std::vector<bool> traceInEcho;
-    std::size_t length;  // bytes written
+    // The echoes of the source, which are told apart from the rest by their
+    // bytes, not by their look: a source line may hold what looks like a
+    // trace, and a piece without a newline has the next text on its line.
+    std::string_view source;
+    std::size_t pieceFrom;    // where the next piece starts in source
+    int pieceNumber;          // its number in the echo
+    std::string echo;         // its echo without the blanks before the number; empty when none is left
+    std::size_t echoMatched;  // bytes of echo the line holds after its blanks, or NOT_ECHO
+    std::size_t bannerLeft;   // bytes of the banner still to come, which names the file and may hold anything
+    std::size_t length;       // bytes written
 };
 ListingSink sink;
 
-// No tree or trace line is longer than this: indentation is not kept, the
-// longest text a node or token holds is MAX_TOKEN_TEXT, and an echo line
-// holds a piece of at most 254 bytes before the trace that may follow it.
+constexpr std::size_t NOT_ECHO = static_cast<std::size_t>(-1);
+
+// The listing echoes the source in pieces of at most this many bytes, each
+// up to and including a newline, each after "%4d: " with its number; a piece
+// without a newline (part of a longer line, or the end of a source without
+// a final newline) has whatever is written next on its line.
+constexpr std::size_t PIECE_LIMIT = 254;
+
+// No tree or trace line is longer than this: indentation is not kept, and
+// the longest text a node or token holds is MAX_TOKEN_TEXT.
 constexpr std::size_t LONGEST_KEPT_LINE = 512;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Where the trace in line starts ("\tN: "), at from or after it; npos for none.
-std::size_t traceAt(std::string_view line, std::size_t from) {
-    for (std::size_t t = line.find('\t', from); t != std::string_view::npos; t = line.find('\t', t + 1)) {
-        std::size_t d = t + 1;
-        while (d < line.size() && isDigit(line[d])) ++d;
-        if (d > t + 1 && line.substr(d, 2) == ": ") return t;
-    }
-    return std::string_view::npos;
+// Makes the echo of the next piece of the source the one expected.
+void expectNextEcho() {
+    sink.echo.clear();
+    if (sink.pieceFrom >= sink.source.size()) return;
+    std::string_view rest = sink.source.substr(sink.pieceFrom, PIECE_LIMIT);
+    std::size_t newline = rest.find('\n');
+    std::string_view piece = newline == std::string_view::npos ? rest : rest.substr(0, newline + 1);
+    sink.pieceFrom += piece.size();
+    ++sink.pieceNumber;
+    sink.echo = std::to_string(sink.pieceNumber);
+    sink.echo += ": ";
+    sink.echo += piece;
 }
 
-void keepTrace(std::string_view text, bool inEcho) {
-    sink.traces += text;
-    sink.traceEnds.push_back(sink.traces.size());
-    sink.traceInEcho.push_back(inEcho);
-}
-
-// A line before the tree: its trace, if it holds one.
-void keepTraceOf(std::string_view line) {
-    std::size_t lead = line.find_first_not_of(' ');
-    if (lead == std::string_view::npos) return;
-    if (line[lead] == '\t') {
-        if (traceAt(line, lead) == lead) keepTrace(line.substr(lead), false);
-        return;
-    }
-    // An echo line, "%4d: " and the piece: a trace after it is the last on the line.
-    std::size_t d = lead;
-    while (d < line.size() && isDigit(line[d])) ++d;
-    if (d == lead || line.substr(d, 2) != ": ") return;
-    std::size_t found = std::string_view::npos;
-    for (std::size_t t = traceAt(line, d + 2); t != std::string_view::npos; t = traceAt(line, t + 1)) found = t;
-    if (found != std::string_view::npos) keepTrace(line.substr(found), true);
+// A line begins (or goes on after an echo): it may be the next echo.
+void startLine() {
+    sink.line.clear();
+    sink.lineCut = false;
+    sink.echoMatched = 0;
 }
 
 void endLine() {
@@ -184,10 +182,46 @@ void endLine() {
         sink.labels += sink.lineCut ? std::string_view() : std::string_view(sink.line);
         sink.labelEnds.push_back(sink.labels.size());
     } else if (!sink.lineCut) {
-        keepTraceOf(sink.line);
+        // With its echoes taken out, a line that starts with a tab (after a report's blanks, at most) is a
+        // token's trace, all of it.
+        std::string_view line = sink.line;
+        std::size_t lead = line.find_first_not_of(' ');
+        if (lead != std::string_view::npos && line[lead] == '\t') {
+            sink.traces += line.substr(lead);
+            sink.traceEnds.push_back(sink.traces.size());
+        }
     }
-    sink.line.clear();
-    sink.lineCut = false;
+    startLine();
+}
+
+// One byte of the listing before its tree. An echo is known by its bytes as
+// they come; once it is whole the line starts again after it.
+void takeByte(char c) {
+    if (sink.bannerLeft > 0) {
+        --sink.bannerLeft;
+        return;
+    }
+    if (sink.echoMatched != NOT_ECHO) {
+        if (sink.echoMatched < sink.echo.size() && c == sink.echo[sink.echoMatched]) {
+            if (++sink.echoMatched == sink.echo.size()) {
+                expectNextEcho();
+                startLine();
+            }
+            return;
+        }
+        // Blanks before the number: the echo's own, or those a report leaves on its line.
+        if (sink.echoMatched != 0 || c != ' ') {
+            sink.line.append(sink.echo, 0, sink.echoMatched);  // not an echo after all
+            sink.echoMatched = NOT_ECHO;
+        }
+    }
+    if (c == '\n') {
+        endLine();
+    } else if (sink.line.size() < LONGEST_KEPT_LINE) {
+        sink.line += c;
+    } else {
+        sink.lineCut = true;
+    }
 }
 
 // Skips blanks eight at a time from i: the indentation of a deep tree is
@@ -206,8 +240,10 @@ std::size_t skipBlanks(const char* bytes, std::size_t i, std::size_t length) {
 ssize_t writeListing(void*, const char* bytes, std::size_t length) {
     daxo_listing_out(bytes, length);
     sink.length += length;
-    for (std::size_t i = 0; i < length;) {
-        if (sink.line.empty() && !sink.lineCut && sink.inTree) {
+    std::size_t i = 0;
+    while (i < length && !sink.inTree) takeByte(bytes[i++]);
+    while (i < length) {
+        if (sink.line.empty() && !sink.lineCut) {
             i = skipBlanks(bytes, i, length);
             if (i == length) break;
         }
@@ -223,16 +259,20 @@ ssize_t writeListing(void*, const char* bytes, std::size_t length) {
     return static_cast<ssize_t>(length);
 }
 
-// A stream that writes through writeListing, with a large buffer.
-FILE* openListing() {
-    sink.line.clear();
-    sink.lineCut = false;
+// A stream that writes through writeListing, with a large buffer, for the
+// listing of source as the file name.
+FILE* openListing(std::string_view source, const char* name) {
+    startLine();
     sink.inTree = false;
     sink.labels.clear();
     sink.labelEnds.clear();
     sink.traces.clear();
     sink.traceEnds.clear();
-    sink.traceInEcho.clear();
+    sink.source = source;
+    sink.pieceFrom = 0;
+    sink.pieceNumber = 0;
+    expectNextEcho();
+    sink.bannerLeft = std::strlen("\nDAXO COMPILATION: ") + std::strlen(name) + 1;
     sink.length = 0;
     cookie_io_functions_t io = {nullptr, writeListing, nullptr, nullptr};
     FILE* f = fopencookie(nullptr, "w", io);
@@ -253,33 +293,26 @@ std::vector<std::string_view> treeLines() {
 
 // Each token's display as its trace line shows it, in the order of the
 // tokens; empty when the trace and the tokens do not pair off one to one
-// (the listing stopped early, or a source line echoes what looks like a
-// trace), and the table then shows the tokens' texts instead.
-std::vector<std::string_view> traceDisplays(const Recording& rec, bool endsWithNewline) {
+// (the listing stopped early), and the table then shows the tokens' texts instead.
+std::vector<std::string_view> traceDisplays(const Recording& rec) {
+    if (sink.traceEnds.size() != rec.tokenCount) return {};
     std::vector<std::string_view> shown;
     std::size_t from = 0;
-    std::size_t echoes = 0;
-    for (bool e : sink.traceInEcho) echoes += e ? 1 : 0;
     for (std::size_t k = 0; k < sink.traceEnds.size(); ++k) {
         std::string_view line = std::string_view(sink.traces).substr(from, sink.traceEnds[k] - from);
         from = sink.traceEnds[k];
-        // Only the last echo line can carry a trace, and only when the source ends without a newline.
-        if (sink.traceInEcho[k] && (endsWithNewline || --echoes != 0)) continue;
-        std::size_t token = shown.size();
-        if (token >= rec.tokenCount) return {};
-        std::string prefix = "\t" + std::to_string(rec.tokens[token].listingLine) + ": ";
+        std::string prefix = "\t" + std::to_string(rec.tokens[k].listingLine) + ": ";
         if (line.substr(0, prefix.size()) != prefix) return {};
         shown.push_back(line.substr(prefix.size()));
     }
-    if (shown.size() != rec.tokenCount) return {};
     return shown;
 }
 
 // Tokens: kind, start line, start column, start offset, end offset, and the
 // token as its trace shows it (its text when the trace cannot be paired).
-bool makeTokenTable(bool endsWithNewline) {
+bool makeTokenTable() {
     const Recording& rec = recording();
-    std::vector<std::string_view> texts = traceDisplays(rec, endsWithNewline);
+    std::vector<std::string_view> texts = traceDisplays(rec);
     if (texts.empty()) {
         for (std::size_t i = 0; i < rec.tokenCount; ++i) texts.push_back(rec.tokens[i].text);
     }
@@ -485,7 +518,7 @@ __attribute__((used)) int daxo_run(const char* bytes, std::size_t length, const 
     if (lastName == nullptr) return 1;
 
     FrontEndInput input = {nullptr, bytes, length, lastName};
-    FILE* listing = openListing();
+    FILE* listing = openListing(std::string_view(bytes, length), lastName);
     if (listing == nullptr) return 1;
     FrontEndOptions options = {listing, RECORD_ALL};
     FrontEndResult result = runFrontEnd(input, options);
@@ -496,7 +529,7 @@ __attribute__((used)) int daxo_run(const char* bytes, std::size_t length, const 
     lastNodeCount = countTreeNodes(lastProgram);
 
     bool ok = listingOk && recording().complete;
-    ok = makeTokenTable(length > 0 && bytes[length - 1] == '\n') && ok;
+    ok = makeTokenTable() && ok;
     ok = makeErrorTable(maxErrors) && ok;
     return ok ? 0 : 1;
 }
