@@ -95,7 +95,7 @@ constexpr std::size_t BOX_END_ROOM = 256;
 // line break in DOT, and line:column), the tooltip with its id and span
 // (", tooltip=\"node 3: 4:1-4:26\""), and below the root the edge from its
 // parent. Missing parts have neither place nor tooltip.
-void putBoxEnd(TextOut& out, std::string_view id, const TreeBox& b) {
+void putBoxEnd(TextOut& out, const Recording& rec, std::string_view id, const TreeBox& b) {
     static const char MISSING_STYLE[] = ", style=dashed, color=red, fontcolor=red";
     const char* role = treeRoleName(b.role);
     std::size_t roleLength = std::strlen(role);
@@ -104,24 +104,28 @@ void putBoxEnd(TextOut& out, std::string_view id, const TreeBox& b) {
         p = copyTo(p, "missing\"");
         p = copyTo(p, MISSING_STYLE);
     } else {
-        if (b.at != nullptr) {
+        const NodeRecord* r = b.record;
+        if (r != nullptr) {
+            SourcePosition at = positionAt(rec, r->at);
             p = copyTo(p, "\\n");
-            p = writeDecimal(p, b.at->line);
+            p = writeDecimal(p, at.line);
             *p++ = ':';
-            p = writeDecimal(p, b.at->column);
+            p = writeDecimal(p, at.column);
         }
         *p++ = '"';
-        if (const NodeRecord* r = b.record) {
+        if (r != nullptr) {
+            SourcePosition start = positionAt(rec, r->span.start);
+            SourcePosition end = positionAt(rec, r->span.end);
             p = copyTo(p, ", tooltip=\"node ");
-            p = writeDecimal(p, r->id);
+            p = writeDecimal(p, nodeId(rec, *r));
             p = copyTo(p, ": ");
-            p = writeDecimal(p, r->span.start.line);
+            p = writeDecimal(p, start.line);
             *p++ = ':';
-            p = writeDecimal(p, r->span.start.column);
+            p = writeDecimal(p, start.column);
             *p++ = '-';
-            p = writeDecimal(p, r->span.end.line);
+            p = writeDecimal(p, end.line);
             *p++ = ':';
-            p = writeDecimal(p, r->span.end.column);
+            p = writeDecimal(p, end.column);
             *p++ = '"';
         }
     }
@@ -144,7 +148,8 @@ void putBoxEnd(TextOut& out, std::string_view id, const TreeBox& b) {
 // from its parent, written in place in two pieces around the label rather
 // than built in a text and copied (with the boxes streamed and the shared
 // decimal writer: --tree=dot from 655 to 308 instructions per source byte).
-void putBox(TextOut& out, long long id, const TreeBox& b, const std::vector<std::string>* labels) {
+void putBox(TextOut& out, const Recording& rec, long long id, const TreeBox& b,
+            const std::vector<std::string>* labels) {
     char number[MAX_DECIMAL];  // written once, for the box and its edge
     std::string_view name(number, static_cast<std::size_t>(writeDecimal(number, id) - number));
     char* p = out.room(MAX_DECIMAL + sizeof "  n [label=\"");
@@ -158,7 +163,7 @@ void putBox(TextOut& out, long long id, const TreeBox& b, const std::vector<std:
             putLabel(out, b.node);
         }
     }
-    putBoxEnd(out, name, b);
+    putBoxEnd(out, rec, name, b);
 }
 
 // Hands each box to take(box, its number), in the order of their numbers:
@@ -178,17 +183,16 @@ bool eachBox(const SyntaxNode* program, const Recording& rec, Take take) {
         long long parent = open.empty() ? -1 : open.back();
         if (e.kind == WALK_ENTER) {
             const NodeRecord* r = recordOf(index, e.node);
-            ok = open.push(made) &&
-                 take(TreeBox{parent, e.depth, e.role, e.node, r != nullptr ? &r->at : nullptr, r}, made);
+            ok = open.push(made) && take(TreeBox{parent, e.depth, e.role, e.node, r}, made);
             ++made;
         } else if (e.kind == WALK_LEAVE) {
             open.pop();
         } else if (e.kind == WALK_MISSING && !e.optional) {
-            ok = take(TreeBox{parent, e.depth, e.role, nullptr, nullptr, nullptr}, made);
+            ok = take(TreeBox{parent, e.depth, e.role, nullptr, nullptr}, made);
             ++made;
         }
     }
-    if (ok && made == 0) ok = take(TreeBox{-1, 0, ROLE_ROOT, nullptr, nullptr, nullptr}, 0);
+    if (ok && made == 0) ok = take(TreeBox{-1, 0, ROLE_ROOT, nullptr, nullptr}, 0);
     return ok && !dumpRanOutOfMemory();
 }
 
@@ -208,7 +212,7 @@ bool writeTreeDot(FILE* f, const SyntaxNode* program, const Recording& rec, cons
         "  node [shape=box, fontname=\"Helvetica\", fontsize=11];\n"
         "  edge [fontname=\"Helvetica\", fontsize=9];\n");
     bool ok = eachBox(program, rec, [&](const TreeBox& b, long long id) {
-        putBox(out, id, b, labels);
+        putBox(out, rec, id, b, labels);
         return true;
     });
     if (!ok) return false;

@@ -80,15 +80,15 @@ void quoted(TextOut& f, const char* s) {
 }
 
 // " [line:column-line:column]"
-void putSpan(TextOut& f, const SourceSpan& span) {
+void putSpan(TextOut& f, SourcePosition start, SourcePosition end) {
     char* p = f.room(4 * MAX_DECIMAL + sizeof " [:-:]");
-    p = writeDecimal(copyTo(p, " ["), span.start.line);
+    p = writeDecimal(copyTo(p, " ["), start.line);
     *p++ = ':';
-    p = writeDecimal(p, span.start.column);
+    p = writeDecimal(p, start.column);
     *p++ = '-';
-    p = writeDecimal(p, span.end.line);
+    p = writeDecimal(p, end.line);
     *p++ = ':';
-    p = writeDecimal(p, span.end.column);
+    p = writeDecimal(p, end.column);
     *p++ = ']';
     f.wrote(p);
 }
@@ -97,7 +97,10 @@ void head(TextOut& f, const SyntaxNode* n, const PositionIndex& index) {
     f.put('(');
     f.put(nodeName(n));
     const NodeRecord* r = recordOf(index, n);
-    if (r != nullptr) putSpan(f, r->span);
+    if (r != nullptr) {
+        const Recording& rec = *index.recording;
+        putSpan(f, positionAt(rec, r->span.start), positionAt(rec, r->span.end));
+    }
     Attribute a = attributeOf(n);
     switch (a.kind) {
     case ATTR_NONE: break;

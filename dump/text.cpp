@@ -248,13 +248,15 @@ bool writeTokensText(FILE* f, const Recording& rec) {
         std::size_t kindLength = std::strlen(kind);
         // The place and the kind, each padded, written in place.
         char* line = out.room(4 * MAX_DECIMAL + 3 + RANGE_WIDTH + KIND_WIDTH + kindLength + 2);
-        char* p = writeDecimal(line, t.start.line);
+        SourcePosition start = positionAt(rec, tokenStartOffset(rec, i));
+        SourcePosition end = positionAt(rec, tokenEndOffset(rec, i));
+        char* p = writeDecimal(line, start.line);
         *p++ = ':';
-        p = writeDecimal(p, t.start.column);
+        p = writeDecimal(p, start.column);
         *p++ = '-';
-        p = writeDecimal(p, t.end.line);
+        p = writeDecimal(p, end.line);
         *p++ = ':';
-        p = writeDecimal(p, t.end.column);
+        p = writeDecimal(p, end.column);
         p = padTo(p, line, RANGE_WIDTH);
         *p++ = ' ';
         char* kindStart = p;

@@ -170,7 +170,9 @@ void checkDotAgainstBoxes(const SyntaxNode* program, const std::vector<std::stri
             EXPECT_TRUE(startsWith(box, name + "label " + std::to_string(i) + " \\\"q\\\"\\\\")) << box;
         } else {
             ASSERT_NE(b.record, nullptr);
-            EXPECT_NE(box.find(", tooltip=\"node " + std::to_string(b.record->id) + ": "), std::string::npos) << box;
+            EXPECT_NE(box.find(", tooltip=\"node " + std::to_string(nodeId(recording(), *b.record)) + ": "),
+                      std::string::npos)
+                << box;
         }
         if (b.parent < 0) continue;
         ASSERT_LT(at, lines.size());
