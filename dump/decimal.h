@@ -57,11 +57,9 @@ inline char* digits32(char* p, std::uint32_t u) {
 
 }  // namespace decimal_detail
 
-// Writes the digits of v at out and returns the end.
-inline char* writeDigits(char* out, std::uint64_t v) {
+// The digits of v past 32 bits, in pieces of eight.
+inline char* longDigits(char* out, std::uint64_t v) {
     using namespace decimal_detail;
-    if (v < HUNDRED) return upToTwo(out, static_cast<std::uint32_t>(v));  // most columns, without a call
-    if (v <= UINT32_MAX) return digits32(out, static_cast<std::uint32_t>(v));
     char* p = out;
     if (v >= TEN_TO_THE_16) {
         p = digits32(p, static_cast<std::uint32_t>(v / TEN_TO_THE_16));  // at most 1844
@@ -70,6 +68,14 @@ inline char* writeDigits(char* out, std::uint64_t v) {
         p = digits32(p, static_cast<std::uint32_t>(v / HUNDRED_MILLION));
     }
     return eight(p, static_cast<std::uint32_t>(v % HUNDRED_MILLION));
+}
+
+// Writes the digits of v at out and returns the end.
+inline char* writeDigits(char* out, std::uint64_t v) {
+    using namespace decimal_detail;
+    if (v < HUNDRED) return upToTwo(out, static_cast<std::uint32_t>(v));  // most columns, without a call
+    if (v <= UINT32_MAX) return digits32(out, static_cast<std::uint32_t>(v));
+    return longDigits(out, v);
 }
 
 // Writes v, with its sign, at out and returns the end.

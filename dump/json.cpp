@@ -127,10 +127,6 @@ char* writePosition(char* out, const SourcePosition& at) {
 
 inline void Block::position(const SourcePosition& at) { p = writePosition(p, at); }
 
-bool samePlace(const SourcePosition& a, const SourcePosition& b) {
-    return a.offset == b.offset && a.line == b.line && a.column == b.column;
-}
-
 // The room of a fixed text in a block.
 template <std::size_t N>
 constexpr std::size_t room([[maybe_unused]] const char (&text)[N]) {
@@ -475,20 +471,13 @@ bool finish(JsonOut& out) {
            std::ferror(f) == 0;
 }
 
-// The record of each node, and where the last was found: the next is near.
-struct Records {
-    PositionIndex index;
-    std::size_t near = 0;
-    const NodeRecord* of(const SyntaxNode* n) { return recordNear(index, n, &near); }
-};
-
 // The name of a node's own id: the flat tree numbers its entries "id"
 // itself, and names the node's own id "node", as the trace does.
 enum IdKey : int { ID_KEY_ID, ID_KEY_NODE };
 
 // The fields of a node that come before its parts: kind, line, id, place,
 // span and attribute, one by one.
-void nodeFieldsByValue(Writer& w, const SyntaxNode* n, const NodeRecord* r, IdKey idKey) {
+void nodeFieldsByValue(Writer& w, const Recording& rec, const SyntaxNode* n, const NodeRecord* r, IdKey idKey) {
     key(w, "kind");
     name(w, nodeName(n));
     key(w, "line");
@@ -499,13 +488,13 @@ void nodeFieldsByValue(Writer& w, const SyntaxNode* n, const NodeRecord* r, IdKe
         key(w, "node");
     }
     if (r != nullptr) {
-        w.Number(r->id);
+        w.Number(nodeId(rec, *r));
     } else {
         w.Null();
     }
     key(w, "at");
     if (r != nullptr) {
-        position(w, r->at);
+        position(w, positionAt(rec, r->at));
     } else {
         w.Null();
     }
@@ -513,9 +502,9 @@ void nodeFieldsByValue(Writer& w, const SyntaxNode* n, const NodeRecord* r, IdKe
     if (r != nullptr) {
         w.StartObject();
         key(w, "start");
-        position(w, r->span.start);
+        position(w, positionAt(rec, r->span.start));
         key(w, "end");
-        position(w, r->span.end);
+        position(w, positionAt(rec, r->span.end));
         w.EndObject();
     } else {
         w.Null();
@@ -536,14 +525,14 @@ constexpr std::size_t NODE_FIELDS_ROOM =
 
 // Fast path: the same fields as one block when the node's texts need no
 // escaping, as nearly all do (about 194 of --tree=json's instructions per source byte).
-void nodeFields(Writer& w, const SyntaxNode* n, Records& records, IdKey idKey) {
-    const NodeRecord* r = records.of(n);
+void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index, IdKey idKey) {
+    const NodeRecord* r = recordOf(index, n);
     std::string_view kind = nodeName(n);
     Attribute a = attributeOf(n);
     Measured attributeText = measure(a.text);
     bool textual = a.kind != ATTR_NONE && a.kind != ATTR_NUMBER;
     if (textual && a.text != nullptr && (!attributeText.plain || attributeText.length > MAX_BLOCK_TEXT)) {
-        nodeFieldsByValue(w, n, r, idKey);
+        nodeFieldsByValue(w, *index.recording, n, r, idKey);
         return;
     }
     std::size_t size = NODE_FIELDS_ROOM + kind.size() + a.key.size() + attributeText.length;
@@ -558,23 +547,24 @@ void nodeFields(Writer& w, const SyntaxNode* n, Records& records, IdKey idKey) {
             b.key(",\"node\":");
         }
         if (r != nullptr) {
-            b.number(r->id);
+            const Recording& rec = *index.recording;
+            b.number(nodeId(rec, *r));
             b.key(",\"at\":");
             const char* at = b.p;
-            b.position(r->at);
+            b.position(positionAt(rec, r->at));
             auto atLength = static_cast<std::size_t>(b.p - at);
             b.key(",\"span\":");
             b.put("{\"start\":");
             // Fast path: most spans start where their node was made, whose
             // place is then copied (about 6 of --tree=json's instructions per source byte).
-            if (samePlace(r->span.start, r->at)) {
+            if (r->span.start == r->at) {
                 std::memcpy(b.p, at, atLength);
                 b.p += atLength;
             } else {
-                b.position(r->span.start);
+                b.position(positionAt(rec, r->span.start));
             }
             b.put(",\"end\":");
-            b.position(r->span.end);
+            b.position(positionAt(rec, r->span.end));
             b.put("}");
         } else {
             b.put("null");
@@ -623,26 +613,28 @@ void entryFields(Writer& w, std::uint64_t id, const std::uint64_t* parent, std::
 }
 
 // The fields of a token, one by one.
-void tokenFieldsByValue(Writer& w, const TokenRecord& t) {
+void tokenFieldsByValue(Writer& w, const Recording& rec, std::size_t i) {
+    const TokenRecord& t = rec.tokens[i];
     key(w, "kind");
     name(w, tokenKindName(t.kind));
     key(w, "text");
     text(w, t.text);
     key(w, "start");
-    position(w, t.start);
+    position(w, positionAt(rec, tokenStartOffset(rec, i)));
     key(w, "end");
-    position(w, t.end);
+    position(w, positionAt(rec, tokenEndOffset(rec, i)));
     key(w, "listingLine");
     w.Number(t.listingLine);
 }
 
 // Fast path: the same as one block when its texts need no escaping (about
 // 180 of --tokens=json's instructions per source byte).
-void tokenFields(Writer& w, const TokenRecord& t) {
+void tokenFields(Writer& w, const Recording& rec, std::size_t i) {
+    const TokenRecord& t = rec.tokens[i];
     std::string_view kind = tokenKindName(t.kind);
     Measured source = measure(t.text);
     if (!source.plain || source.length > MAX_BLOCK_TEXT) {
-        tokenFieldsByValue(w, t);
+        tokenFieldsByValue(w, rec, i);
         return;
     }
     std::size_t size = room("\"kind\":\"\",\"text\":\"\",\"start\":,\"end\":,\"listingLine\":") + 2 * POSITION_ROOM +
@@ -653,9 +645,9 @@ void tokenFields(Writer& w, const TokenRecord& t) {
         b.key(",\"text\":");
         b.quoted(source.text, source.length);
         b.key(",\"start\":");
-        b.position(t.start);
+        b.position(positionAt(rec, tokenStartOffset(rec, i)));
         b.key(",\"end\":");
-        b.position(t.end);
+        b.position(positionAt(rec, tokenEndOffset(rec, i)));
         b.key(",\"listingLine\":");
         b.p = writeLine(b.p, t.listingLine);
     });
@@ -678,7 +670,7 @@ bool writeTreeJson(FILE* f, const SyntaxNode* program, const Recording& rec, con
     header(w, rec, fileName);
     key(w, "tree");
     if (program == nullptr) w.Null();
-    Records records{indexPositions(rec)};
+    PositionIndex index = indexPositions(rec);
     TreeWalk walk{};
     startWalk(walk, program);
     WalkEvent e{};
@@ -687,7 +679,7 @@ bool writeTreeJson(FILE* f, const SyntaxNode* program, const Recording& rec, con
         case WALK_ENTER:
             if (e.role != ROLE_ROOT && !e.inChain) name(w, roleName(e.role));
             w.StartObject();
-            nodeFields(w, e.node, records, ID_KEY_ID);
+            nodeFields(w, e.node, index, ID_KEY_ID);
             break;
         case WALK_LEAVE: w.EndObject(); break;
         case WALK_BEGIN_CHAIN:
@@ -718,7 +710,7 @@ bool writeTreeJsonFlat(FILE* f, const SyntaxNode* program, const Recording& rec,
     header(w, rec, fileName);
     key(w, "nodes");
     w.StartArray();
-    Records records{indexPositions(rec)};
+    PositionIndex index = indexPositions(rec);
     Array<std::uint64_t> open;
     std::uint64_t next = 0;
     TreeWalk walk{};
@@ -732,7 +724,7 @@ bool writeTreeJsonFlat(FILE* f, const SyntaxNode* program, const Recording& rec,
         w.StartObject();
         entryFields(w, next, open.empty() ? nullptr : &open.back(), roleName(e.role));
         if (e.kind == WALK_ENTER) {
-            nodeFields(w, e.node, records, ID_KEY_NODE);
+            nodeFields(w, e.node, index, ID_KEY_NODE);
             if (!open.push(next)) w.cutShort();
         } else {
             key(w, "kind");
@@ -755,7 +747,7 @@ bool writeTokensJson(FILE* f, const Recording& rec, const char* fileName, JsonLa
     w.StartArray();
     for (std::size_t i = 0; i < rec.tokenCount && !w.cut(); ++i) {
         w.StartObject();
-        tokenFields(w, rec.tokens[i]);
+        tokenFields(w, rec, i);
         w.EndObject();
     }
     w.EndArray();
@@ -827,7 +819,7 @@ void rules(Writer& w) {
 }
 
 // The members of an event, one by one.
-void eventByValue(Writer& w, const TraceEvent& e, Records& records) {
+void eventByValue(Writer& w, const TraceEvent& e, const PositionIndex& index) {
     key(w, "kind");
     text(w, traceKindName(e.kind));
     switch (e.kind) {
@@ -840,8 +832,8 @@ void eventByValue(Writer& w, const TraceEvent& e, Records& records) {
         key(w, "rule");
         text(w, ruleName(e.rule));
         key(w, "node");
-        const NodeRecord* r = e.node != nullptr ? records.of(e.node) : nullptr;
-        number(w, r != nullptr ? r->id : -1);
+        const NodeRecord* r = e.node != nullptr ? recordOf(index, e.node) : nullptr;
+        number(w, r != nullptr ? nodeId(*index.recording, *r) : -1);
         break;
     }
     case TRACE_DECISION:
@@ -883,12 +875,12 @@ constexpr std::size_t EVENT_ROOM =
 
 // The members an event of its kind has besides its kind, rule, token and
 // listing; false, with none written, for a choice that needs escaping.
-bool ownMembers(Block& b, const TraceEvent& e, Records& records, const Measured& chosen) {
+bool ownMembers(Block& b, const TraceEvent& e, const PositionIndex& index, const Measured& chosen) {
     switch (e.kind) {
     case TRACE_EXIT: {
         b.key(",\"node\":");
-        const NodeRecord* r = e.node != nullptr ? records.of(e.node) : nullptr;
-        b.numberOrNull(r != nullptr ? r->id : -1);
+        const NodeRecord* r = e.node != nullptr ? recordOf(index, e.node) : nullptr;
+        b.numberOrNull(r != nullptr ? nodeId(*index.recording, *r) : -1);
         return true;
     }
     case TRACE_DECISION:
@@ -923,14 +915,14 @@ bool ownMembers(Block& b, const TraceEvent& e, Records& records, const Measured&
 // Fast path: the same as one block when its texts need no escaping; a
 // choice that does goes between two (about 1050 of --trace=json's
 // instructions per source byte).
-void event(Writer& w, const TraceEvent& e, Records& records) {
+void event(Writer& w, const TraceEvent& e, const PositionIndex& index) {
     w.StartObject();
     Measured kind = measure(traceKindName(e.kind));
     Measured rule = measure(namesRule(e.kind) ? ruleName(e.rule) : "");
     const char* choice = e.kind == TRACE_DECISION ? alternativeName(e.rule, e.choice) : "";
     Measured chosen = measure(choice);
     if (!kind.plain || !rule.plain || std::max({kind.length, rule.length, chosen.length}) > MAX_BLOCK_TEXT) {
-        eventByValue(w, e, records);
+        eventByValue(w, e, index);
         w.EndObject();
         return;
     }
@@ -944,7 +936,7 @@ void event(Writer& w, const TraceEvent& e, Records& records) {
             b.key(",\"rule\":");
             b.quoted(rule.text, rule.length);
         }
-        if (!ownMembers(b, e, records, chosen)) return;
+        if (!ownMembers(b, e, index, chosen)) return;
         b.key(",\"token\":");
         b.numberOrNull(e.token);
         b.key(",\"listing\":");
@@ -970,9 +962,9 @@ bool writeTraceJson(FILE* f, const Recording& rec, const char* fileName, JsonLay
     key(w, "rules");
     rules(w);
     key(w, "events");
-    Records records{indexPositions(rec)};
+    PositionIndex index = indexPositions(rec);
     w.StartArray();
-    for (std::size_t i = 0; i < rec.eventCount; ++i) event(w, rec.events[i], records);
+    for (std::size_t i = 0; i < rec.eventCount; ++i) event(w, rec.events[i], index);
     w.EndArray();
     w.EndObject();
     return finish(out);

@@ -2,9 +2,7 @@
 #include "dump/walk.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
-#include <functional>
 #include <iterator>
 
 #include "dump/dump.h"
@@ -262,113 +260,60 @@ const char* tokenFixedText(int kind) {
 }
 
 PositionIndex indexPositions(const Recording& rec) {
-    auto before = [](const NodeRecord* a, const NodeRecord* b) {
-        return std::less<const SyntaxNode*>()(a->node, b->node);
-    };
-    // Nodes are made one after another from large blocks, so in the order
-    // made the records come in a few runs that rise through a block or more
-    // each; merging the runs costs a pass per doubling of their length
-    // (about 20 of --tree=json's instructions per source byte less than sorting them all).
-    struct Run {
-        std::size_t first, end;
-    };
-    PositionIndex index;
-    Array<Run> runs;
-    if (!index.reserve(rec.nodeCount)) return index;
+    PositionIndex index{Array<NodeRun>(), &rec};
     for (std::size_t i = 0; i < rec.nodeCount; ++i) {
-        index.push(&rec.nodes[i]);
-        if ((i == 0 || before(index[i], index[i - 1])) && !runs.push({i, i})) {
-            index.clear();  // no index rather than a wrong one; the flag says why
+        auto address = reinterpret_cast<std::uintptr_t>(rec.nodes[i].node);
+        if (!index.runs.empty()) {
+            NodeRun& run = index.runs.back();
+            if (address == run.first + run.count * sizeof(SyntaxNode)) {
+                ++run.count;
+                continue;
+            }
+        }
+        if (!index.runs.push({address, i, 1})) {
+            index.runs.clear();  // no index rather than a wrong one; the flag says why
             return index;
         }
-        runs.back().end = i + 1;
     }
-    // Each pass merges neighbours in place, so the runs only ever shrink in
-    // number; std::inplace_merge asks for its buffer without throwing and
-    // merges without one when none is had.
-    while (runs.size() > 1) {
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i + 1 < runs.size(); i += 2) {
-            auto at = [&](std::size_t k) { return index.begin() + static_cast<std::ptrdiff_t>(k); };
-            std::inplace_merge(at(runs[i].first), at(runs[i].end), at(runs[i + 1].end), before);
-            runs[kept++] = {runs[i].first, runs[i + 1].end};
-        }
-        if (runs.size() % 2 != 0) runs[kept++] = runs.back();
-        runs.count = kept;
-    }
+    std::sort(index.runs.begin(), index.runs.end(),
+              [](const NodeRun& a, const NodeRun& b) { return a.first < b.first; });
     return index;
 }
 
 const NodeRecord* recordOf(const PositionIndex& index, const SyntaxNode* node) {
-    const auto* it = std::lower_bound(index.begin(), index.end(), node, [](const NodeRecord* r, const SyntaxNode* n) {
-        return std::less<const SyntaxNode*>()(r->node, n);
-    });
-    return it != index.end() && (*it)->node == node ? *it : nullptr;
-}
-
-// Fast path: steps of 1, 2, 4, ... away from the last place find the stretch
-// holding the node, and halving finishes there (about 19 of --tree=json's
-// instructions per source byte against halving the whole index).
-const NodeRecord* recordNear(const PositionIndex& index, const SyntaxNode* node, std::size_t* near) {
-    auto before = [](const NodeRecord* r, const SyntaxNode* n) { return std::less<const SyntaxNode*>()(r->node, n); };
-    std::size_t count = index.size();
-    if (count == 0) return nullptr;
-    std::size_t low = std::min(*near, count - 1);  // the stretch [low, high) holds the place of node
-    std::size_t high = low + 1;
-    std::size_t step = 1;
-    if (before(index[low], node)) {
-        while (high < count && before(index[high], node)) {
-            low = high;
-            high = std::min(count, high + step);
-            step *= 2;
-        }
-        low = low + 1;  // index[low] is before node
-    } else {
-        high = low;  // index[low] is not before node
-        while (low > 0 && !before(index[low - 1], node)) {
-            high = low - 1;
-            low = step < low ? low - step : 0;
-            step *= 2;
-        }
-    }
-    const auto* it = std::lower_bound(index.begin() + low, index.begin() + high, node, before);
-    *near = static_cast<std::size_t>(it - index.begin());
-    return it != index.end() && (*it)->node == node ? *it : nullptr;
-}
-
-const SourcePosition* positionOf(const PositionIndex& index, const SyntaxNode* node) {
-    const NodeRecord* r = recordOf(index, node);
-    return r != nullptr ? &r->at : nullptr;
+    auto address = reinterpret_cast<std::uintptr_t>(node);
+    // The last run that starts at or before the node.
+    const NodeRun* after = std::upper_bound(index.runs.begin(), index.runs.end(), address,
+                                            [](std::uintptr_t a, const NodeRun& run) { return a < run.first; });
+    if (after == index.runs.begin()) return nullptr;
+    const NodeRun& run = after[-1];
+    std::uintptr_t distance = address - run.first;
+    if (distance % sizeof(SyntaxNode) != 0 || distance / sizeof(SyntaxNode) >= run.count) return nullptr;
+    const NodeRecord* r = &index.recording->nodes[run.record + distance / sizeof(SyntaxNode)];
+    return r->node == node ? r : nullptr;
 }
 
 constexpr std::size_t TEXT_OUT_BUFFER = 1 << 16;
+static_assert(MAX_ROOM <= TEXT_OUT_BUFFER, "room for any piece after a spill");
 namespace {
 char textOutBuffer[TEXT_OUT_BUFFER];  // TextOut's, off the stack
 }  // namespace
-constexpr std::size_t MAX_NUMBER_TEXT = 20;  // "-9223372036854775808"
 
 TextOut::TextOut(FILE* f) : file(f), buffer(textOutBuffer), size(sizeof textOutBuffer) {}
 
-void TextOut::put(std::string_view text) {
-    if (text.size() > size - used) spill();
+void TextOut::putSpilling(std::string_view text) {
+    spill();
     if (text.size() > size) {
         if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) failed = true;
         return;
     }
-    std::memcpy(buffer + used, text.data(), text.size());
-    used += text.size();
-}
-
-void TextOut::number(long long n) {
-    char digits[MAX_NUMBER_TEXT];
-    char* end = std::to_chars(digits, digits + MAX_NUMBER_TEXT, n).ptr;
-    put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    std::memcpy(buffer, text.data(), text.size());
+    used = text.size();
 }
 
 void appendNumber(Text& out, long long n) {
-    char digits[MAX_NUMBER_TEXT];
-    char* end = std::to_chars(digits, digits + MAX_NUMBER_TEXT, n).ptr;
-    out.append(digits, static_cast<std::size_t>(end - digits));
+    char digits[MAX_DECIMAL];
+    out.append(digits, static_cast<std::size_t>(writeDecimal(digits, n) - digits));
 }
 
 void TextOut::spill() {

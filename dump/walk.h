@@ -6,10 +6,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "base/record.h"
+#include "dump/decimal.h"
 #include "dump/memory.h"
 #include "parser/rules.h"
 #include "tree/tree.h"
@@ -87,21 +90,29 @@ const char* traceKindName(TraceKind kind);
 const char* ruleName(int rule);
 const char* alternativeName(int rule, int choice);
 
-// The record of each node (its id, place and span): the records ordered by
-// node, searched by halves (a tenth of the memory a hash map takes for a
-// million nodes). Empty, with dumpRanOutOfMemory set, when memory for it ran out.
-using PositionIndex = Array<const NodeRecord*>;
+// The record of each node (its id, place and span), found from the node's
+// address. Nodes are made one after another in large blocks, so in the order
+// made their records come in runs of nodes side by side, one or a few per
+// block: the index keeps the runs, ordered by address, and a node is found by
+// halves among them (a few hundred runs for a million nodes, where an entry
+// per node took 8 bytes each). Empty, with dumpRanOutOfMemory set, when
+// memory for it ran out.
+struct NodeRun {
+    std::uintptr_t first;  // the address of its first node
+    std::size_t record;    // the number of that node's record
+    std::size_t count;     // nodes in the run
+};
+struct PositionIndex {
+    Array<NodeRun> runs;
+    const Recording* recording;  // whose node records these are, for their ids and places
+};
 PositionIndex indexPositions(const Recording& rec);
 const NodeRecord* recordOf(const PositionIndex& index, const SyntaxNode* node);
-// The same, searched for outwards from *near (where the last search ended,
-// which it updates): a walk meets nodes close to the order they were made in.
-const NodeRecord* recordNear(const PositionIndex& index, const SyntaxNode* node, std::size_t* near);
-// Where the node was made, or null.
-const SourcePosition* positionOf(const PositionIndex& index, const SyntaxNode* node);
 
 // Text for a file through a buffer of its own, handed on in large blocks:
 // the text views write a few bytes at a time, which stdio would lock and
-// check for each call.
+// check for each call. The writers put short pieces, or take room for a
+// piece of known greatest length and write it in place (room, then wrote).
 struct TextOut {
     FILE* file;
     char* buffer;  // not on the stack, which may be small; one for all writers, which run one at a time
@@ -114,12 +125,40 @@ struct TextOut {
         if (used == size) spill();
         buffer[used++] = c;
     }
-    void put(std::string_view text);
-    void number(long long n);
+    void put(std::string_view text) {
+        if (text.size() > size - used) {
+            putSpilling(text);
+            return;
+        }
+        std::memcpy(buffer + used, text.data(), text.size());
+        used += text.size();
+    }
+    // Where n bytes (at most MAX_ROOM) can be written now, spilling first
+    // when fewer are left; wrote(end) then keeps what was written up to end.
+    char* room(std::size_t n) {
+        if (size - used < n) spill();
+        return buffer + used;
+    }
+    void wrote(const char* end) { used = static_cast<std::size_t>(end - buffer); }
+    void number(long long n) { wrote(writeDecimal(room(MAX_DECIMAL), n)); }
     void spill();
     // Everything out to the file and flushed; false when writing failed.
     bool finish();
+    // put when the text does not fit in what is left of the buffer.
+    void putSpilling(std::string_view text);
 };
+// The most a writer asks room for at once; the buffer is much larger.
+constexpr std::size_t MAX_ROOM = 4096;
+
+// Copies the n bytes at s to p, in room taken from a TextOut, and returns their end.
+inline char* copyTo(char* p, const char* s, std::size_t n) {
+    std::memcpy(p, s, n);
+    return p + n;
+}
+template <std::size_t N>
+char* copyTo(char* p, const char (&s)[N]) {
+    return copyTo(p, s, N - 1);
+}
 
 // Appends n in decimal.
 void appendNumber(Text& out, long long n);
@@ -147,6 +186,7 @@ Attribute attributeOf(const SyntaxNode* node);
 constexpr unsigned char DEL = 0x7F;             // the one control byte above the blank
 constexpr char REPLACEMENT[] = "\xEF\xBF\xBD";  // U+FFFD, for a byte that is not valid UTF-8
 
+constexpr std::size_t LONGEST_UTF8 = 4;  // bytes in the longest UTF-8 sequence
 // The length of the valid UTF-8 sequence at p (n bytes left there), or 0.
 std::size_t utf8SequenceLength(const unsigned char* p, std::size_t n);
 // Whether the n bytes at text are valid UTF-8, as most texts are: those go out as they are.
