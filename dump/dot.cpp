@@ -26,7 +26,7 @@ bool isPlainLabel(unsigned char c) { return c >= ' ' && c < DEL && c != '"' && c
 void labelText(TextOut& out, const char* s) {
     const auto* p = reinterpret_cast<const unsigned char*>(s);
     for (;;) {
-        // Runs of plain bytes copied whole: about 8 of --tree=dot's instructions per source byte.
+        // Runs of plain bytes copied whole: about 5 of --tree=dot's instructions per source byte.
         const unsigned char* run = p;
         while (isPlainLabel(*p)) ++p;
         out.put(std::string_view(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run)));
@@ -165,8 +165,9 @@ void putBoxEnd(TextOut& out, const Recording& rec, LastLine& last, std::string_v
 
 // A box's lines: "  n12 [label=\"...\"...];" and, below the root, the edge
 // from its parent, written in place in two pieces around the label rather
-// than built in a text and copied (with the boxes streamed and the shared
-// decimal writer: --tree=dot from 655 to 308 instructions per source byte).
+// than built in a text and copied (with the boxes streamed, the shared
+// decimal writer and the other paths here: from 655 to 256 instructions per
+// source byte).
 void putBox(TextOut& out, const Recording& rec, LastLine& last, long long id, const TreeBox& b,
             const std::vector<std::string>* labels) {
     char number[MAX_DECIMAL];  // written once, for the box and its edge
