@@ -192,7 +192,6 @@ void putBox(TextOut& out, const Recording& rec, LastLine& last, long long id, co
 template <typename Take>
 bool eachBox(const SyntaxNode* program, const Recording& rec, Take take) {
     PositionIndex index = indexPositions(rec);
-    if (dumpRanOutOfMemory()) return false;
     TreeWalk walk{};
     startWalk(walk, program);
     WalkEvent e{};
