@@ -212,6 +212,7 @@ function loadProgram(name, bytes, fromLink = false) {
 // Saved as you type, a moment after the last key, so that a keystroke does
 // not wait for the storage.
 let keepTimer = 0;
+let keepProblem = null; // the last warning that the work could not be kept
 let linkOfWork = ""; // the link in the address the program came from, until an edit of it is kept
 function keepWork() {
   clearTimeout(keepTimer);
@@ -222,8 +223,13 @@ function saveNow() {
   keepTimer = 0;
   const problem = saveWork(program.name, program.bytes, linkOfWork);
   if (problem) {
+    keepProblem = problem;
     setStatus(problem, true);
-  } else if (linkOfWork !== "") {
+    return;
+  }
+  // Kept now: a warning that it was not is no longer true.
+  if ($("status").textContent === keepProblem) setStatus("");
+  if (linkOfWork !== "") {
     if (location.hash === linkOfWork) leaveLink();
     linkOfWork = "";
   }
