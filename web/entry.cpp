@@ -322,11 +322,12 @@ bool makeTokenTable() {
     if (!startTable(PART_TOKENS, t, rec.tokenCount, 6, textBytes)) return false;
     for (std::size_t i = 0; i < rec.tokenCount; ++i) {
         const TokenRecord& r = rec.tokens[i];
+        SourcePosition start = positionAt(rec, tokenStartOffset(rec, i));
         setField(t, i, 0, r.kind);
-        setField(t, i, 1, r.start.line);
-        setField(t, i, 2, r.start.column);
-        setField(t, i, 3, r.start.offset);
-        setField(t, i, 4, r.end.offset);
+        setField(t, i, 1, start.line);
+        setField(t, i, 2, start.column);
+        setField(t, i, 3, start.offset);
+        setField(t, i, 4, tokenEndOffset(rec, i));
         setText(t, i, texts[i]);
     }
     return true;
@@ -360,7 +361,8 @@ bool makeErrorTable(std::size_t shown) {
 // the node's token (-1, 0, 0 when unknown), the node's id and the offsets of
 // its span (-1 when unknown), and the label.
 bool makeBoxTable() {
-    lastBoxes = listTreeBoxes(lastProgram, recording());
+    const Recording& rec = recording();
+    lastBoxes = listTreeBoxes(lastProgram, rec);
     std::vector<std::string_view> lines = treeLines();
     std::size_t nodes = 0;
     for (const TreeBox& b : lastBoxes) nodes += b.node != nullptr ? 1 : 0;
@@ -380,13 +382,14 @@ bool makeBoxTable() {
         setField(t, i, 1, static_cast<long long>(b.depth));
         setField(t, i, 2, b.role);
         setField(t, i, 3, b.node == nullptr ? 1 : 0);
-        setField(t, i, 4, b.at != nullptr ? b.at->offset : -1);
-        setField(t, i, 5, b.at != nullptr ? b.at->line : 0);
-        setField(t, i, 6, b.at != nullptr ? b.at->column : 0);
         const NodeRecord* r = b.record;
-        setField(t, i, 7, r != nullptr ? r->id : -1);
-        setField(t, i, 8, r != nullptr ? r->span.start.offset : -1);
-        setField(t, i, 9, r != nullptr ? r->span.end.offset : -1);
+        SourcePosition at = r != nullptr ? positionAt(rec, r->at) : SourcePosition{0, 0, -1};
+        setField(t, i, 4, at.offset);
+        setField(t, i, 5, at.line);
+        setField(t, i, 6, at.column);
+        setField(t, i, 7, r != nullptr ? nodeId(rec, *r) : -1);
+        setField(t, i, 8, r != nullptr ? r->span.start : -1);
+        setField(t, i, 9, r != nullptr ? r->span.end : -1);
         setText(t, i, lastLabels[i]);
     }
     return true;
@@ -445,9 +448,9 @@ bool makeNodeTable() {
     if (!startTable(PART_NODES, t, rec.nodeCount, 4, 0)) return false;
     for (std::size_t i = 0; i < rec.nodeCount; ++i) {
         const NodeRecord& r = rec.nodes[i];
-        setField(t, i, 0, r.at.offset);
-        setField(t, i, 1, r.span.start.offset);
-        setField(t, i, 2, r.span.end.offset);
+        setField(t, i, 0, r.at);
+        setField(t, i, 1, r.span.start);
+        setField(t, i, 2, r.span.end);
         setField(t, i, 3, 0);
     }
     return true;
