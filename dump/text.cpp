@@ -215,10 +215,11 @@ std::string errorMessage(const ErrorRecord& r) {
 bool writeTokensText(FILE* f, const Recording& rec) {
     TextOut out(f);
     Text line;  // one token's line, its room kept from one token to the next
+    LineCursor at;
     for (std::size_t i = 0; i < rec.tokenCount; ++i) {
         const TokenRecord& t = rec.tokens[i];
-        SourcePosition start = positionAt(rec, tokenStartOffset(rec, i));
-        SourcePosition end = positionAt(rec, tokenEndOffset(rec, i));
+        SourcePosition start = positionAt(rec, at, tokenStartOffset(rec, i));
+        SourcePosition end = positionAt(rec, at, tokenEndOffset(rec, i));
         line.clear();
         appendNumber(line, start.line);
         line += ':';
