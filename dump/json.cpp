@@ -525,7 +525,7 @@ constexpr std::size_t NODE_FIELDS_ROOM =
 
 // Fast path: the same fields as one block when the node's texts need no
 // escaping, as nearly all do (about 194 of --tree=json's instructions per source byte).
-void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index, IdKey idKey) {
+void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index, LineCursor& lines, IdKey idKey) {
     const NodeRecord* r = recordOf(index, n);
     std::string_view kind = nodeName(n);
     Attribute a = attributeOf(n);
@@ -551,7 +551,7 @@ void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index, IdKe
             b.number(nodeId(rec, *r));
             b.key(",\"at\":");
             const char* at = b.p;
-            b.position(positionAt(rec, r->at));
+            b.position(positionAt(rec, lines, r->at));
             auto atLength = static_cast<std::size_t>(b.p - at);
             b.key(",\"span\":");
             b.put("{\"start\":");
@@ -561,10 +561,10 @@ void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index, IdKe
                 std::memcpy(b.p, at, atLength);
                 b.p += atLength;
             } else {
-                b.position(positionAt(rec, r->span.start));
+                b.position(positionAt(rec, lines, r->span.start));
             }
             b.put(",\"end\":");
-            b.position(positionAt(rec, r->span.end));
+            b.position(positionAt(rec, lines, r->span.end));
             b.put("}");
         } else {
             b.put("null");
@@ -613,28 +613,28 @@ void entryFields(Writer& w, std::uint64_t id, const std::uint64_t* parent, std::
 }
 
 // The fields of a token, one by one.
-void tokenFieldsByValue(Writer& w, const Recording& rec, std::size_t i) {
+void tokenFieldsByValue(Writer& w, const Recording& rec, LineCursor& at, std::size_t i) {
     const TokenRecord& t = rec.tokens[i];
     key(w, "kind");
     name(w, tokenKindName(t.kind));
     key(w, "text");
     text(w, t.text);
     key(w, "start");
-    position(w, positionAt(rec, tokenStartOffset(rec, i)));
+    position(w, positionAt(rec, at, tokenStartOffset(rec, i)));
     key(w, "end");
-    position(w, positionAt(rec, tokenEndOffset(rec, i)));
+    position(w, positionAt(rec, at, tokenEndOffset(rec, i)));
     key(w, "listingLine");
     w.Number(t.listingLine);
 }
 
 // Fast path: the same as one block when its texts need no escaping (about
 // 180 of --tokens=json's instructions per source byte).
-void tokenFields(Writer& w, const Recording& rec, std::size_t i) {
+void tokenFields(Writer& w, const Recording& rec, LineCursor& at, std::size_t i) {
     const TokenRecord& t = rec.tokens[i];
     std::string_view kind = tokenKindName(t.kind);
     Measured source = measure(t.text);
     if (!source.plain || source.length > MAX_BLOCK_TEXT) {
-        tokenFieldsByValue(w, rec, i);
+        tokenFieldsByValue(w, rec, at, i);
         return;
     }
     std::size_t size = room("\"kind\":\"\",\"text\":\"\",\"start\":,\"end\":,\"listingLine\":") + 2 * POSITION_ROOM +
@@ -645,9 +645,9 @@ void tokenFields(Writer& w, const Recording& rec, std::size_t i) {
         b.key(",\"text\":");
         b.quoted(source.text, source.length);
         b.key(",\"start\":");
-        b.position(positionAt(rec, tokenStartOffset(rec, i)));
+        b.position(positionAt(rec, at, tokenStartOffset(rec, i)));
         b.key(",\"end\":");
-        b.position(positionAt(rec, tokenEndOffset(rec, i)));
+        b.position(positionAt(rec, at, tokenEndOffset(rec, i)));
         b.key(",\"listingLine\":");
         b.p = writeLine(b.p, t.listingLine);
     });
@@ -671,6 +671,7 @@ bool writeTreeJson(FILE* f, const SyntaxNode* program, const Recording& rec, con
     key(w, "tree");
     if (program == nullptr) w.Null();
     PositionIndex index = indexPositions(rec);
+    LineCursor lines;
     TreeWalk walk{};
     startWalk(walk, program);
     WalkEvent e{};
@@ -679,7 +680,7 @@ bool writeTreeJson(FILE* f, const SyntaxNode* program, const Recording& rec, con
         case WALK_ENTER:
             if (e.role != ROLE_ROOT && !e.inChain) name(w, roleName(e.role));
             w.StartObject();
-            nodeFields(w, e.node, index, ID_KEY_ID);
+            nodeFields(w, e.node, index, lines, ID_KEY_ID);
             break;
         case WALK_LEAVE: w.EndObject(); break;
         case WALK_BEGIN_CHAIN:
@@ -711,6 +712,7 @@ bool writeTreeJsonFlat(FILE* f, const SyntaxNode* program, const Recording& rec,
     key(w, "nodes");
     w.StartArray();
     PositionIndex index = indexPositions(rec);
+    LineCursor lines;
     Array<std::uint64_t> open;
     std::uint64_t next = 0;
     TreeWalk walk{};
@@ -724,7 +726,7 @@ bool writeTreeJsonFlat(FILE* f, const SyntaxNode* program, const Recording& rec,
         w.StartObject();
         entryFields(w, next, open.empty() ? nullptr : &open.back(), roleName(e.role));
         if (e.kind == WALK_ENTER) {
-            nodeFields(w, e.node, index, ID_KEY_NODE);
+            nodeFields(w, e.node, index, lines, ID_KEY_NODE);
             if (!open.push(next)) w.cutShort();
         } else {
             key(w, "kind");
@@ -745,9 +747,10 @@ bool writeTokensJson(FILE* f, const Recording& rec, const char* fileName, JsonLa
     header(w, rec, fileName);
     key(w, "tokens");
     w.StartArray();
+    LineCursor at;
     for (std::size_t i = 0; i < rec.tokenCount && !w.cut(); ++i) {
         w.StartObject();
-        tokenFields(w, rec, i);
+        tokenFields(w, rec, at, i);
         w.EndObject();
     }
     w.EndArray();
