@@ -35,6 +35,7 @@ constexpr int PIPE_SIZE = 1 << 20;
 constexpr int EXIT_NOT_RUN = 127;  // the shell's status for a command that could not be run
 constexpr long long MS_PER_SECOND = 1000;
 constexpr long long NS_PER_MS = 1000000;
+constexpr double MAX_TIMEOUT_MS = 365.0 * 24 * 3600 * MS_PER_SECOND;
 const char SOURCE_EXTENSION[] = ".dxo";
 constexpr std::size_t EXTENSION_LENGTH = sizeof SOURCE_EXTENSION - 1;
 
@@ -172,6 +173,13 @@ Start startProgram(const std::vector<std::string>& command, const std::string& f
     return START_RAN;
 }
 
+// Kills the program, not yet waited for, with its group: the program
+// itself too, since it may have moved to another group of the session.
+void killProgram(pid_t pid) {
+    kill(-pid, SIGKILL);
+    kill(pid, SIGKILL);
+}
+
 // Waits for the program until the deadline, killing its group then; the wait status, and whether it was killed.
 int waitProgram(pid_t pid, long long deadlineMs, bool& killed) {
     killed = false;
@@ -181,7 +189,7 @@ int waitProgram(pid_t pid, long long deadlineMs, bool& killed) {
         if (r == pid) break;
         if (r < 0 && errno != EINTR) break;
         if (nowMs() >= deadlineMs) {
-            kill(-pid, SIGKILL);
+            killProgram(pid);
             killed = true;
             while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
@@ -473,7 +481,7 @@ bool compareCase(Expectation& e, const Child& child, const SuiteOptions& options
     } catch (const std::bad_alloc&) {
         why = "out of memory";
     }
-    if (!compared || r.cmp.gotEnd == INPUT_TIMEOUT || r.cmp.gotEnd == INPUT_LIMIT) kill(-child.pid, SIGKILL);
+    if (!compared || r.cmp.gotEnd == INPUT_TIMEOUT || r.cmp.gotEnd == INPUT_LIMIT) killProgram(child.pid);
     return compared;
 }
 
@@ -505,7 +513,9 @@ bool runCase(const SuiteCase& c, const SuiteOptions& options, CaseResult& r, std
     std::vector<std::string> command = options.command;
     command.push_back(source);
     Child child;
-    long long deadline = nowMs() + static_cast<long long>(options.timeoutSeconds * MS_PER_SECOND);
+    // A time-out past a year is as good as none, and keeps the deadline in range.
+    double ms = std::min(options.timeoutSeconds * MS_PER_SECOND, MAX_TIMEOUT_MS);
+    long long deadline = nowMs() + static_cast<long long>(ms);
     Start started = startProgram(command, c.folder, child, r.startError);
     if (started != START_RAN) {
         closeExpectation(e);

@@ -49,7 +49,12 @@ def run_check(check, args, env):
     would, so a case that read ours would hang; returns (status, stdout, seconds, max RSS KiB)."""
     start = time.monotonic()
     p = subprocess.Popen([check] + args, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
-    out, err = p.communicate(timeout=TIMEOUT * len(CASES) + 60)
+    try:
+        out, err = p.communicate(timeout=TIMEOUT * len(CASES) + 60)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        out, err = p.communicate()
+        failures.append(f"daxo-check {' '.join(args)}: hung")
     seconds = time.monotonic() - start
     # The peak of the largest child waited for so far: daxo-check (a student is far smaller).
     rss = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
@@ -201,18 +206,21 @@ def sections_and_save(check, daxo, student, suite, tmp, env):
 
     # A program that leaves a process holding its output passes once it ends,
     # even one that has left the group (setsid); one that closes its output
-    # and goes on is stopped at the time-out. No process outlives the run.
+    # and goes on, or moves itself to another group, is stopped at the
+    # time-out. No process outlives the run.
     left = os.path.join(tmp, "left")
     os.mkdir(left)
     escaping = ["escapes", "escapes_holding_output"]
-    for name in ["leaves_child", "closes_output"] + escaping:
+    timed_out = ["closes_output", "joins_our_group"]
+    for name in ["leaves_child"] + timed_out + escaping:
         shutil.copy(os.path.join(suite, "exact.dxo"), os.path.join(left, name + ".dxo"))
     status, out, seconds, _ = run_check(check, ["--run", student, "--timeout", str(TIMEOUT), "--format=json", left], env)
     cases = {c["name"]: c for c in json.loads(out)["cases"]}
     for name in ["leaves_child"] + escaping:
         expect(cases[name]["passed"], f"{name}: {cases[name]}")
-    expect("timed out" in cases["closes_output"]["problem"], f"a program that closed its output: {cases['closes_output']}")
-    expect(seconds < TIMEOUT + 5, f"the leftovers took {seconds:.1f} s")
+    for name in timed_out:
+        expect("timed out" in cases[name]["problem"], f"{name}: {cases[name]}")
+    expect(seconds < len(timed_out) * TIMEOUT + 5, f"the leftovers took {seconds:.1f} s")
     for name in escaping:
         with open(os.path.join(left, name + ".pid")) as f:
             pid, sid = (int(w) for w in f.read().split())
