@@ -67,6 +67,11 @@ rows=(
 )
 fail=0
 run_cli_rows daxo-check "$check" "" "${rows[@]}"
+# Closed standard streams: reading or writing them fails, as it would.
+"$check" sample.dxo - <&- 2>"$work/stderr"
+[ $? -eq 2 ] && grep -q "cannot read <stdin>" "$work/stderr" || { echo "FAIL: a closed standard input"; fail=1; }
+"$check" sample.dxo sample.out >&- 2>"$work/stderr"
+[ $? -eq 2 ] && grep -q "error writing the report" "$work/stderr" || { echo "FAIL: a closed standard output"; fail=1; }
 if [ -n "$validate" ]; then
   for listing in sample.out bad.out; do
     "$check" --format=json sample.dxo "$listing" >"$work/report.json"
