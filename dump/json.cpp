@@ -1,18 +1,23 @@
 // The JSON documents: the tree (nested, or flat as an array of nodes), the
 // tokens, the errors and the trace, each an object with a "version". Written through
 // RapidJSON's streaming Writer, which keeps its own stack of open containers,
-// so depth costs no call depth; every text goes through validUtf8 first, so
-// the output is always valid JSON. The layout for people (--pretty) is laid
-// over the one-line text as it streams out, so one writer serves both.
+// so depth costs no call depth, and puts the comma or colon before every
+// value; the runs of JSON that only this file makes (its keys and names,
+// numbers, places and spans) go through it as blocks formatted in place.
+// Every text is checked first: plain ASCII goes as it is, the rest through
+// validUtf8 and RapidJSON's escaping, so the output is always valid JSON.
+// The layout for people (--pretty) is laid over the one-line text as it
+// streams out, so one writer serves both.
 #include <rapidjson/writer.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
+#include <cassert>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include "dump/decimal.h"
 #include "dump/dump.h"
 #include "dump/memory.h"
 #include "dump/walk.h"
@@ -25,6 +30,71 @@ constexpr std::size_t STREAM_BUFFER_SIZE = 65536;
 constexpr std::size_t MAX_INDENT_DEPTH = 64;
 constexpr std::size_t INDENT_WIDTH = 2;   // as jq indents
 constexpr std::size_t FIRST_LEVELS = 32;  // containers the writer's first block holds
+// The most one block of pre-formatted JSON may take (see Block), and the
+// longest text that goes into one; a longer text goes through RapidJSON.
+constexpr std::size_t MAX_BLOCK = 4096;
+constexpr std::size_t MAX_BLOCK_TEXT = 1024;
+
+// Where a block is formatted before --pretty lays it out; off the stack.
+char layoutBuffer[MAX_BLOCK];
+
+// A run of JSON that only this writer makes, formatted in place: its own
+// keys and names, numbers, places and spans, and texts that need no
+// escaping. Whoever starts one makes room for all it writes.
+struct Block {
+    char* p;
+    std::size_t keys = 0;  // members of the object the block is in, for RapidJSON's count
+
+    // A fixed text: its length is known, so the copy is a fixed-size move.
+    template <std::size_t N>
+    void put(const char (&s)[N]) {
+        std::memcpy(p, s, N - 1);
+        p += N - 1;
+    }
+    // A key of the object the block is in, with its punctuation (",\"line\":").
+    template <std::size_t N>
+    void key(const char (&s)[N]) {
+        put(s);
+        ++keys;
+    }
+    // A key found at run time, which needs no escaping, after the first.
+    void key(const char* name, std::size_t n) {
+        *p++ = ',';
+        quoted(name, n);
+        *p++ = ':';
+        ++keys;
+    }
+    template <typename Integer>
+    void number(Integer v) {
+        p = writeDecimal(p, v);
+    }
+    void quoted(const char* text, std::size_t n) {
+        *p = '"';
+        std::memcpy(p + 1, text, n);
+        p[n + 1] = '"';
+        p += n + 2;
+    }
+    // A place: a block of its own, with the cursor kept out of memory, which
+    // the stores of characters could otherwise change.
+    void position(const SourcePosition& at) {
+        Block b{p};
+        b.put("{\"line\":");
+        b.number(at.line);
+        b.put(",\"column\":");
+        b.number(at.column);
+        b.put(",\"offset\":");
+        b.number(at.offset);
+        b.put("}");
+        p = b.p;
+    }
+};
+
+// The room of a fixed text in a block.
+template <std::size_t N>
+constexpr std::size_t room([[maybe_unused]] const char (&text)[N]) {
+    return N - 1;
+}
+constexpr std::size_t POSITION_ROOM = room("{\"line\":,\"column\":,\"offset\":}") + 3 * MAX_DECIMAL;
 
 // What the writer writes to: a buffer of its own, handed to the file when it
 // fills, through the layout of --pretty when that is on. That layout is jq's:
@@ -66,7 +136,7 @@ struct JsonStream {
         }
     }
     // Fast path: the layout for people is cold, so that Put stays small enough
-    // to inline for the one-line text (about 60 of --tree=json's instructions per source byte).
+    // to inline for the one-line text (about 5 of --tree=json's instructions per source byte).
     [[gnu::cold]] void layOut(char c) {
         if (inString) {
             if (escaped) {
@@ -107,30 +177,26 @@ struct JsonStream {
         if (c == ':') raw(' ');
     }
     void Flush() { spill(); }
-    // A number, formatted in place on the one-line layout.
-    template <typename Integer>
-    void number(Integer v) {
-        constexpr std::size_t LONGEST = 20;  // "-9223372036854775808"
-        if (pretty || static_cast<std::size_t>(end - out) < LONGEST) {
-            char digits[LONGEST];
-            char* last = std::to_chars(digits, digits + LONGEST, v).ptr;
-            for (char* p = digits; p != last; ++p) Put(*p);
-            return;
+    // A block of at most `size` bytes (at most MAX_BLOCK), formatted by fill:
+    // in place on the one-line layout, else laid out byte by byte. Returns
+    // the keys it wrote.
+    template <typename Fill>
+    std::size_t block(std::size_t size, Fill fill) {
+        assert(size <= MAX_BLOCK);
+        char* start = layoutBuffer;
+        if (!pretty) {
+            if (static_cast<std::size_t>(end - out) < size) spill();
+            start = out;
         }
-        out = std::to_chars(out, end, v).ptr;
-    }
-    // A string that needs no escaping, in quotes: a block copy on the one-line layout.
-    void quoted(const char* text, std::size_t n) {
-        if (pretty || static_cast<std::size_t>(end - out) < n + 2) {
-            Put('"');
-            for (std::size_t i = 0; i < n; ++i) Put(text[i]);
-            Put('"');
-            return;
+        Block b{start};
+        fill(b);
+        assert(static_cast<std::size_t>(b.p - start) <= size);
+        if (!pretty) {
+            out = b.p;
+            return b.keys;
         }
-        *out++ = '"';
-        std::memcpy(out, text, n);
-        out += n;
-        *out++ = '"';
+        for (const char* c = start; c != b.p; ++c) layOut(*c);
+        return b.keys;
     }
 };
 
@@ -185,28 +251,42 @@ void* LevelAllocator::Realloc(void* old, std::size_t oldSize, std::size_t newSiz
 
 using BaseWriter = rapidjson::Writer<JsonStream, rapidjson::UTF8<>, rapidjson::UTF8<>, LevelAllocator>;
 
-// RapidJSON's writer, which writes a string or a number byte by byte, and two
-// more calls: keys and texts that need no escaping are copied whole, and
-// numbers formatted in place (about 140 of --tree=json's instructions per source byte).
+// RapidJSON's writer, which writes a string or a number byte by byte, with
+// blocks of pre-formatted JSON besides (see Block): RapidJSON still counts
+// every value and writes the comma or colon before it, and opens and closes
+// every container that is not inside a block.
 // The memory for each container is found before it opens; once none could
 // be, the document is cut short there: every call after writes nothing, and
 // dumpRanOutOfMemory says why.
 class Writer : public BaseWriter {
 public:
     Writer(JsonStream& s, LevelAllocator* allocator) : BaseWriter(s, allocator, FIRST_LEVELS), levels_(allocator) {}
-    bool PlainString(const char* text, std::size_t n) {
+    // A value formatted as one block of at most `size` bytes.
+    template <typename Fill>
+    bool value(rapidjson::Type type, std::size_t size, Fill fill) {
         if (cut_) return false;
-        if (static_cast<std::size_t>(os_->end - os_->out) < n + 2) os_->spill();
-        Prefix(rapidjson::kStringType);
-        os_->quoted(text, n);
+        Prefix(type);
+        os_->block(size, fill);
         return EndValue(true);
+    }
+    // Members of the open object formatted as one block of at most `size`
+    // bytes, the first key without its comma: RapidJSON writes that, and
+    // counts each member as its key and its value.
+    template <typename Fill>
+    void members(std::size_t size, Fill fill) {
+        if (cut_) return;
+        Prefix(rapidjson::kStringType);
+        std::size_t keys = os_->block(size, fill);
+        level_stack_.template Top<Level>()->valueCount += 2 * keys - 1;
+    }
+    // A key or a text that needs no escaping, copied whole.
+    bool PlainString(const char* text, std::size_t n) {
+        if (n > MAX_BLOCK_TEXT) return String(text, static_cast<rapidjson::SizeType>(n));
+        return value(rapidjson::kStringType, n + 2, [&](Block& b) { b.quoted(text, n); });
     }
     template <typename Integer>
     bool Number(Integer v) {
-        if (cut_) return false;
-        Prefix(rapidjson::kNumberType);
-        os_->number(v);
-        return EndValue(true);
+        return value(rapidjson::kNumberType, MAX_DECIMAL, [&](Block& b) { b.number(v); });
     }
     bool StartObject() { return makeRoom() && BaseWriter::StartObject(); }
     bool StartArray() { return makeRoom() && BaseWriter::StartArray(); }
@@ -265,8 +345,36 @@ struct JsonOut {
           writer(stream, &levels) {}
 };
 
-// Every key is one of this writer's own names, which need no escaping.
-void key(Writer& w, const char* k) { w.PlainString(k, std::strlen(k)); }
+// A key of this writer's own, which needs no escaping; its length is known.
+template <std::size_t N>
+void key(Writer& w, const char (&k)[N]) {
+    w.PlainString(k, N - 1);
+}
+
+// Whether a byte can go into JSON as it is, alone: printable ASCII but the
+// quote and the backslash (DEL too, which JSON does not escape).
+struct PlainBytes {
+    bool plain[256] = {};
+    constexpr PlainBytes() {
+        for (int c = ' '; c <= DEL; ++c) plain[c] = c != '"' && c != '\\';
+    }
+};
+constexpr PlainBytes PLAIN_BYTES;
+
+// A text measured in one pass: plain when it is there and every byte of it
+// is, so that it can go into a block as it is.
+struct Measured {
+    const char* text;
+    std::size_t length;  // of the text, when plain
+    bool plain;
+};
+
+Measured measure(const char* s) {
+    if (s == nullptr) return {s, 0, false};
+    const char* p = s;
+    while (PLAIN_BYTES.plain[static_cast<unsigned char>(*p)]) ++p;
+    return {s, static_cast<std::size_t>(p - s), *p == '\0'};
+}
 
 // Whether JSON can take text as it is: no quote, backslash or control byte.
 bool needsNoEscape(const char* text, std::size_t n) {
@@ -277,12 +385,19 @@ bool needsNoEscape(const char* text, std::size_t n) {
     return true;
 }
 
+// Fast path: a text found plain in one pass goes straight into a block, the
+// rest through the checks below (about 13 of --tree=json's instructions per source byte).
 void text(Writer& w, const char* s) {
     if (s == nullptr) {
         w.Null();
         return;
     }
-    std::size_t n = std::strlen(s);
+    Measured m = measure(s);
+    if (m.plain) {
+        w.PlainString(s, m.length);
+        return;
+    }
+    std::size_t n = m.length + std::strlen(s + m.length);
     if (isValidUtf8(s, n)) {
         if (needsNoEscape(s, n)) {
             w.PlainString(s, n);
@@ -297,14 +412,7 @@ void text(Writer& w, const char* s) {
 }
 
 void position(Writer& w, const SourcePosition& p) {
-    w.StartObject();
-    key(w, "line");
-    w.Number(p.line);
-    key(w, "column");
-    w.Number(p.column);
-    key(w, "offset");
-    w.Number(p.offset);
-    w.EndObject();
+    w.value(rapidjson::kObjectType, POSITION_ROOM, [&](Block& b) { b.position(p); });
 }
 
 void header(Writer& w, const Recording& rec, const char* fileName) {
@@ -326,16 +434,22 @@ bool finish(JsonOut& out) {
            std::ferror(f) == 0;
 }
 
+// The name of a node's own id: the flat tree numbers its entries "id"
+// itself, and names the node's own id "node", as the trace does.
+enum IdKey : int { ID_KEY_ID, ID_KEY_NODE };
+
 // The fields of a node that come before its parts: kind, line, id, place,
-// span and attribute. The flat tree numbers its entries "id" itself, and
-// names the node's own id "node", as the trace does.
-void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index, const char* idKey = "id") {
+// span and attribute, one by one.
+void nodeFieldsByValue(Writer& w, const SyntaxNode* n, const NodeRecord* r, IdKey idKey) {
     key(w, "kind");
     text(w, nodeName(n));
     key(w, "line");
     w.Number(n->line);
-    const NodeRecord* r = recordOf(index, n);
-    key(w, idKey);
+    if (idKey == ID_KEY_ID) {
+        key(w, "id");
+    } else {
+        key(w, "node");
+    }
     if (r != nullptr) {
         w.Number(r->id);
     } else {
@@ -360,12 +474,70 @@ void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index, cons
     }
     Attribute a = attributeOf(n);
     if (a.kind == ATTR_NONE) return;
-    key(w, a.key);
+    text(w, a.key);
     if (a.kind == ATTR_NUMBER) {
         w.Number(a.number);
     } else {
         text(w, a.text);
     }
+}
+
+constexpr std::size_t NODE_FIELDS_ROOM =
+    room("\"kind\":\"\",\"line\":,\"node\":,\"at\":,\"span\":{\"start\":,\"end\":}") + 2 * MAX_DECIMAL +
+    3 * POSITION_ROOM + room(",\"\":") + MAX_DECIMAL;
+
+// Fast path: the same fields as one block when the node's texts need no
+// escaping, as nearly all do (about 194 of --tree=json's instructions per source byte).
+void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index, IdKey idKey) {
+    const NodeRecord* r = recordOf(index, n);
+    Measured kind = measure(nodeName(n));
+    Attribute a = attributeOf(n);
+    Measured attributeKey = measure(a.key);
+    Measured attributeText = measure(a.text);
+    bool textual = a.kind != ATTR_NONE && a.kind != ATTR_NUMBER;
+    if (!kind.plain || (a.kind != ATTR_NONE && !attributeKey.plain) ||
+        (textual && a.text != nullptr && (!attributeText.plain || attributeText.length > MAX_BLOCK_TEXT))) {
+        nodeFieldsByValue(w, n, r, idKey);
+        return;
+    }
+    std::size_t size = NODE_FIELDS_ROOM + kind.length + attributeKey.length + attributeText.length;
+    w.members(size, [&](Block& b) {
+        b.key("\"kind\":");
+        b.quoted(kind.text, kind.length);
+        b.key(",\"line\":");
+        b.number(n->line);
+        if (idKey == ID_KEY_ID) {
+            b.key(",\"id\":");
+        } else {
+            b.key(",\"node\":");
+        }
+        if (r != nullptr) {
+            b.number(r->id);
+            b.key(",\"at\":");
+            b.position(r->at);
+            b.key(",\"span\":");
+            b.put("{\"start\":");
+            b.position(r->span.start);
+            b.put(",\"end\":");
+            b.position(r->span.end);
+            b.put("}");
+        } else {
+            b.put("null");
+            b.key(",\"at\":");
+            b.put("null");
+            b.key(",\"span\":");
+            b.put("null");
+        }
+        if (a.kind == ATTR_NONE) return;
+        b.key(attributeKey.text, attributeKey.length);
+        if (a.kind == ATTR_NUMBER) {
+            b.number(a.number);
+        } else if (a.text == nullptr) {
+            b.put("null");
+        } else {
+            b.quoted(attributeText.text, attributeText.length);
+        }
+    });
 }
 
 void token(Writer& w, int kind, const char* s) {
@@ -375,6 +547,77 @@ void token(Writer& w, int kind, const char* s) {
     key(w, "text");
     text(w, s);
     w.EndObject();
+}
+
+// A flat tree's entry before the node's own fields: its id, its parent's id
+// (none for the root) and its role there, as one block.
+void entryFields(Writer& w, std::uint64_t id, const std::uint64_t* parent, const char* role) {
+    Measured name = measure(role);
+    if (!name.plain) {
+        key(w, "id");
+        w.Number(id);
+        key(w, "parent");
+        if (parent == nullptr) {
+            w.Null();
+        } else {
+            w.Number(*parent);
+        }
+        key(w, "role");
+        text(w, role);
+        return;
+    }
+    std::size_t size = room("\"id\":,\"parent\":,\"role\":\"\"") + 2 * MAX_DECIMAL + name.length;
+    w.members(size, [&](Block& b) {
+        b.key("\"id\":");
+        b.number(id);
+        b.key(",\"parent\":");
+        if (parent == nullptr) {
+            b.put("null");
+        } else {
+            b.number(*parent);
+        }
+        b.key(",\"role\":");
+        b.quoted(name.text, name.length);
+    });
+}
+
+// The fields of a token, one by one.
+void tokenFieldsByValue(Writer& w, const TokenRecord& t) {
+    key(w, "kind");
+    text(w, tokenKindName(t.kind));
+    key(w, "text");
+    text(w, t.text);
+    key(w, "start");
+    position(w, t.start);
+    key(w, "end");
+    position(w, t.end);
+    key(w, "listingLine");
+    w.Number(t.listingLine);
+}
+
+// Fast path: the same as one block when its texts need no escaping (about
+// 180 of --tokens=json's instructions per source byte).
+void tokenFields(Writer& w, const TokenRecord& t) {
+    Measured kind = measure(tokenKindName(t.kind));
+    Measured source = measure(t.text);
+    if (!kind.plain || !source.plain || source.length > MAX_BLOCK_TEXT) {
+        tokenFieldsByValue(w, t);
+        return;
+    }
+    std::size_t size = room("\"kind\":\"\",\"text\":\"\",\"start\":,\"end\":,\"listingLine\":") + 2 * POSITION_ROOM +
+                       MAX_DECIMAL + kind.length + source.length;
+    w.members(size, [&](Block& b) {
+        b.key("\"kind\":");
+        b.quoted(kind.text, kind.length);
+        b.key(",\"text\":");
+        b.quoted(source.text, source.length);
+        b.key(",\"start\":");
+        b.position(t.start);
+        b.key(",\"end\":");
+        b.position(t.end);
+        b.key(",\"listingLine\":");
+        b.number(t.listingLine);
+    });
 }
 
 const char* errorKindName(ErrorKind kind) {
@@ -401,18 +644,18 @@ bool writeTreeJson(FILE* f, const SyntaxNode* program, const Recording& rec, con
     while (!w.cut() && nextEvent(walk, e)) {
         switch (e.kind) {
         case WALK_ENTER:
-            if (e.role != ROLE_ROOT && !e.inChain) key(w, roleName(e.role));
+            if (e.role != ROLE_ROOT && !e.inChain) text(w, roleName(e.role));
             w.StartObject();
-            nodeFields(w, e.node, index);
+            nodeFields(w, e.node, index, ID_KEY_ID);
             break;
         case WALK_LEAVE: w.EndObject(); break;
         case WALK_BEGIN_CHAIN:
-            key(w, roleName(e.role));
+            text(w, roleName(e.role));
             w.StartArray();
             break;
         case WALK_END_CHAIN: w.EndArray(); break;
         case WALK_MISSING:
-            key(w, roleName(e.role));
+            text(w, roleName(e.role));
             w.Null();
             break;
         }
@@ -446,18 +689,9 @@ bool writeTreeJsonFlat(FILE* f, const SyntaxNode* program, const Recording& rec,
             continue;
         }
         w.StartObject();
-        key(w, "id");
-        w.Number(next);
-        key(w, "parent");
-        if (open.empty()) {
-            w.Null();
-        } else {
-            w.Number(open.back());
-        }
-        key(w, "role");
-        text(w, roleName(e.role));
+        entryFields(w, next, open.empty() ? nullptr : &open.back(), roleName(e.role));
         if (e.kind == WALK_ENTER) {
-            nodeFields(w, e.node, index, "node");
+            nodeFields(w, e.node, index, ID_KEY_NODE);
             if (!open.push(next)) w.cutShort();
         } else {
             key(w, "kind");
@@ -479,18 +713,8 @@ bool writeTokensJson(FILE* f, const Recording& rec, const char* fileName, JsonLa
     key(w, "tokens");
     w.StartArray();
     for (std::size_t i = 0; i < rec.tokenCount && !w.cut(); ++i) {
-        const TokenRecord& t = rec.tokens[i];
         w.StartObject();
-        key(w, "kind");
-        text(w, tokenKindName(t.kind));
-        key(w, "text");
-        text(w, t.text);
-        key(w, "start");
-        position(w, t.start);
-        key(w, "end");
-        position(w, t.end);
-        key(w, "listingLine");
-        w.Number(t.listingLine);
+        tokenFields(w, rec.tokens[i]);
         w.EndObject();
     }
     w.EndArray();
