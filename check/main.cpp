@@ -174,7 +174,7 @@ int runSuites(const Request& r, const bool graded[SECTION_COUNT], const ReportOp
     std::copy(graded, graded + SECTION_COUNT, so.graded);
     // A case that cannot be graded stops the run: a report without it would read as the grades.
     std::vector<CaseResult> results(cases.size());
-    adoptLeftovers();
+    setUpSuite();
     for (std::size_t i = 0; i < cases.size(); i++)
         if (!runCase(cases[i], so, results[i], why)) return fail(why);
     return report(results, options);

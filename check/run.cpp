@@ -277,9 +277,34 @@ void grade(CaseResult& r) {
 
 }  // namespace
 
-void adoptLeftovers() {
+namespace {
+
+// The program of the case that runs now, for stopOnSignal; 0 between cases.
+volatile sig_atomic_t runningProgram = 0;
+
+// Kills the running case's program and group before daxo-check ends by the signal.
+void stopOnSignal(int sig) {
+    pid_t pid = runningProgram;
+    if (pid > 1) {
+        kill(-pid, SIGKILL);
+        kill(pid, SIGKILL);
+    }
+    raise(sig);  // the handler was reset: ends daxo-check as the signal would
+}
+
+}  // namespace
+
+void setUpSuite() {
     // Linux only; elsewhere, and on failure, a process that leaves its group lives on as before.
     prctl(PR_SET_CHILD_SUBREAPER, 1);
+    struct sigaction stop {};
+    stop.sa_handler = stopOnSignal;
+    stop.sa_flags = SA_RESETHAND;
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction was {};
+        // One ignored when we started (nohup, a background job) stays ignored.
+        if (sigaction(sig, nullptr, &was) == 0 && was.sa_handler != SIG_IGN) sigaction(sig, &stop, nullptr);
+    }
 }
 
 bool startListing(FILE* source, const std::string& name, ListingRun& run, std::string& why) {
@@ -526,9 +551,11 @@ bool runCase(const SuiteCase& c, const SuiteOptions& options, CaseResult& r, std
     }
 
     // From here the program runs: whatever fails, it is killed and waited for before we return.
+    runningProgram = child.pid;
     bool compared = compareCase(e, child, options, deadline, source, r, why);
     bool killedAtEnd = false;
     int status = waitProgram(child.pid, deadline, killedAtEnd);
+    runningProgram = 0;
     closeFd(child.out);
     closeFd(child.err);
     killOrphans(-1);

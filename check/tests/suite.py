@@ -14,6 +14,7 @@ import os
 import re
 import resource
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -156,6 +157,7 @@ def test(check, daxo, validate, src, tmp, tap_file):
 
     hidden_leaks(check, common, suite, env, by_name)
     sections_and_save(check, daxo, student, suite, tmp, env)
+    stopped_by_signals(check, student, suite, tmp, env)
 
     for f in failures:
         print(f)
@@ -247,6 +249,50 @@ def sections_and_save(check, daxo, student, suite, tmp, env):
     status, out, _, _ = run_check(check, ["--run", student, "--format=json", fixed], env)
     first = json.loads(out)["cases"][0]["compare"]["first"]
     expect(status == 1 and first["kind"] == "missing lines", f"fixed .out not used: {first}")
+
+
+def gone(pid):
+    """Whether the process has ended (a zombie not yet reaped by its new parent counts)."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] == "Z"
+    except FileNotFoundError:
+        return True
+
+
+def stopped_by_signals(check, student, suite, tmp, env):
+    # daxo-check stopped by a signal in the middle of a case ends as the
+    # signal would, and takes the case's program with it.
+    for sig in [signal.SIGINT, signal.SIGTERM, signal.SIGHUP]:
+        folder = os.path.join(tmp, "signal-" + sig.name)
+        os.mkdir(folder)
+        shutil.copy(os.path.join(suite, "exact.dxo"), os.path.join(folder, "notes_pid.dxo"))
+        pid_file = os.path.join(folder, "notes_pid.pid")
+        p = subprocess.Popen([check, "--run", student, "--timeout", "30", folder], stdin=subprocess.DEVNULL,
+                             stdout=subprocess.DEVNULL, env=env)
+        deadline = time.monotonic() + 20
+        while not (os.path.exists(pid_file) and os.path.getsize(pid_file) > 0) and time.monotonic() < deadline:
+            time.sleep(0.02)
+        if not os.path.exists(pid_file):
+            p.kill()
+            p.wait()
+            expect(False, f"{sig.name}: the case never started")
+            continue
+        with open(pid_file) as f:
+            pid = int(f.read())
+        p.send_signal(sig)
+        try:
+            status = p.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            p.kill()
+            status = p.wait()
+        expect(status == -sig, f"{sig.name}: daxo-check ended with {status}")
+        deadline = time.monotonic() + 5
+        while not gone(pid) and time.monotonic() < deadline:
+            time.sleep(0.02)
+        expect(gone(pid), f"{sig.name}: the case's program outlived daxo-check")
+        if not gone(pid):
+            os.kill(pid, signal.SIGKILL)
 
 
 if __name__ == "__main__":
