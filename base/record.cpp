@@ -3,6 +3,7 @@
 // `complete`): recording must never change the listing.
 #include "base/record.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -30,13 +31,40 @@ Records<NodeRecord> nodes;
 Records<ErrorRecord> errors;
 Records<TraceEvent> events;
 bool complete = true;
-TokenRecord latest{};  // the latest token, also when its record was dropped
-char latestText[MAX_TOKEN_TEXT + 1];
-long long tokensSeen = 0;      // tokens recorded, dropped ones counted: the lookahead is number tokensSeen - 1
-SourcePosition consumedEnd{};  // the end of the token before the lookahead
-long long nodesMade = 0;       // nodes recorded, dropped ones counted
-long long errorsMade = 0;      // errors recorded, dropped ones counted
+// Once one token or node record is lost no more of its kind are kept, so
+// that record numbers stay token numbers and node ids.
+bool tokensLost = false;
+bool nodesLost = false;
+
+// The latest token, also when its record was dropped.
+struct LatestToken {
+    TokenType kind;
+    SourcePosition start;
+    long long end;
+    char text[MAX_TOKEN_TEXT + 1];
+};
+LatestToken latest{};
+long long tokensSeen = 0;   // tokens recorded, dropped ones counted: the lookahead is number tokensSeen - 1
+long long consumedEnd = 0;  // the end of the token before the lookahead
+long long nodesMade = 0;    // nodes recorded, dropped ones counted
+long long errorsMade = 0;   // errors recorded, dropped ones counted
 constexpr std::size_t DROPPED = ~std::size_t{0};
+
+// Where the high 32 bits of the token offsets step up, and the lines that
+// token places lie on: only those, so that a file of blank lines costs
+// nothing. Kept while tokens or nodes are.
+Records<OffsetStep> startSteps;
+Records<OffsetStep> endSteps;
+Records<LineStart> lines;
+long long linesKnownTo = -1;  // stays where it was once memory for a line ran out
+bool linesLost = false;
+std::size_t lineHint = 0;  // the line positionAt found last; written by positionAt only
+
+// The text kept for each kind whose text is fixed, null until one is seen.
+constexpr int KIND_LIMIT = 64;  // as for TokenSet
+const char* fixedTexts[KIND_LIMIT];
+
+constexpr long long LOW_BITS = 0xFFFFFFFFLL;
 
 // A node not yet built: its record (DROPPED for a lost one) and the number of
 // the token that was the lookahead when it was made.
@@ -49,7 +77,7 @@ Records<OpenNode> openNodes;  // newest last
 // A rule running now, and the lookahead when it started.
 struct RuleFrame {
     long long token;
-    SourcePosition at;
+    long long at;
 };
 Records<RuleFrame> rules;   // innermost last; all of them unless memory ran out
 std::size_t ruleDepth = 0;  // rules running now
@@ -65,13 +93,15 @@ struct TextBlock {
 };
 TextBlock* texts = nullptr;  // the newest block first
 
-// A lasting copy of text, n characters; "" when memory ran out.
+const char lostText[] = "";  // the text of a token whose copy memory ran out for
+
+// A lasting copy of text, n characters; lostText when memory ran out.
 const char* keepText(const char* text, std::size_t n) {
     if (texts == nullptr || TEXT_BLOCK_SIZE - texts->used < n + 1) {
         auto* b = static_cast<TextBlock*>(std::malloc(sizeof(TextBlock)));
         if (b == nullptr) {
             complete = false;
-            return "";
+            return lostText;
         }
         b->next = texts;
         b->used = 0;
@@ -92,6 +122,8 @@ void releaseTexts() {
     }
 }
 Recording view{};
+
+bool keepsPlaces() { return (kept & (RECORD_TOKENS | RECORD_NODES)) != 0; }
 
 // False when memory ran out and the item was dropped.
 template <typename T>
@@ -144,57 +176,162 @@ void stopRecording() {
     release(events);
     release(openNodes);
     release(rules);
+    release(startSteps);
+    release(endSteps);
+    release(lines);
+    linesKnownTo = -1;
+    linesLost = false;
+    lineHint = 0;
+    for (const char*& t : fixedTexts) t = nullptr;
     ruleDepth = 0;
     releaseTexts();
     tokensSeen = 0;
-    consumedEnd = SourcePosition{};
+    consumedEnd = 0;
     nodesMade = 0;
     errorsMade = 0;
     complete = true;
-    latest = TokenRecord{};
-    latestText[0] = '\0';
-    latest.text = latestText;
+    tokensLost = false;
+    nodesLost = false;
+    latest = LatestToken{};
     kept = RECORD_NONE;
     recordingOn = false;
 }
 
 const Recording& recording() {
-    view = {tokens.items, tokens.count, nodes.items,  nodes.count, errors.items,
-            errors.count, events.items, events.count, complete};
+    view = {tokens.items,   tokens.count, nodes.items, nodes.count,      errors.items,     errors.count,
+            events.items,   events.count, complete,    startSteps.items, startSteps.count, endSteps.items,
+            endSteps.count, lines.items,  lines.count, linesKnownTo};
     return view;
 }
 
-void recordToken(TokenType kind, const char* text, SourcePosition start, SourcePosition end) {
+namespace {
+
+// The high bits that apply to record i: those of the last step at or before it.
+long long highBits(const OffsetStep* steps, std::size_t count, std::size_t i) {
+    const OffsetStep* end = steps + count;
+    const OffsetStep* after =
+        std::upper_bound(steps, end, i, [](std::size_t n, const OffsetStep& s) { return n < s.first; });
+    return after == steps ? 0 : (after - 1)->high;
+}
+
+// Notes that record i has an offset whose high bits are `high`.
+bool noteHighBits(Records<OffsetStep>& steps, std::size_t i, long long high) {
+    long long current = steps.count == 0 ? 0 : steps.items[steps.count - 1].high;
+    return high == current || append(steps, OffsetStep{i, high});
+}
+
+// Keeps the line of a token place; false when memory for it ran out.
+bool noteLine(const ReadPosition& p) {
+    if (linesLost) return false;
+    if (lines.count == 0 || lines.items[lines.count - 1].offset < p.lineStart) {
+        if (!append(lines, LineStart{p.lineStart, p.at.line})) {
+            linesLost = true;
+            return false;
+        }
+    }
+    linesKnownTo = p.at.offset;
+    return true;
+}
+
+// The token's record, or false when it cannot be kept.
+bool keepToken(TokenType kind, const char* text, std::size_t n, bool fixed, const ReadPosition& start,
+               const ReadPosition& end) {
+    if (tokensLost) return false;
+    std::size_t i = tokens.count;
+    bool fixedKind = fixed && kind >= 0 && kind < KIND_LIMIT;
+    const char* copy = fixedKind ? fixedTexts[kind] : nullptr;
+    if (copy == nullptr) {
+        copy = keepText(text, n);
+        if (fixedKind && copy != lostText) fixedTexts[kind] = copy;
+    }
+    auto low = [](long long offset) { return static_cast<std::uint32_t>(offset & LOW_BITS); };
+    bool placed = noteHighBits(startSteps, i, start.at.offset & ~LOW_BITS) &&
+                  noteHighBits(endSteps, i, end.at.offset & ~LOW_BITS) &&
+                  append(tokens, TokenRecord{copy, low(start.at.offset), low(end.at.offset), lineno, kind});
+    if (!placed) {
+        tokensLost = true;
+        complete = false;
+    }
+    return placed;
+}
+
+}  // namespace
+
+long long tokenStartOffset(const Recording& rec, std::size_t i) {
+    return highBits(rec.startSteps, rec.startStepCount, i) | rec.tokens[i].startLow;
+}
+
+long long tokenEndOffset(const Recording& rec, std::size_t i) {
+    return highBits(rec.endSteps, rec.endStepCount, i) | rec.tokens[i].endLow;
+}
+
+SourcePosition positionAt(const Recording& rec, long long offset) {
+    if (rec.lineCount == 0 || offset > rec.linesKnownTo || offset < rec.lines[0].offset) return {0, 0, offset};
+    // The last line starting at or before offset, by steps from the hint
+    // that double in length until they pass it, then by halves.
+    std::size_t n = rec.lineCount;
+    std::size_t lo = lineHint < n ? lineHint : 0;  // a line at or before offset
+    std::size_t hi = lo;                           // past lo: the first line after offset, or n
+    std::size_t step = 1;
+    if (rec.lines[lo].offset > offset) {
+        while (lo > 0 && rec.lines[lo].offset > offset) {
+            hi = lo;
+            lo = lo > step ? lo - step : 0;
+            step *= 2;
+        }
+    } else {
+        while (lo + step < n && rec.lines[lo + step].offset <= offset) {
+            lo += step;
+            step *= 2;
+        }
+        hi = lo + step < n ? lo + step : n;
+    }
+    while (hi - lo > 1) {
+        std::size_t mid = lo + (hi - lo) / 2;
+        if (rec.lines[mid].offset <= offset) {
+            lo = mid;
+        } else {
+            hi = mid;
+        }
+    }
+    lineHint = lo;
+    const LineStart& line = rec.lines[lo];
+    // Columns wrap as the reader's do on a line of more than 2^31 bytes.
+    auto column = static_cast<unsigned>(static_cast<unsigned long long>(offset - line.offset) + 1u);
+    return {line.line, static_cast<int>(column), offset};
+}
+
+void recordToken(TokenType kind, const char* text, bool fixed, ReadPosition start, ReadPosition end) {
     std::size_t n = shownLength(text);
     // The latest token's text is kept apart too, for the errors found at it.
-    std::memcpy(latestText, text, n);
-    latestText[n] = '\0';
+    std::memcpy(latest.text, text, n);
+    latest.text[n] = '\0';
     // The token before this one is consumed: that is why this one was read.
     // The end of input, which a skip may consume, is no part of any span.
     if (tokensSeen > 0 && latest.kind != END_OF_INPUT_KIND) consumedEnd = latest.end;
     ++tokensSeen;
     // The program's rule started before any token was read.
     if (tokensSeen == 1) {
-        consumedEnd = start;
-        for (std::size_t i = 0; i < rules.count; ++i) rules.items[i] = {0, start};
+        consumedEnd = start.at.offset;
+        for (std::size_t i = 0; i < rules.count; ++i) rules.items[i] = {0, start.at.offset};
     }
     latest.kind = kind;
-    latest.start = start;
-    latest.end = end;
-    latest.text = latestText;
-    latest.listingLine = lineno;  // the token is traced with it
+    latest.start = start.at;
+    latest.end = end.at.offset;
     traceEvent(TRACE_TOKEN, -1, 0, false, -1);
-    if ((kept & RECORD_TOKENS) == 0) return;
-    TokenRecord t = latest;
-    t.text = keepText(text, n);
-    append(tokens, t);
+    // Nodes and errors are placed at tokens, so the lines of token places
+    // are all that positionAt needs.
+    if (keepsPlaces() && (!noteLine(start) || !noteLine(end))) complete = false;
+    if ((kept & RECORD_TOKENS) != 0) keepToken(kind, text, n, fixed, start, end);
 }
 
 void recordNode(const SyntaxNode* node) {
     long long id = nodesMade++;
     traceEvent(TRACE_NODE, -1, 0, false, id);
     if ((kept & RECORD_NODES) == 0) return;
-    bool made = append(nodes, NodeRecord{node, id, latest.start, {latest.start, latest.start}});
+    long long at = latest.start.offset;
+    bool made = !nodesLost && append(nodes, NodeRecord{node, at, {at, at}});
+    if (!made) nodesLost = true;
     append(openNodes, OpenNode{made ? nodes.count - 1 : DROPPED, tokensSeen - 1});
 }
 
@@ -207,7 +344,7 @@ void recordError(ErrorKind kind, int code, const char* message, TokenSet expecte
     e.message = message;
     e.at = latest.start;
     e.found = latest.kind;
-    std::memcpy(e.foundText, latestText, sizeof e.foundText);
+    std::memcpy(e.foundText, latest.text, sizeof e.foundText);
     e.expected = expected;
     e.listingLine = lineno;  // reports name the line counter at the moment they are written
     e.repair = repair;
@@ -228,24 +365,24 @@ void closeSpan(const SyntaxNode* node, bool fromRule) {
     NodeRecord& r = nodes.items[open.record];
     const RuleFrame* rule = ruleDepth != 0 && rules.count == ruleDepth ? &rules.items[rules.count - 1] : nullptr;
     long long first = open.token;
-    SourcePosition start = r.at;
+    long long start = r.at;
     if (fromRule && rule != nullptr) {
         first = rule->token;
         start = rule->at;
     }
     if (tokensSeen - 1 > first) {
         // The end of input alone consumed leaves the span empty.
-        r.span = {start, consumedEnd.offset > start.offset ? consumedEnd : start};
+        r.span = {start, consumedEnd > start ? consumedEnd : start};
         return;
     }
     // Nothing consumed (a name that match pretended): an empty span just
     // after what the running rule consumed, where the missing token belonged.
-    if (rule != nullptr && tokensSeen - 1 > rule->token && consumedEnd.offset >= rule->at.offset) start = consumedEnd;
+    if (rule != nullptr && tokensSeen - 1 > rule->token && consumedEnd >= rule->at) start = consumedEnd;
     r.span = {start, start};
 }
 
 void traceEnter(int rule) {
-    if (rules.count == ruleDepth) append(rules, RuleFrame{tokensSeen - 1, latest.start});
+    if (rules.count == ruleDepth) append(rules, RuleFrame{tokensSeen - 1, latest.start.offset});
     ++ruleDepth;
     traceEvent(TRACE_ENTER, rule, 0, false, -1);
 }

@@ -18,38 +18,50 @@ struct SyntaxNode;
 // A place in the source as editors count it: the 1-based line counted by
 // newlines, the 1-based byte column from that line's start, and the 0-based
 // byte offset in the file. The listing numbers pieces of long lines as lines
-// of their own; the records that need its number keep it apart.
+// of their own; the records that need its number keep it apart. Token and
+// node records keep offsets only; positionAt gives the line and column.
 struct SourcePosition {
     int line;
     int column;
     long long offset;
 };
 
-// The two ints side by side, so that the record has no padding: a large
-// program has millions of tokens.
+// A place as the reader knows it: also where its line starts, which the
+// column alone does not tell once a line passes 4 GiB.
+struct ReadPosition {
+    SourcePosition at;
+    long long lineStart;
+};
+
+// Millions of these in a large program, so no padding and no whole offsets:
+// the low 32 bits of each, and tokenStartOffset and tokenEndOffset put back the rest.
 struct TokenRecord {
+    const char* text;        // as displayed: tokenString up to its first zero byte
+    std::uint32_t startLow;  // of the token's first character (for TK_EOF, the end of input)
+    std::uint32_t endLow;    // of the place just past its last character, where scanning went on
+    int listingLine;         // the number the listing's trace shows for it
     TokenType kind;
-    int listingLine;       // the number the listing's trace shows for it
-    SourcePosition start;  // the token's first character (for TK_EOF, the end of input)
-    SourcePosition end;    // just past its last character, where scanning went on
-    const char* text;      // as displayed: tokenString up to its first zero byte
 };
+static_assert(sizeof(TokenRecord) == sizeof(const char*) + 4 * sizeof(std::uint32_t), "no padding");
 
-// The tokens a node takes in: from the first token its rule consumed to the
-// last one it consumed before the node was complete (start of the first,
-// end of the last). A node that consumed none has an empty span just after
-// what the rule running then had consumed, or at the lookahead.
+// The tokens a node takes in, as offsets: from the first token its rule
+// consumed to the last one it consumed before the node was complete (start of
+// the first, end of the last). A node that consumed none has an empty span
+// just after what the rule running then had consumed, or at the lookahead.
 struct SourceSpan {
-    SourcePosition start;
-    SourcePosition end;
+    long long start;
+    long long end;
 };
 
+// A node's id, its number in the order nodes were made, is the number of its
+// record: once one record is dropped no more are kept.
 struct NodeRecord {
     const SyntaxNode* node;
-    long long id;       // the node's number in the order nodes were made, from 0
-    SourcePosition at;  // of the token that was current when the node was made
-    SourceSpan span;    // empty at `at` until the rule that made the node has built it
+    long long at;     // offset of the token that was current when the node was made
+    SourceSpan span;  // empty at `at` until the rule that made the node has built it
 };
+constexpr std::size_t NODE_RECORD_SIZE = 32;  // also where pointers take 4 bytes, padded to 8
+static_assert(sizeof(NodeRecord) == NODE_RECORD_SIZE, "no padding but the pointer's");
 
 enum ErrorKind : int {
     ERROR_LEXICAL = 0,  // a TK_ERROR token; its code a ScanError, its message from errorMsg
@@ -80,7 +92,7 @@ struct ErrorRecord {
     ErrorKind kind;
     int code;             // a ScanError or a SyntaxError, by kind; 0 for ERROR_MEMORY
     const char* message;  // static text, without the listing's punctuation
-    SourcePosition at;    // of the token found
+    SourcePosition at;    // of the token found (errors are few: kept whole)
     TokenType found;
     char foundText[MAX_TOKEN_TEXT + 1];
     TokenSet expected;  // empty when nothing in particular was expected
@@ -116,6 +128,19 @@ struct TraceEvent {
 
 // Everything kept since the last startRecording. The arrays stay valid until
 // the next startRecording or stopRecording.
+// From token record `first` on, the offsets' high 32 bits are `high` (one
+// step per 4 GiB of source, none in a smaller one).
+struct OffsetStep {
+    std::size_t first;
+    long long high;
+};
+
+// A line on which a token starts or ends: where it starts and its number.
+struct LineStart {
+    long long offset;
+    int line;
+};
+
 struct Recording {
     const TokenRecord* tokens;
     std::size_t tokenCount;
@@ -126,7 +151,26 @@ struct Recording {
     const TraceEvent* events;
     std::size_t eventCount;
     bool complete;  // false when memory for the records ran out and some were dropped
+    // For the accessors below.
+    const OffsetStep* startSteps;
+    std::size_t startStepCount;
+    const OffsetStep* endSteps;
+    std::size_t endStepCount;
+    const LineStart* lines;  // in the order of their offsets
+    std::size_t lineCount;
+    long long linesKnownTo;  // the last offset whose line was kept; past it, lines are unknown
 };
+
+// The whole offsets of token record i.
+long long tokenStartOffset(const Recording& rec, std::size_t i);
+long long tokenEndOffset(const Recording& rec, std::size_t i);
+// The number of a node record, which is the node's id.
+inline long long nodeId(const Recording& rec, const NodeRecord& r) { return &r - rec.nodes; }
+// The line and column of a token's start or end, and so of every node
+// place; {0, 0, offset} when memory for its line ran out. The writers go
+// through the source mostly in order, so the search starts from the line
+// found last: a step or two, instead of a search through all of them.
+SourcePosition positionAt(const Recording& rec, long long offset);
 
 // Which records a run keeps: a token record costs more than its source bytes,
 // so a view keeps only what it shows. The trace refers to the other three.
@@ -151,7 +195,9 @@ const Recording& recording();
 // each keeps its record only when that kind was asked for, but the latest
 // token is always known, for the places of nodes and errors. Marked cold, so that the calls daxo never makes stay out
 // of its scanner's and constructors' hot code: 2.4% of its instructions (callgrind, 1 MiB).
-[[gnu::cold]] void recordToken(TokenType kind, const char* text, SourcePosition start, SourcePosition end);
+// A text that `fixed` says the kind alone decides (a reserved word, a mark,
+// the end of input) is kept once per kind.
+[[gnu::cold]] void recordToken(TokenType kind, const char* text, bool fixed, ReadPosition start, ReadPosition end);
 [[gnu::cold]] void recordNode(const SyntaxNode* node);  // at the latest token
 [[gnu::cold]] void recordError(ErrorKind kind, int code, const char* message, TokenSet expected,
                                Repair repair = REPAIR_NONE);  // at the latest token

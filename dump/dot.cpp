@@ -70,28 +70,31 @@ void appendLabel(Text& out, const SyntaxNode* n) {
 }
 
 // The place under a label: "\n" (a line break in DOT) and line:column.
-void appendPlace(Text& out, const SourcePosition* at) {
-    if (at == nullptr) return;
+void appendPlace(Text& out, const Recording& rec, const NodeRecord* r) {
+    if (r == nullptr) return;
+    SourcePosition at = positionAt(rec, r->at);
     out += "\\n";
-    appendNumber(out, at->line);
+    appendNumber(out, at.line);
     out += ':';
-    appendNumber(out, at->column);
+    appendNumber(out, at.column);
 }
 
 // ", tooltip=\"node 3: 4:1-4:26\"": the box's id and span, when the node has a record.
 void appendTooltip(Text& out, const SyntaxNode* n, const PositionIndex& index) {
     const NodeRecord* r = recordOf(index, n);
     if (r == nullptr) return;
+    SourcePosition start = positionAt(*index.recording, r->span.start);
+    SourcePosition end = positionAt(*index.recording, r->span.end);
     out += ", tooltip=\"node ";
-    appendNumber(out, r->id);
+    appendNumber(out, nodeId(*index.recording, *r));
     out += ": ";
-    appendNumber(out, r->span.start.line);
+    appendNumber(out, start.line);
     out += ':';
-    appendNumber(out, r->span.start.column);
+    appendNumber(out, start.column);
     out += '-';
-    appendNumber(out, r->span.end.line);
+    appendNumber(out, end.line);
     out += ':';
-    appendNumber(out, r->span.end.column);
+    appendNumber(out, end.column);
     out += '"';
 }
 
@@ -111,15 +114,14 @@ bool boxesOf(const SyntaxNode* program, const Recording& rec, Array<TreeBox>& bo
         long long parent = open.empty() ? -1 : open.back();
         if (e.kind == WALK_ENTER) {
             const NodeRecord* r = recordOf(index, e.node);
-            ok = open.push(static_cast<long long>(boxes.size())) &&
-                 boxes.push({parent, e.depth, e.role, e.node, r != nullptr ? &r->at : nullptr, r});
+            ok = open.push(static_cast<long long>(boxes.size())) && boxes.push({parent, e.depth, e.role, e.node, r});
         } else if (e.kind == WALK_LEAVE) {
             open.pop();
         } else if (e.kind == WALK_MISSING && !e.optional) {
-            ok = boxes.push({parent, e.depth, e.role, nullptr, nullptr, nullptr});
+            ok = boxes.push({parent, e.depth, e.role, nullptr, nullptr});
         }
     }
-    if (ok && boxes.empty()) ok = boxes.push({-1, 0, ROLE_ROOT, nullptr, nullptr, nullptr});
+    if (ok && boxes.empty()) ok = boxes.push({-1, 0, ROLE_ROOT, nullptr, nullptr});
     return ok && !dumpRanOutOfMemory();
 }
 
@@ -157,7 +159,7 @@ bool writeTreeDot(FILE* f, const SyntaxNode* program, const Recording& rec, cons
             } else {
                 appendLabel(line, b.node);
             }
-            appendPlace(line, b.at);
+            appendPlace(line, rec, b.record);
             line += '"';
             appendTooltip(line, b.node, index);
         }

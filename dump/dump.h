@@ -62,8 +62,7 @@ struct TreeBox {
     std::size_t depth;
     int role;                  // what it is in its parent, named by treeRoleName
     const SyntaxNode* node;    // null for a missing part
-    const SourcePosition* at;  // where the node was made, or null
-    const NodeRecord* record;  // the node's record (its id and span), or null
+    const NodeRecord* record;  // the node's record (its id, place and span), or null
 };
 std::vector<TreeBox> listTreeBoxes(const SyntaxNode* program, const Recording& rec);
 // "root", "body", "names", "condition", ...; "unknown" past the last.

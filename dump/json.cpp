@@ -440,7 +440,7 @@ enum IdKey : int { ID_KEY_ID, ID_KEY_NODE };
 
 // The fields of a node that come before its parts: kind, line, id, place,
 // span and attribute, one by one.
-void nodeFieldsByValue(Writer& w, const SyntaxNode* n, const NodeRecord* r, IdKey idKey) {
+void nodeFieldsByValue(Writer& w, const Recording& rec, const SyntaxNode* n, const NodeRecord* r, IdKey idKey) {
     key(w, "kind");
     text(w, nodeName(n));
     key(w, "line");
@@ -451,13 +451,13 @@ void nodeFieldsByValue(Writer& w, const SyntaxNode* n, const NodeRecord* r, IdKe
         key(w, "node");
     }
     if (r != nullptr) {
-        w.Number(r->id);
+        w.Number(nodeId(rec, *r));
     } else {
         w.Null();
     }
     key(w, "at");
     if (r != nullptr) {
-        position(w, r->at);
+        position(w, positionAt(rec, r->at));
     } else {
         w.Null();
     }
@@ -465,9 +465,9 @@ void nodeFieldsByValue(Writer& w, const SyntaxNode* n, const NodeRecord* r, IdKe
     if (r != nullptr) {
         w.StartObject();
         key(w, "start");
-        position(w, r->span.start);
+        position(w, positionAt(rec, r->span.start));
         key(w, "end");
-        position(w, r->span.end);
+        position(w, positionAt(rec, r->span.end));
         w.EndObject();
     } else {
         w.Null();
@@ -497,7 +497,7 @@ void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index, IdKe
     bool textual = a.kind != ATTR_NONE && a.kind != ATTR_NUMBER;
     if (!kind.plain || (a.kind != ATTR_NONE && !attributeKey.plain) ||
         (textual && a.text != nullptr && (!attributeText.plain || attributeText.length > MAX_BLOCK_TEXT))) {
-        nodeFieldsByValue(w, n, r, idKey);
+        nodeFieldsByValue(w, *index.recording, n, r, idKey);
         return;
     }
     std::size_t size = NODE_FIELDS_ROOM + kind.length + attributeKey.length + attributeText.length;
@@ -512,14 +512,15 @@ void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index, IdKe
             b.key(",\"node\":");
         }
         if (r != nullptr) {
-            b.number(r->id);
+            const Recording& rec = *index.recording;
+            b.number(nodeId(rec, *r));
             b.key(",\"at\":");
-            b.position(r->at);
+            b.position(positionAt(rec, r->at));
             b.key(",\"span\":");
             b.put("{\"start\":");
-            b.position(r->span.start);
+            b.position(positionAt(rec, r->span.start));
             b.put(",\"end\":");
-            b.position(r->span.end);
+            b.position(positionAt(rec, r->span.end));
             b.put("}");
         } else {
             b.put("null");
@@ -582,26 +583,28 @@ void entryFields(Writer& w, std::uint64_t id, const std::uint64_t* parent, const
 }
 
 // The fields of a token, one by one.
-void tokenFieldsByValue(Writer& w, const TokenRecord& t) {
+void tokenFieldsByValue(Writer& w, const Recording& rec, std::size_t i) {
+    const TokenRecord& t = rec.tokens[i];
     key(w, "kind");
     text(w, tokenKindName(t.kind));
     key(w, "text");
     text(w, t.text);
     key(w, "start");
-    position(w, t.start);
+    position(w, positionAt(rec, tokenStartOffset(rec, i)));
     key(w, "end");
-    position(w, t.end);
+    position(w, positionAt(rec, tokenEndOffset(rec, i)));
     key(w, "listingLine");
     w.Number(t.listingLine);
 }
 
 // Fast path: the same as one block when its texts need no escaping (about
 // 180 of --tokens=json's instructions per source byte).
-void tokenFields(Writer& w, const TokenRecord& t) {
+void tokenFields(Writer& w, const Recording& rec, std::size_t i) {
+    const TokenRecord& t = rec.tokens[i];
     Measured kind = measure(tokenKindName(t.kind));
     Measured source = measure(t.text);
     if (!kind.plain || !source.plain || source.length > MAX_BLOCK_TEXT) {
-        tokenFieldsByValue(w, t);
+        tokenFieldsByValue(w, rec, i);
         return;
     }
     std::size_t size = room("\"kind\":\"\",\"text\":\"\",\"start\":,\"end\":,\"listingLine\":") + 2 * POSITION_ROOM +
@@ -612,9 +615,9 @@ void tokenFields(Writer& w, const TokenRecord& t) {
         b.key(",\"text\":");
         b.quoted(source.text, source.length);
         b.key(",\"start\":");
-        b.position(t.start);
+        b.position(positionAt(rec, tokenStartOffset(rec, i)));
         b.key(",\"end\":");
-        b.position(t.end);
+        b.position(positionAt(rec, tokenEndOffset(rec, i)));
         b.key(",\"listingLine\":");
         b.number(t.listingLine);
     });
@@ -714,7 +717,7 @@ bool writeTokensJson(FILE* f, const Recording& rec, const char* fileName, JsonLa
     w.StartArray();
     for (std::size_t i = 0; i < rec.tokenCount && !w.cut(); ++i) {
         w.StartObject();
-        tokenFields(w, rec.tokens[i]);
+        tokenFields(w, rec, i);
         w.EndObject();
     }
     w.EndArray();
@@ -800,7 +803,7 @@ void event(Writer& w, const TraceEvent& e, const PositionIndex& index) {
         text(w, ruleName(e.rule));
         key(w, "node");
         const NodeRecord* r = e.node != nullptr ? recordOf(index, e.node) : nullptr;
-        number(w, r != nullptr ? r->id : -1);
+        number(w, r != nullptr ? nodeId(*index.recording, *r) : -1);
         break;
     }
     case TRACE_DECISION:

@@ -62,14 +62,16 @@ void head(TextOut& f, const SyntaxNode* n, const PositionIndex& index) {
     f.put(nodeName(n));
     const NodeRecord* r = recordOf(index, n);
     if (r != nullptr) {
+        SourcePosition start = positionAt(*index.recording, r->span.start);
+        SourcePosition end = positionAt(*index.recording, r->span.end);
         f.put(" [");
-        f.number(r->span.start.line);
+        f.number(start.line);
         f.put(':');
-        f.number(r->span.start.column);
+        f.number(start.column);
         f.put('-');
-        f.number(r->span.end.line);
+        f.number(end.line);
         f.put(':');
-        f.number(r->span.end.column);
+        f.number(end.column);
         f.put(']');
     }
     Attribute a = attributeOf(n);

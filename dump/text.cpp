@@ -217,14 +217,16 @@ bool writeTokensText(FILE* f, const Recording& rec) {
     Text line;  // one token's line, its room kept from one token to the next
     for (std::size_t i = 0; i < rec.tokenCount; ++i) {
         const TokenRecord& t = rec.tokens[i];
+        SourcePosition start = positionAt(rec, tokenStartOffset(rec, i));
+        SourcePosition end = positionAt(rec, tokenEndOffset(rec, i));
         line.clear();
-        appendNumber(line, t.start.line);
+        appendNumber(line, start.line);
         line += ':';
-        appendNumber(line, t.start.column);
+        appendNumber(line, start.column);
         line += '-';
-        appendNumber(line, t.end.line);
+        appendNumber(line, end.line);
         line += ':';
-        appendNumber(line, t.end.column);
+        appendNumber(line, end.column);
         pad(line, 0, RANGE_WIDTH);
         line += ' ';
         std::size_t kind = line.size();

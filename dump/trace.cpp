@@ -50,18 +50,20 @@ Text place(const SourcePosition& p) { return numberText(p.line) + ":" + numberTe
 Text token(const Recording& rec, long long i) {
     if (i < 0 || static_cast<std::size_t>(i) >= rec.tokenCount) return Text("none");
     const TokenRecord& t = rec.tokens[i];
-    return "#" + numberText(i) + " " + tokenKindName(t.kind) + " " + quoted(t.text) + " at " + place(t.start);
+    return "#" + numberText(i) + " " + tokenKindName(t.kind) + " " + quoted(t.text) + " at " +
+           place(positionAt(rec, tokenStartOffset(rec, static_cast<std::size_t>(i))));
 }
 
 // "#2 if 4:1-4:26" for a recorded node, "none" for none.
-Text node(const NodeRecord* r) {
+Text node(const Recording& rec, const NodeRecord* r) {
     if (r == nullptr) return Text("none");
-    return "#" + numberText(r->id) + " " + nodeName(r->node) + " " + place(r->span.start) + "-" + place(r->span.end);
+    return "#" + numberText(nodeId(rec, *r)) + " " + nodeName(r->node) + " " + place(positionAt(rec, r->span.start)) +
+           "-" + place(positionAt(rec, r->span.end));
 }
 
+// A node's record sits at its id; none for the nodes whose records were dropped.
 const NodeRecord* nodeById(const Recording& rec, long long id) {
-    // Ids count the nodes made, so a node's record sits at its id unless records were dropped.
-    if (id >= 0 && static_cast<std::size_t>(id) < rec.nodeCount && rec.nodes[id].id == id) return &rec.nodes[id];
+    if (id >= 0 && static_cast<std::size_t>(id) < rec.nodeCount) return &rec.nodes[id];
     return nullptr;
 }
 
@@ -80,7 +82,7 @@ Text line(const Recording& rec, const TraceEvent& e, const PositionIndex& index)
     }
     case TRACE_EXIT:
         return Text("exit ") + ruleName(e.rule) + " -> " +
-               (e.node != nullptr ? node(recordOf(index, e.node)) : Text("none")) + "    lookahead " +
+               (e.node != nullptr ? node(rec, recordOf(index, e.node)) : Text("none")) + "    lookahead " +
                token(rec, e.token);
     case TRACE_TOKEN: return "token " + token(rec, e.token);
     case TRACE_DECISION:
@@ -90,7 +92,7 @@ Text line(const Recording& rec, const TraceEvent& e, const PositionIndex& index)
         return Text("match ") + tokenKindName(e.choice) + (e.ok ? ": consumed " : ": pretended, found ") +
                token(rec, e.token);
     case TRACE_SKIP: return Text(ruleName(e.rule)) + " skipped " + token(rec, e.token);
-    case TRACE_NODE: return "node " + node(nodeById(rec, e.item));
+    case TRACE_NODE: return "node " + node(rec, nodeById(rec, e.item));
     case TRACE_ERROR: return "error " + error(rec, e.item);
     case TRACE_HALT: return "halt at " + token(rec, e.token);
     }
@@ -120,7 +122,7 @@ std::vector<long long> traceNodeIds(const Recording& rec) {
     for (std::size_t i = 0; i < rec.eventCount; ++i) {
         const TraceEvent& e = rec.events[i];
         const NodeRecord* r = e.kind == TRACE_EXIT && e.node != nullptr ? recordOf(index, e.node) : nullptr;
-        if (r != nullptr) ids[i] = r->id;
+        if (r != nullptr) ids[i] = nodeId(rec, *r);
     }
     return ids;
 }

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <functional>
 #include <iterator>
 
 #include "dump/dump.h"
@@ -261,53 +260,37 @@ const char* tokenFixedText(int kind) {
 }
 
 PositionIndex indexPositions(const Recording& rec) {
-    auto before = [](const NodeRecord* a, const NodeRecord* b) {
-        return std::less<const SyntaxNode*>()(a->node, b->node);
-    };
-    // Nodes are made one after another from large blocks, so in the order
-    // made the records come in a few runs that rise through a block or more
-    // each; merging the runs costs a pass per doubling of their length
-    // (about 40 instructions per source byte less than sorting them all).
-    struct Run {
-        std::size_t first, end;
-    };
-    PositionIndex index;
-    Array<Run> runs;
-    if (!index.reserve(rec.nodeCount)) return index;
+    PositionIndex index{Array<NodeRun>(), &rec};
     for (std::size_t i = 0; i < rec.nodeCount; ++i) {
-        index.push(&rec.nodes[i]);
-        if ((i == 0 || before(index[i], index[i - 1])) && !runs.push({i, i})) {
-            index.clear();  // no index rather than a wrong one; the flag says why
+        auto address = reinterpret_cast<std::uintptr_t>(rec.nodes[i].node);
+        if (!index.runs.empty()) {
+            NodeRun& run = index.runs.back();
+            if (address == run.first + run.count * sizeof(SyntaxNode)) {
+                ++run.count;
+                continue;
+            }
+        }
+        if (!index.runs.push({address, i, 1})) {
+            index.runs.clear();  // no index rather than a wrong one; the flag says why
             return index;
         }
-        runs.back().end = i + 1;
     }
-    // Each pass merges neighbours in place, so the runs only ever shrink in
-    // number; std::inplace_merge asks for its buffer without throwing and
-    // merges without one when none is had.
-    while (runs.size() > 1) {
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i + 1 < runs.size(); i += 2) {
-            auto at = [&](std::size_t k) { return index.begin() + static_cast<std::ptrdiff_t>(k); };
-            std::inplace_merge(at(runs[i].first), at(runs[i].end), at(runs[i + 1].end), before);
-            runs[kept++] = {runs[i].first, runs[i + 1].end};
-        }
-        if (runs.size() % 2 != 0) runs[kept++] = runs.back();
-        runs.count = kept;
-    }
+    std::sort(index.runs.begin(), index.runs.end(),
+              [](const NodeRun& a, const NodeRun& b) { return a.first < b.first; });
     return index;
 }
 
 const NodeRecord* recordOf(const PositionIndex& index, const SyntaxNode* node) {
-    const auto* it = std::lower_bound(index.begin(), index.end(), node, [](const NodeRecord* r, const SyntaxNode* n) {
-        return std::less<const SyntaxNode*>()(r->node, n);
-    });
-    return it != index.end() && (*it)->node == node ? *it : nullptr;
-}
-
-const SourcePosition* positionOf(const PositionIndex& index, const SyntaxNode* node) {
-    const NodeRecord* r = recordOf(index, node);
-    return r != nullptr ? &r->at : nullptr;
+    auto address = reinterpret_cast<std::uintptr_t>(node);
+    // The last run that starts at or before the node.
+    const NodeRun* after = std::upper_bound(index.runs.begin(), index.runs.end(), address,
+                                            [](std::uintptr_t a, const NodeRun& run) { return a < run.first; });
+    if (after == index.runs.begin()) return nullptr;
+    const NodeRun& run = after[-1];
+    std::uintptr_t distance = address - run.first;
+    if (distance % sizeof(SyntaxNode) != 0 || distance / sizeof(SyntaxNode) >= run.count) return nullptr;
+    const NodeRecord* r = &index.recording->nodes[run.record + distance / sizeof(SyntaxNode)];
+    return r->node == node ? r : nullptr;
 }
 
 constexpr std::size_t TEXT_OUT_BUFFER = 1 << 16;

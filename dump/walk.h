@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 
@@ -85,14 +86,24 @@ const char* traceKindName(TraceKind kind);
 const char* ruleName(int rule);
 const char* alternativeName(int rule, int choice);
 
-// The record of each node (its id, place and span): the records ordered by
-// node, searched by halves (a tenth of the memory a hash map takes for a
-// million nodes). Empty, with dumpRanOutOfMemory set, when memory for it ran out.
-using PositionIndex = Array<const NodeRecord*>;
+// The record of each node (its id, place and span), found from the node's
+// address. Nodes are made one after another in large blocks, so in the order
+// made their records come in runs of nodes side by side, one or a few per
+// block: the index keeps the runs, ordered by address, and a node is found by
+// halves among them (a few hundred runs for a million nodes, where an entry
+// per node took 8 bytes each). Empty, with dumpRanOutOfMemory set, when
+// memory for it ran out.
+struct NodeRun {
+    std::uintptr_t first;  // the address of its first node
+    std::size_t record;    // the number of that node's record
+    std::size_t count;     // nodes in the run
+};
+struct PositionIndex {
+    Array<NodeRun> runs;
+    const Recording* recording;  // whose node records these are, for their ids and places
+};
 PositionIndex indexPositions(const Recording& rec);
 const NodeRecord* recordOf(const PositionIndex& index, const SyntaxNode* node);
-// Where the node was made, or null.
-const SourcePosition* positionOf(const PositionIndex& index, const SyntaxNode* node);
 
 // Text for a file through a buffer of its own, handed on in large blocks:
 // the text views write a few bytes at a time, which stdio would lock and

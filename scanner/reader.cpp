@@ -29,12 +29,15 @@ int bufsize = 0;                 // bytes in lineBuf
 int EOF_flag = 0;                // set once a new piece could not be read; stays set
 
 long long pieceOffset = 0;  // offset in the source of lineBuf[0]
-// The source line (counted by newlines) and byte column of lineBuf[0], and
-// of the byte after the piece: where the next piece, or the end of input, stands.
+// The source line (counted by newlines), byte column and line's start of
+// lineBuf[0], and of the byte after the piece: where the next piece, or the
+// end of input, stands.
 int pieceLine = 1;
 int pieceColumn = 1;
+long long pieceLineStart = 0;
 int afterLine = 1;
 int afterColumn = 1;
+long long afterLineStart = 0;
 
 char blockBuf[BLOCK_SIZE];          // bytes read from `source` and not yet cut into pieces
 const char* block = blockBuf;       // the block being cut: blockBuf, or the bytes of setSourceBytes
@@ -125,19 +128,22 @@ void echoPiece() {
 void countSourceLines() {
     pieceLine = afterLine;
     pieceColumn = afterColumn;
+    pieceLineStart = afterLineStart;
     if (lineBuf[bufsize - 1] == '\n') {
         afterLine = static_cast<int>(static_cast<unsigned>(afterLine) + 1u);
         afterColumn = 1;
+        afterLineStart = pieceOffset + bufsize;
     } else {
         afterColumn = static_cast<int>(static_cast<unsigned>(afterColumn) + static_cast<unsigned>(bufsize));
     }
 }
 
 // The place of lineBuf[i], or of the byte after the piece when i is bufsize.
-SourcePosition piecePosition(int i) {
-    if (i >= bufsize) return {afterLine, afterColumn, pieceOffset + bufsize};
-    return {pieceLine, static_cast<int>(static_cast<unsigned>(pieceColumn) + static_cast<unsigned>(i)),
-            pieceOffset + i};
+ReadPosition piecePosition(int i) {
+    if (i >= bufsize) return {{afterLine, afterColumn, pieceOffset + bufsize}, afterLineStart};
+    return {
+        {pieceLine, static_cast<int>(static_cast<unsigned>(pieceColumn) + static_cast<unsigned>(i)), pieceOffset + i},
+        pieceLineStart};
 }
 
 // A new piece is needed. Every such request counts one more line, also after
@@ -169,13 +175,13 @@ void ungetNextChar() {
     if (!EOF_flag) linepos--;
 }
 
-SourcePosition lastCharPosition() {
+ReadPosition lastCharPosition() {
     if (EOF_flag) return nextCharPosition();
     return piecePosition(linepos - 1);
 }
 
-SourcePosition nextCharPosition() {
-    if (EOF_flag) return {afterLine, afterColumn, blockOffset + static_cast<long long>(blockPos)};
+ReadPosition nextCharPosition() {
+    if (EOF_flag) return {{afterLine, afterColumn, blockOffset + static_cast<long long>(blockPos)}, afterLineStart};
     return piecePosition(linepos);
 }
 
@@ -194,8 +200,10 @@ void resetReader() {
     pieceOffset = 0;
     pieceLine = 1;
     pieceColumn = 1;
+    pieceLineStart = 0;
     afterLine = 1;
     afterColumn = 1;
+    afterLineStart = 0;
     block = blockBuf;
     blockPos = 0;
     blockLen = 0;

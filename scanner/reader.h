@@ -16,9 +16,9 @@ void ungetNextChar();
 
 // Asked only while recording, so cold, as the record functions are.
 // Where the character just delivered stands (at end of input: where the input ended).
-[[gnu::cold]] SourcePosition lastCharPosition();
+[[gnu::cold]] ReadPosition lastCharPosition();
 // Where the next character to be delivered stands.
-[[gnu::cold]] SourcePosition nextCharPosition();
+[[gnu::cold]] ReadPosition nextCharPosition();
 
 // Starts over with nothing read and lineno 0, reading from `source`.
 void resetReader();

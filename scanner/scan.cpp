@@ -102,10 +102,15 @@ void saveChar(int c, int& length) {
 }
 
 // Where the token being recognized started; kept only while recording.
-SourcePosition tokenStart{};
+ReadPosition tokenStart{};
+
+// Whether the kind alone decides the token's text: all but names, literals and errors.
+bool textIsFixed(TokenType kind) {
+    return kind != TK_ID && kind != TK_INTLIT && kind != TK_STRLIT && kind != TK_FLOATLIT && kind != TK_ERROR;
+}
 
 void recordLatestToken(TokenType result) {
-    recordToken(result, tokenString, tokenStart, nextCharPosition());
+    recordToken(result, tokenString, textIsFixed(result), tokenStart, nextCharPosition());
     if (result == TK_ERROR) recordError(ERROR_LEXICAL, errorCode, errorMsg[errorCode], 0);
 }
 
@@ -290,5 +295,5 @@ void resetScanner() {
     tokenString[0] = '\0';
     tracePrefix = ShortText{};
     tracePrefixLine = 0;
-    tokenStart = SourcePosition{};
+    tokenStart = ReadPosition{};
 }

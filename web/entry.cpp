@@ -123,55 +123,53 @@ struct ListingSink {
     bool inTree;         // past the "Syntax tree:" header
     std::string labels;  // the tree's lines, one after another
     std::vector<std::size_t> labelEnds;
-    // The trace lines, from their tab on: a line that starts with one, or
-    // with the blanks after a report, or the end of an echo line (the last
-    // line of a source without a final newline is echoed without one, and
-    // the trace of its first token follows on the same line).
+    // The trace lines, from their tab on, one a token.
     std::string traces;
     std::vector<std::size_t> traceEnds;
-    std::vector<bool> traceInEcho;
-    std::size_t length;  // bytes written
+    // The echoes of the source, which are told apart from the rest by their
+    // bytes, not by their look: a source line may hold what looks like a
+    // trace, and a piece without a newline has the next text on its line.
+    std::string_view source;
+    std::size_t pieceFrom;    // where the next piece starts in source
+    int pieceNumber;          // its number in the echo
+    std::string echo;         // its echo without the blanks before the number; empty when none is left
+    std::size_t echoMatched;  // bytes of echo the line holds after its blanks, or NOT_ECHO
+    std::size_t bannerLeft;   // bytes of the banner still to come, which names the file and may hold anything
+    std::size_t length;       // bytes written
 };
 ListingSink sink;
 
-// No tree or trace line is longer than this: indentation is not kept, the
-// longest text a node or token holds is MAX_TOKEN_TEXT, and an echo line
-// holds a piece of at most 254 bytes before the trace that may follow it.
+constexpr std::size_t NOT_ECHO = static_cast<std::size_t>(-1);
+
+// The listing echoes the source in pieces of at most this many bytes, each
+// up to and including a newline, each after "%4d: " with its number; a piece
+// without a newline (part of a longer line, or the end of a source without
+// a final newline) has whatever is written next on its line.
+constexpr std::size_t PIECE_LIMIT = 254;
+
+// No tree or trace line is longer than this: indentation is not kept, and
+// the longest text a node or token holds is MAX_TOKEN_TEXT.
 constexpr std::size_t LONGEST_KEPT_LINE = 512;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Where the trace in line starts ("\tN: "), at from or after it; npos for none.
-std::size_t traceAt(std::string_view line, std::size_t from) {
-    for (std::size_t t = line.find('\t', from); t != std::string_view::npos; t = line.find('\t', t + 1)) {
-        std::size_t d = t + 1;
-        while (d < line.size() && isDigit(line[d])) ++d;
-        if (d > t + 1 && line.substr(d, 2) == ": ") return t;
-    }
-    return std::string_view::npos;
+// Makes the echo of the next piece of the source the one expected.
+void expectNextEcho() {
+    sink.echo.clear();
+    if (sink.pieceFrom >= sink.source.size()) return;
+    std::string_view rest = sink.source.substr(sink.pieceFrom, PIECE_LIMIT);
+    std::size_t newline = rest.find('\n');
+    std::string_view piece = newline == std::string_view::npos ? rest : rest.substr(0, newline + 1);
+    sink.pieceFrom += piece.size();
+    ++sink.pieceNumber;
+    sink.echo = std::to_string(sink.pieceNumber);
+    sink.echo += ": ";
+    sink.echo += piece;
 }
 
-void keepTrace(std::string_view text, bool inEcho) {
-    sink.traces += text;
-    sink.traceEnds.push_back(sink.traces.size());
-    sink.traceInEcho.push_back(inEcho);
-}
-
-// A line before the tree: its trace, if it holds one.
-void keepTraceOf(std::string_view line) {
-    std::size_t lead = line.find_first_not_of(' ');
-    if (lead == std::string_view::npos) return;
-    if (line[lead] == '\t') {
-        if (traceAt(line, lead) == lead) keepTrace(line.substr(lead), false);
-        return;
-    }
-    // An echo line, "%4d: " and the piece: a trace after it is the last on the line.
-    std::size_t d = lead;
-    while (d < line.size() && isDigit(line[d])) ++d;
-    if (d == lead || line.substr(d, 2) != ": ") return;
-    std::size_t found = std::string_view::npos;
-    for (std::size_t t = traceAt(line, d + 2); t != std::string_view::npos; t = traceAt(line, t + 1)) found = t;
-    if (found != std::string_view::npos) keepTrace(line.substr(found), true);
+// A line begins (or goes on after an echo): it may be the next echo.
+void startLine() {
+    sink.line.clear();
+    sink.lineCut = false;
+    sink.echoMatched = 0;
 }
 
 void endLine() {
@@ -184,10 +182,46 @@ void endLine() {
         sink.labels += sink.lineCut ? std::string_view() : std::string_view(sink.line);
         sink.labelEnds.push_back(sink.labels.size());
     } else if (!sink.lineCut) {
-        keepTraceOf(sink.line);
+        // With its echoes taken out, a line that starts with a tab (after a report's blanks, at most) is a
+        // token's trace, all of it.
+        std::string_view line = sink.line;
+        std::size_t lead = line.find_first_not_of(' ');
+        if (lead != std::string_view::npos && line[lead] == '\t') {
+            sink.traces += line.substr(lead);
+            sink.traceEnds.push_back(sink.traces.size());
+        }
     }
-    sink.line.clear();
-    sink.lineCut = false;
+    startLine();
+}
+
+// One byte of the listing before its tree. An echo is known by its bytes as
+// they come; once it is whole the line starts again after it.
+void takeByte(char c) {
+    if (sink.bannerLeft > 0) {
+        --sink.bannerLeft;
+        return;
+    }
+    if (sink.echoMatched != NOT_ECHO) {
+        if (sink.echoMatched < sink.echo.size() && c == sink.echo[sink.echoMatched]) {
+            if (++sink.echoMatched == sink.echo.size()) {
+                expectNextEcho();
+                startLine();
+            }
+            return;
+        }
+        // Blanks before the number: the echo's own, or those a report leaves on its line.
+        if (sink.echoMatched != 0 || c != ' ') {
+            sink.line.append(sink.echo, 0, sink.echoMatched);  // not an echo after all
+            sink.echoMatched = NOT_ECHO;
+        }
+    }
+    if (c == '\n') {
+        endLine();
+    } else if (sink.line.size() < LONGEST_KEPT_LINE) {
+        sink.line += c;
+    } else {
+        sink.lineCut = true;
+    }
 }
 
 // Skips blanks eight at a time from i: the indentation of a deep tree is
@@ -206,8 +240,10 @@ std::size_t skipBlanks(const char* bytes, std::size_t i, std::size_t length) {
 ssize_t writeListing(void*, const char* bytes, std::size_t length) {
     daxo_listing_out(bytes, length);
     sink.length += length;
-    for (std::size_t i = 0; i < length;) {
-        if (sink.line.empty() && !sink.lineCut && sink.inTree) {
+    std::size_t i = 0;
+    while (i < length && !sink.inTree) takeByte(bytes[i++]);
+    while (i < length) {
+        if (sink.line.empty() && !sink.lineCut) {
             i = skipBlanks(bytes, i, length);
             if (i == length) break;
         }
@@ -223,16 +259,20 @@ ssize_t writeListing(void*, const char* bytes, std::size_t length) {
     return static_cast<ssize_t>(length);
 }
 
-// A stream that writes through writeListing, with a large buffer.
-FILE* openListing() {
-    sink.line.clear();
-    sink.lineCut = false;
+// A stream that writes through writeListing, with a large buffer, for the
+// listing of source as the file name.
+FILE* openListing(std::string_view source, const char* name) {
+    startLine();
     sink.inTree = false;
     sink.labels.clear();
     sink.labelEnds.clear();
     sink.traces.clear();
     sink.traceEnds.clear();
-    sink.traceInEcho.clear();
+    sink.source = source;
+    sink.pieceFrom = 0;
+    sink.pieceNumber = 0;
+    expectNextEcho();
+    sink.bannerLeft = std::strlen("\nDAXO COMPILATION: ") + std::strlen(name) + 1;
     sink.length = 0;
     cookie_io_functions_t io = {nullptr, writeListing, nullptr, nullptr};
     FILE* f = fopencookie(nullptr, "w", io);
@@ -253,33 +293,26 @@ std::vector<std::string_view> treeLines() {
 
 // Each token's display as its trace line shows it, in the order of the
 // tokens; empty when the trace and the tokens do not pair off one to one
-// (the listing stopped early, or a source line echoes what looks like a
-// trace), and the table then shows the tokens' texts instead.
-std::vector<std::string_view> traceDisplays(const Recording& rec, bool endsWithNewline) {
+// (the listing stopped early), and the table then shows the tokens' texts instead.
+std::vector<std::string_view> traceDisplays(const Recording& rec) {
+    if (sink.traceEnds.size() != rec.tokenCount) return {};
     std::vector<std::string_view> shown;
     std::size_t from = 0;
-    std::size_t echoes = 0;
-    for (bool e : sink.traceInEcho) echoes += e ? 1 : 0;
     for (std::size_t k = 0; k < sink.traceEnds.size(); ++k) {
         std::string_view line = std::string_view(sink.traces).substr(from, sink.traceEnds[k] - from);
         from = sink.traceEnds[k];
-        // Only the last echo line can carry a trace, and only when the source ends without a newline.
-        if (sink.traceInEcho[k] && (endsWithNewline || --echoes != 0)) continue;
-        std::size_t token = shown.size();
-        if (token >= rec.tokenCount) return {};
-        std::string prefix = "\t" + std::to_string(rec.tokens[token].listingLine) + ": ";
+        std::string prefix = "\t" + std::to_string(rec.tokens[k].listingLine) + ": ";
         if (line.substr(0, prefix.size()) != prefix) return {};
         shown.push_back(line.substr(prefix.size()));
     }
-    if (shown.size() != rec.tokenCount) return {};
     return shown;
 }
 
 // Tokens: kind, start line, start column, start offset, end offset, and the
 // token as its trace shows it (its text when the trace cannot be paired).
-bool makeTokenTable(bool endsWithNewline) {
+bool makeTokenTable() {
     const Recording& rec = recording();
-    std::vector<std::string_view> texts = traceDisplays(rec, endsWithNewline);
+    std::vector<std::string_view> texts = traceDisplays(rec);
     if (texts.empty()) {
         for (std::size_t i = 0; i < rec.tokenCount; ++i) texts.push_back(rec.tokens[i].text);
     }
@@ -289,11 +322,12 @@ bool makeTokenTable(bool endsWithNewline) {
     if (!startTable(PART_TOKENS, t, rec.tokenCount, 6, textBytes)) return false;
     for (std::size_t i = 0; i < rec.tokenCount; ++i) {
         const TokenRecord& r = rec.tokens[i];
+        SourcePosition start = positionAt(rec, tokenStartOffset(rec, i));
         setField(t, i, 0, r.kind);
-        setField(t, i, 1, r.start.line);
-        setField(t, i, 2, r.start.column);
-        setField(t, i, 3, r.start.offset);
-        setField(t, i, 4, r.end.offset);
+        setField(t, i, 1, start.line);
+        setField(t, i, 2, start.column);
+        setField(t, i, 3, start.offset);
+        setField(t, i, 4, tokenEndOffset(rec, i));
         setText(t, i, texts[i]);
     }
     return true;
@@ -327,7 +361,8 @@ bool makeErrorTable(std::size_t shown) {
 // the node's token (-1, 0, 0 when unknown), the node's id and the offsets of
 // its span (-1 when unknown), and the label.
 bool makeBoxTable() {
-    lastBoxes = listTreeBoxes(lastProgram, recording());
+    const Recording& rec = recording();
+    lastBoxes = listTreeBoxes(lastProgram, rec);
     std::vector<std::string_view> lines = treeLines();
     std::size_t nodes = 0;
     for (const TreeBox& b : lastBoxes) nodes += b.node != nullptr ? 1 : 0;
@@ -347,13 +382,14 @@ bool makeBoxTable() {
         setField(t, i, 1, static_cast<long long>(b.depth));
         setField(t, i, 2, b.role);
         setField(t, i, 3, b.node == nullptr ? 1 : 0);
-        setField(t, i, 4, b.at != nullptr ? b.at->offset : -1);
-        setField(t, i, 5, b.at != nullptr ? b.at->line : 0);
-        setField(t, i, 6, b.at != nullptr ? b.at->column : 0);
         const NodeRecord* r = b.record;
-        setField(t, i, 7, r != nullptr ? r->id : -1);
-        setField(t, i, 8, r != nullptr ? r->span.start.offset : -1);
-        setField(t, i, 9, r != nullptr ? r->span.end.offset : -1);
+        SourcePosition at = r != nullptr ? positionAt(rec, r->at) : SourcePosition{0, 0, -1};
+        setField(t, i, 4, at.offset);
+        setField(t, i, 5, at.line);
+        setField(t, i, 6, at.column);
+        setField(t, i, 7, r != nullptr ? nodeId(rec, *r) : -1);
+        setField(t, i, 8, r != nullptr ? r->span.start : -1);
+        setField(t, i, 9, r != nullptr ? r->span.end : -1);
         setText(t, i, lastLabels[i]);
     }
     return true;
@@ -412,9 +448,9 @@ bool makeNodeTable() {
     if (!startTable(PART_NODES, t, rec.nodeCount, 4, 0)) return false;
     for (std::size_t i = 0; i < rec.nodeCount; ++i) {
         const NodeRecord& r = rec.nodes[i];
-        setField(t, i, 0, r.at.offset);
-        setField(t, i, 1, r.span.start.offset);
-        setField(t, i, 2, r.span.end.offset);
+        setField(t, i, 0, r.at);
+        setField(t, i, 1, r.span.start);
+        setField(t, i, 2, r.span.end);
         setField(t, i, 3, 0);
     }
     return true;
@@ -467,7 +503,6 @@ __attribute__((used)) int daxo_trace(const char* bytes, std::size_t length, cons
     return ok ? 0 : 1;
 }
 
-
 // Runs the front end over length bytes as the file `name` (completed with
 // ".dxo" as daxo completes it); of the errors, the first maxErrors are kept
 // and all are counted. Returns 0 when every part was made, 1 when one of them
@@ -483,7 +518,7 @@ __attribute__((used)) int daxo_run(const char* bytes, std::size_t length, const 
     if (lastName == nullptr) return 1;
 
     FrontEndInput input = {nullptr, bytes, length, lastName};
-    FILE* listing = openListing();
+    FILE* listing = openListing(std::string_view(bytes, length), lastName);
     if (listing == nullptr) return 1;
     FrontEndOptions options = {listing, RECORD_ALL};
     FrontEndResult result = runFrontEnd(input, options);
@@ -494,7 +529,7 @@ __attribute__((used)) int daxo_run(const char* bytes, std::size_t length, const 
     lastNodeCount = countTreeNodes(lastProgram);
 
     bool ok = listingOk && recording().complete;
-    ok = makeTokenTable(length > 0 && bytes[length - 1] == '\n') && ok;
+    ok = makeTokenTable() && ok;
     ok = makeErrorTable(maxErrors) && ok;
     return ok ? 0 : 1;
 }

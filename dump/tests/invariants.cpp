@@ -51,14 +51,16 @@ std::string at(const char* what, std::size_t i) { return std::string(what) + " "
 std::string checkTokens(const Recording& rec, const char* bytes, std::size_t length) {
     for (std::size_t i = 0; i < rec.tokenCount; ++i) {
         const TokenRecord& t = rec.tokens[i];
-        if (!placeAgrees(t.start, bytes, length) || !placeAgrees(t.end, bytes, length)) {
+        SourcePosition first = positionAt(rec, tokenStartOffset(rec, i));
+        SourcePosition last = positionAt(rec, tokenEndOffset(rec, i));
+        if (!placeAgrees(first, bytes, length) || !placeAgrees(last, bytes, length)) {
             return at("token", i) + "a place disagrees with its offset";
         }
-        if (t.end.offset < t.start.offset) return at("token", i) + "ends before it starts";
+        if (last.offset < first.offset) return at("token", i) + "ends before it starts";
         // The text as kept: the first 40 characters, up to a zero byte.
         std::size_t n = std::strlen(t.text);
-        auto start = static_cast<std::size_t>(t.start.offset);
-        if (n > static_cast<std::size_t>(t.end.offset) - start ||
+        auto start = static_cast<std::size_t>(first.offset);
+        if (n > static_cast<std::size_t>(last.offset) - start ||
             (n != 0 && std::memcmp(bytes + start, t.text, n) != 0)) {
             return at("token", i) + "its place does not hold its text";
         }
@@ -67,8 +69,7 @@ std::string checkTokens(const Recording& rec, const char* bytes, std::size_t len
 }
 
 bool within(const SourceSpan& inner, const SourceSpan& outer) {
-    return outer.start.offset <= inner.start.offset && inner.end.offset <= outer.end.offset &&
-           inner.start.offset <= inner.end.offset;
+    return outer.start <= inner.start && inner.end <= outer.end && inner.start <= inner.end;
 }
 
 // Every node of the tree once, each within its parent; fills the ids met.
@@ -84,13 +85,16 @@ std::string checkTree(const SyntaxNode* program, const Recording& rec, const cha
         if (e.kind != WALK_ENTER) continue;
         const NodeRecord* r = recordOf(index, e.node);
         if (r == nullptr) return "a node of the tree has no record";
-        if (!placeAgrees(r->span.start, bytes, length) || !placeAgrees(r->span.end, bytes, length)) {
-            return at("node", static_cast<std::size_t>(r->id)) + "a place of its span disagrees with its offset";
+        auto id = static_cast<std::size_t>(nodeId(rec, *r));
+        if (!placeAgrees(positionAt(rec, r->span.start), bytes, length) ||
+            !placeAgrees(positionAt(rec, r->span.end), bytes, length) ||
+            !placeAgrees(positionAt(rec, r->at), bytes, length)) {
+            return at("node", id) + "a place of its span disagrees with its offset";
         }
         if (!open.empty() && !within(r->span, open.back()->span)) {
-            return at("node", static_cast<std::size_t>(r->id)) + "its span is not within its parent's";
+            return at("node", id) + "its span is not within its parent's";
         }
-        ids.push_back(r->id);
+        ids.push_back(nodeId(rec, *r));
         open.push_back(r);
     }
     return "";

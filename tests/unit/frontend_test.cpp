@@ -115,20 +115,23 @@ TEST(Records, TokensAtTheirSourceLinesAndListingLines) {
         const Place& e = expected[i];
         EXPECT_EQ(t.kind, e.kind);
         EXPECT_STREQ(t.text, e.text);
-        EXPECT_EQ(t.start.line, e.line);
-        EXPECT_EQ(t.start.column, e.column);
-        EXPECT_EQ(t.start.offset, e.offset);
-        EXPECT_EQ(t.end.line, e.endLine);
-        EXPECT_EQ(t.end.column, e.endColumn);
-        EXPECT_EQ(t.end.offset, e.endOffset);
+        SourcePosition start = positionAt(rec, tokenStartOffset(rec, i));
+        SourcePosition end = positionAt(rec, tokenEndOffset(rec, i));
+        EXPECT_EQ(start.line, e.line);
+        EXPECT_EQ(start.column, e.column);
+        EXPECT_EQ(start.offset, e.offset);
+        EXPECT_EQ(end.line, e.endLine);
+        EXPECT_EQ(end.column, e.endColumn);
+        EXPECT_EQ(end.offset, e.endOffset);
         EXPECT_EQ(t.listingLine, e.listingLine);
     }
     // A run without a listing keeps the same records.
-    std::vector<TokenRecord> first(rec.tokens, rec.tokens + rec.tokenCount);
+    std::vector<long long> first;
+    for (std::size_t i = 0; i < rec.tokenCount; ++i) first.push_back(tokenStartOffset(rec, i));
     runOnBytes(source, true, false);
     const Recording& again = recording();
     ASSERT_EQ(again.tokenCount, first.size());
-    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(again.tokens[i].start.offset, first[i].start.offset);
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(tokenStartOffset(again, i), first[i]);
 }
 
 TEST(Records, NodesAtTheTokenCurrentWhenMade) {
@@ -137,7 +140,7 @@ TEST(Records, NodesAtTheTokenCurrentWhenMade) {
     // read (at "read"), write (at "write"), a (at "a"), + (at "+"), 10 (at "10"), the program (at EOF)
     const long long offsets[] = {0, 8, 14, 16, 18, 20};
     ASSERT_EQ(rec.nodeCount, std::size(offsets));
-    for (std::size_t i = 0; i < rec.nodeCount; ++i) EXPECT_EQ(rec.nodes[i].at.offset, offsets[i]) << i;
+    for (std::size_t i = 0; i < rec.nodeCount; ++i) EXPECT_EQ(rec.nodes[i].at, offsets[i]) << i;
     EXPECT_EQ(rec.nodes[rec.nodeCount - 1].node, r.result.program);
     EXPECT_EQ(rec.nodes[3].node->kind, EXP_OP);
 }
@@ -215,8 +218,7 @@ TEST(Records, ErrorsWithWhatWasExpected) {
 
 // The text a node's span covers.
 std::string spanText(const std::string& source, const NodeRecord& r) {
-    return source.substr(static_cast<std::size_t>(r.span.start.offset),
-                         static_cast<std::size_t>(r.span.end.offset - r.span.start.offset));
+    return source.substr(static_cast<std::size_t>(r.span.start), static_cast<std::size_t>(r.span.end - r.span.start));
 }
 
 TEST(Records, SpansTakeInTheTokensTheirRulesConsumed) {
@@ -245,9 +247,9 @@ TEST(Records, SpansTakeInTheTokensTheirRulesConsumed) {
         std::vector<std::string> spans;
         for (std::size_t i = 0; i < rec.nodeCount; ++i) {
             spans.push_back(spanText(c.source, rec.nodes[i]));
-            EXPECT_EQ(rec.nodes[i].id, static_cast<long long>(i));
-            if (rec.nodes[i].span.start.offset == rec.nodes[i].span.end.offset) {
-                EXPECT_EQ(rec.nodes[i].span.start.offset, c.emptyAt);
+            EXPECT_EQ(nodeId(rec, rec.nodes[i]), static_cast<long long>(i));
+            if (rec.nodes[i].span.start == rec.nodes[i].span.end) {
+                EXPECT_EQ(rec.nodes[i].span.start, c.emptyAt);
             }
         }
         EXPECT_EQ(spans, c.spans);

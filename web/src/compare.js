@@ -85,10 +85,26 @@ function build() {
       open.focus();
     }
   });
-  // On a narrow screen the Compare tab opens the view; the pane shown before it is where Close goes back to.
+  // On a narrow screen the view is open exactly while the Compare tab is
+  // selected: the tab opens it, and another tab closes it (the listing
+  // given stays, for the tab to show again). The pane shown before it is
+  // where Close goes back to.
   window.addEventListener("daxo-pane", (e) => {
-    if (e.detail.pane === "compare") show(true);
-    else paneBefore = e.detail.pane;
+    if (e.detail.pane === "compare") {
+      show(true);
+    } else {
+      paneBefore = e.detail.pane;
+      if (narrow.matches) show(false);
+    }
+  });
+  // So the layout is the same whichever way the width was reached: widened,
+  // the view shows in the right-hand column only if its tab was on screen;
+  // narrowed, an open view keeps the screen as the Compare tab (main.js sees
+  // to that, with the focus), and a closed one does not leave its tab selected.
+  narrow.addEventListener("change", () => {
+    if (narrow.matches && pane.hidden && document.body.dataset.pane === "compare") {
+      window.daxoPlayground.selectPane(paneBefore);
+    }
   });
   input.addEventListener("input", () => load(new TextEncoder().encode(input.value)));
   file.addEventListener("change", async () => {

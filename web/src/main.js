@@ -24,7 +24,7 @@ import { rowText } from "./tables.js";
 import { makeChannel } from "./channel.js";
 import { makeOutline } from "./outline.js";
 import { makePicture } from "./picture.js";
-import { loadWork, saveWork } from "./storage.js";
+import { loadChoices, loadWork, saveChoice, saveWork } from "./storage.js";
 import FRONT_WORKER_SOURCE from "daxo-front-worker-source";
 import DRAW_WORKER_SOURCE from "daxo-draw-worker-source";
 import EXAMPLES from "daxo-examples";
@@ -179,15 +179,18 @@ function onEditorUpdate(update) {
     program.fromBytes = false;
     program.bytes = encoder.encode(update.state.doc.toString());
     lastEdit = performance.now();
-    leaveLink();
     keepWork();
     requestRun();
   }
   if (update.selectionSet || update.docChanged) followCursor(update.state);
 }
 
-// Shows bytes in the editor and runs them as they are.
-function loadProgram(name, bytes) {
+// Shows bytes in the editor and runs them as they are; and keeps them as the
+// work, unless they came from a link (kept work stays until the link's
+// program is edited).
+function loadProgram(name, bytes, fromLink = false) {
+  if (keepTimer) saveNow(); // what was typed before goes first
+  linkOfWork = fromLink ? location.hash : "";
   program.name = name;
   program.bytes = bytes;
   program.fromBytes = true;
@@ -198,7 +201,7 @@ function loadProgram(name, bytes) {
   loading = false;
   setStatus(decoded.valid ? "" : "The file is not valid UTF-8: it runs on its bytes until you edit it.");
   forceDraw = false;
-  keepWork();
+  if (!fromLink) keepWork();
   requestRun();
 }
 
@@ -207,16 +210,33 @@ function loadProgram(name, bytes) {
 // Saved as you type, a moment after the last key, so that a keystroke does
 // not wait for the storage.
 let keepTimer = 0;
+let linkOfWork = ""; // the link in the address the program came from, until an edit of it is kept
 function keepWork() {
   clearTimeout(keepTimer);
-  keepTimer = setTimeout(() => {
-    const problem = saveWork(program.name, program.bytes);
-    if (problem) setStatus(problem, true);
-  }, 200);
+  keepTimer = setTimeout(saveNow, 200);
 }
+function saveNow() {
+  clearTimeout(keepTimer);
+  keepTimer = 0;
+  const problem = saveWork(program.name, program.bytes, linkOfWork);
+  if (problem) {
+    setStatus(problem, true);
+  } else if (linkOfWork !== "") {
+    if (location.hash === linkOfWork) leaveLink();
+    linkOfWork = "";
+  }
+}
+// Leaving the page (reload, close) does not wait for the pause. The address
+// cannot change any more then: the work kept names the link it came from,
+// and wins over that link when the page opens again.
+window.addEventListener("pagehide", () => {
+  if (keepTimer) saveNow();
+});
 
-// A share link's program is shown once: the first edit takes the link out of
-// the address, so that a reload brings back the edited work, not the link.
+// A share link's program is shown once: once an edit of it is kept, the
+// link leaves the address, so that a reload brings back the edited work, not
+// the link. Where nothing can be kept, the link stays: a reload then brings
+// back at least the program it holds.
 function leaveLink() {
   if (location.hash === "") return;
   window.history.replaceState(null, "", location.pathname + location.search);
@@ -363,9 +383,16 @@ $("copy-listing").addEventListener("click", async () => {
   }
 });
 
+// Wrapping is a choice kept across reloads, where the browser keeps anything.
+function wrapLines(on) {
+  $("wrap-listing").checked = on;
+  listingView.dispatch({ effects: wrapListing.reconfigure(on ? EditorView.lineWrapping : []) });
+}
 $("wrap-listing").addEventListener("change", (e) => {
-  listingView.dispatch({ effects: wrapListing.reconfigure(e.target.checked ? EditorView.lineWrapping : []) });
+  wrapLines(e.target.checked);
+  saveChoice("wrap", e.target.checked);
 });
+wrapLines(loadChoices().wrap === true);
 
 // ---- positions ----
 
@@ -845,8 +872,10 @@ async function copyText(text, done) {
 }
 
 $("share").addEventListener("click", () => {
+  if (keepTimer) saveNow(); // kept as it stands, before the link names it
   const fragment = makeFragment(program.name, program.bytes);
   window.history.replaceState(null, "", fragment);
+  linkOfWork = location.hash;
   $("share-box").hidden = false;
   const field = $("share-link");
   field.value = location.href;
@@ -923,7 +952,37 @@ for (const tab of document.querySelectorAll("#pane-tabs button")) tab.addEventLi
 tabKeys($("tabs"), selectTab, "tab");
 tabKeys($("pane-tabs"), selectPane, "pane");
 for (const t of document.querySelectorAll("#pane-tabs button")) t.tabIndex = t.getAttribute("aria-selected") === "true" ? 0 : -1;
-narrow.addEventListener("change", () => last && requestRun());
+// The pane a narrow screen would show for element, or null outside the panes.
+function paneOf(element) {
+  if (!(element instanceof Element)) return null;
+  if (element.closest("#errors-pane")) return "errors";
+  if (element.closest("#left")) return "editor";
+  if (element.closest("#middle")) return "listing";
+  if (element.closest("#right")) return $("tab-tokens").hidden ? "tree" : "tokens";
+  if (element.closest("#compare")) return "compare";
+  return null;
+}
+
+// The browser drops the focus of an element that leaves the screen before
+// the page hears of the new width, so the last one focused is kept.
+let lastFocused = null;
+document.addEventListener("focusin", (e) => (lastFocused = e.target));
+
+narrow.addEventListener("change", () => {
+  // Narrowed, an open compare view (compare.js) keeps the screen as its tab.
+  // Otherwise the focus must not be lost with a pane gone from the screen:
+  // its pane is shown and it is focused again; with the compare view, its tab takes the focus.
+  if (narrow.matches && document.body.classList.contains("daxo-comparing")) selectPane("compare");
+  const focused = document.activeElement;
+  const lost = !focused || focused === document.body || focused.getClientRects().length === 0;
+  if (narrow.matches && lost && lastFocused && lastFocused.isConnected) {
+    const pane = paneOf(lastFocused);
+    if (pane && document.body.dataset.pane !== "compare") selectPane(pane);
+    if (lastFocused.getClientRects().length > 0) lastFocused.focus({ preventScroll: true });
+    else document.querySelector(`#pane-tabs button[data-pane=${document.body.dataset.pane}]`).focus();
+  }
+  if (last) requestRun();
+});
 
 // ---- start: the program of the link, the work kept, or the sample ----
 
@@ -934,7 +993,14 @@ function openFromFragment() {
     return false;
   }
   if (!f) return false;
-  loadProgram(f.name, f.bytes);
+  if (keepTimer) saveNow(); // what was typed before the link came
+  const kept = loadWork();
+  if (kept && kept.link === location.hash) {
+    loadProgram(kept.name, kept.bytes); // the link's program, edited
+    leaveLink();
+    return true;
+  }
+  loadProgram(f.name, f.bytes, true);
   return true;
 }
 

@@ -380,16 +380,24 @@ export function makeStepper(page) {
     });
   }
 
-  // Traces the program as the page shows it now; resolves when the first step is shown.
+  // Traces the program as the page shows it now; resolves when the first step
+  // is shown, or at once when the stepper was closed meanwhile (an edit
+  // closes it), so that no trace of another program is shown.
+  let openings = 0;
   async function open() {
+    const opening = ++openings;
     panel.hidden = false;
     button.setAttribute("aria-pressed", "true");
     $("step-event").textContent = "Recording the trace…";
-    while (!page.settled()) await new Promise((r) => setTimeout(r, 20));
+    while (!page.settled()) {
+      await new Promise((r) => setTimeout(r, 20));
+      if (opening !== openings) return;
+    }
     const last = page.last;
     const bytes = last.bytes.slice();
     const t0 = performance.now();
     const result = await traceOf(bytes, page.program.name);
+    if (opening !== openings) return;
     if (!result.ok) {
       $("step-event").textContent = "The trace could not be made: " + result.error;
       return;
@@ -413,6 +421,7 @@ export function makeStepper(page) {
   }
 
   function close() {
+    ++openings;
     panel.hidden = true;
     button.setAttribute("aria-pressed", "false");
     trace = null;

@@ -186,33 +186,58 @@ test("the picture's and the outline's texts are the listing's tree lines, with t
   }
 });
 
-// The tokens table: each token as the listing's trace line shows it. For
-// sources that end with a newline every trace line of daxo's listing starts
-// with a tab (after the six blanks of a report, at most); for one that does
-// not, the first token of the last line is traced on its echo line.
+// The tokens table: each token as the listing's trace line shows it. Where
+// a case gives none, the displays are read from daxo's own listing at the
+// places its trace events give: each token's trace line ends where the
+// listing stood at its "token" event, and (where no display holds a tab)
+// starts at the last tab before that.
+const lastLine = "{ a line longer than a piece, cut in a name } write " + "x".repeat(220) + "abcdefgh; write 1";
 const traceCases = [
   { source: "int x;\nread x;\nif 0 < x then write 'a' else x := 3.5 end\n" },
   { source: "x := 'abc\n{ open\nwrite 1\n" },
   { source: "read 5 ;; @ y\n" },
   { source: "write x", traces: ["reserved word: write", "ID, name= x", "EOF"] },
+  // Pieces of long lines have the next trace or echo on their line.
+  { source: fs.readFileSync(path.join(root, "tests", "listings", "scan_pieces.dxo"), "latin1") },
+  { source: "write 1;\n" + lastLine },
+  { source: lastLine + "\nwrite 2\n" },
+  // The last line, without a newline, holds what reads as a trace: its echo
+  // and the first token's trace are on one listing line.
+  { source: "write 1;\n'a\t2: b'", traces: ["reserved word: write", "INT, val= 1", ";", "STR,name= 'a\t2: b'", "EOF"] },
+  { source: "'\t1: x' {\t1: y}", traces: ["STR,name= '\t1: x'", "EOF"] },
+  { source: "x\t1: y" },
+  // After a report's blanks, on one line with a last echo.
+  { source: "x := 1 y := '\t1: z'", traces: ["ID, name= x", ":=", "INT, val= 1", "ID, name= y", ":=", "STR,name= '\t1: z'", "EOF"] },
 ];
+
+// Each token's display as daxo's listing of source traces it (see above).
+function tracedDisplays(source) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "daxo-trace-"));
+  fs.writeFileSync(path.join(dir, "t.dxo"), Buffer.from(source, "latin1"));
+  const listing = execFileSync(daxo, ["t.dxo"], { cwd: dir });
+  const dump = path.join(path.dirname(daxo), "dump", "daxo-dump");
+  let json;
+  try {
+    json = execFileSync(dump, ["--trace=json", "t.dxo"], { cwd: dir, maxBuffer: 1 << 28 });
+  } catch (e) {
+    json = e.stdout; // exit 1: the source has errors
+  }
+  const trace = JSON.parse(json.toString("utf8"));
+  fs.rmSync(dir, { recursive: true, force: true });
+  return trace.events
+    .filter((e) => e.kind === "token")
+    .map((e) => {
+      const line = listing.subarray(0, e.listing - 1); // without its newline
+      const tab = line.lastIndexOf("\t");
+      return line.subarray(tab).toString("latin1").replace(/^\t\d+: /, "");
+    });
+}
 
 test("the tokens table shows each token as the listing's trace shows it", { skip: !fs.existsSync(daxo) && `no daxo at ${daxo}` }, async (t) => {
   for (const c of traceCases) {
-    await t.test(JSON.stringify(c.source), async () => {
-      let expected = c.traces;
-      if (!expected) {
-        const dir = fs.mkdtempSync(path.join(os.tmpdir(), "daxo-trace-"));
-        fs.writeFileSync(path.join(dir, "t.dxo"), c.source);
-        const listing = execFileSync(daxo, ["t.dxo"], { cwd: dir }).toString("utf8");
-        fs.rmSync(dir, { recursive: true, force: true });
-        expected = listing
-          .split("\n")
-          .map((l) => /^ *\t\d+: (.*)$/.exec(l))
-          .filter(Boolean)
-          .map((m) => m[1]);
-      }
-      await openProgram(page, pageUrl(html, "t.dxo", Buffer.from(c.source)));
+    await t.test(JSON.stringify(c.source.slice(0, 60)), async () => {
+      const expected = c.traces || tracedDisplays(c.source);
+      await openProgram(page, pageUrl(html, "t.dxo", Buffer.from(c.source, "latin1")));
       await page.click("#tabs button[data-tab=tokens]");
       await page.waitForFunction((n) => document.querySelectorAll("#tokens tr[data-token]").length === n, {}, expected.length);
       const shown = await page.$$eval("#tokens tr[data-token]", (rows) => rows.map((r) => r.cells[3].textContent));

@@ -230,6 +230,31 @@ test("the stepper's listing pane says when the listing is past the page's bound"
   await page.click("#stepper-button");
 });
 
+test("an edit while the trace is being recorded ends the replay and leaves no marks", async () => {
+  await openProgram(page, pageUrl(html, "edit.dxo", Buffer.from("int x;\nread x;\nwrite x + 1\n")));
+  await page.waitForFunction(() => window.daxoPlayground.settled());
+  // Opened, and edited before the trace comes back.
+  await page.evaluate(() => {
+    document.getElementById("stepper-button").click();
+    const { view } = window.daxoPlayground;
+    view.dispatch({ changes: { from: 0, to: 0, insert: "{ edited } " } });
+  });
+  await page.waitForFunction(() => window.daxoPlayground.settled());
+  await new Promise((r) => setTimeout(r, 500)); // the trace's reply, had it been waited for
+  const s = await page.evaluate(() => ({
+    hidden: document.getElementById("stepper").hidden,
+    count: window.daxoPlayground.stepper.state().count,
+    marks: document.querySelectorAll(".unmade, #editor .cm-daxo-lookahead, #editor .cm-daxo-step-node").length,
+  }));
+  assert.deepEqual(s, { hidden: true, count: 0, marks: 0 });
+  // Opened again, it steps through the edited program.
+  await page.click("#stepper-button");
+  await page.waitForFunction(() => window.daxoPlayground.stepper.state().count > 0, { timeout: 30000 });
+  await page.evaluate(() => window.daxoPlayground.stepper.actions.end());
+  assert.match(await page.evaluate(() => window.daxoPlayground.stepper.state().listing), /1: \{ edited \} int x;/);
+  await page.click("#stepper-button");
+});
+
 function selectedText() {
   return page.evaluate(() => {
     const { view } = window.daxoPlayground;

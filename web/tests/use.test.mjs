@@ -129,6 +129,41 @@ test("a reload keeps the text and the file name; after a share link, the edits w
   assert.equal(await page.evaluate(() => window.daxoPlayground.view.state.doc.toString()), "read x; write x\n{ later }");
 });
 
+test("a link's program replaces the kept work only once it is edited; keys typed just before a reload are kept", async () => {
+  const typeAtEnd = async (text) => {
+    await page.evaluate(() => {
+      const { view } = window.daxoPlayground;
+      view.dispatch({ selection: { anchor: view.state.doc.length } });
+      view.focus();
+    });
+    await page.keyboard.type(text);
+  };
+  const shown = () => page.evaluate(() => window.daxoPlayground.view.state.doc.toString());
+  const reopen = async (url) => {
+    await page.goto(url);
+    await page.waitForFunction(() => window.daxoPlayground && window.daxoPlayground.last);
+  };
+  await openProgram(page, pageUrl(html, "mine.dxo", Buffer.from("read x\n")));
+  await typeAtEnd("write x");
+  await page.reload(); // at once, before the pause the save waits for
+  await page.waitForFunction(() => window.daxoPlayground && window.daxoPlayground.last);
+  assert.equal(await shown(), "read x\nwrite x");
+  // Someone else's link, opened and left unedited, leaves the work kept.
+  await reopen(pageUrl(html, "theirs.dxo", Buffer.from("write 42\n")));
+  assert.equal(await shown(), "write 42\n");
+  await new Promise((r) => setTimeout(r, 400));
+  await reopen(pageUrl(html));
+  assert.equal(await shown(), "read x\nwrite x");
+  assert.equal(await page.$eval("#file-name", (e) => e.value), "mine.dxo");
+  // Edited, the link's program is the work.
+  await reopen(pageUrl(html, "theirs.dxo", Buffer.from("write 42\n")));
+  await typeAtEnd("{ edited }");
+  await new Promise((r) => setTimeout(r, 400));
+  assert.equal(await page.evaluate(() => location.hash), "");
+  await reopen(pageUrl(html));
+  assert.equal(await shown(), "write 42\n{ edited }");
+});
+
 test("from file://, the share box says where the link opens and copies the fragment alone", async () => {
   await openProgram(page, pageUrl(html, "s.dxo", Buffer.from("write 1\n")));
   await page.evaluate(() => {
@@ -185,6 +220,102 @@ test("search finds the last line of a long listing; copy yields the whole listin
   await page.click("#wrap-listing");
   await page.waitForFunction((h) => document.querySelector("#listing .cm-line:nth-child(3)").getBoundingClientRect().height > 1.5 * h, {}, before);
   await page.click("#wrap-listing");
+});
+
+// Whether the listing wraps: the checkbox, and a long line (the listing's
+// third) taller than the banner's line.
+function listingWraps(p = page) {
+  return p.evaluate(() => {
+    const lines = document.querySelectorAll("#listing .cm-line");
+    return {
+      checked: document.getElementById("wrap-listing").checked,
+      wrapped: lines[2].getBoundingClientRect().height > 1.5 * lines[1].getBoundingClientRect().height,
+    };
+  });
+}
+
+const wideProgram = Buffer.from("write " + "1 + ".repeat(60) + "1\n");
+
+test("the Wrap lines choice is kept across a reload, and a full storage loses neither it nor the program", async () => {
+  await openProgram(page, pageUrl(html, "wide.dxo", wideProgram));
+  assert.deepEqual(await listingWraps(), { checked: false, wrapped: false });
+  await page.click("#wrap-listing");
+  assert.deepEqual(await listingWraps(), { checked: true, wrapped: true });
+  await page.reload();
+  await page.waitForFunction(() => window.daxoPlayground && window.daxoPlayground.last);
+  assert.deepEqual(await listingWraps(), { checked: true, wrapped: true }, "after a reload");
+  await page.click("#wrap-listing");
+  await page.reload();
+  await page.waitForFunction(() => window.daxoPlayground && window.daxoPlayground.last);
+  assert.deepEqual(await listingWraps(), { checked: false, wrapped: false }, "unwrapped, after a reload");
+
+  // Typed work is kept; then the storage is filled to the brim.
+  await page.evaluate(() => {
+    const { view } = window.daxoPlayground;
+    view.dispatch({ selection: { anchor: view.state.doc.length } });
+    view.focus();
+  });
+  await page.keyboard.type("{ mine }");
+  await settled();
+  await new Promise((r) => setTimeout(r, 400)); // the save waits for a pause
+  const filled = await page.evaluate(() => {
+    let size = 1 << 20;
+    let n = 0;
+    while (size >= 1) {
+      try {
+        localStorage.setItem("filler-" + n, "x".repeat(size));
+        n++;
+      } catch {
+        size = Math.floor(size / 2);
+      }
+    }
+    return n;
+  });
+  assert.ok(filled > 0);
+  // The choice cannot be kept now: the page goes on, wrapped, and the work is untouched.
+  await page.click("#wrap-listing");
+  assert.deepEqual(await listingWraps(), { checked: true, wrapped: true }, "wrapped with the storage full");
+  await page.evaluate(() => {
+    for (const k of Object.keys(localStorage)) if (k.startsWith("filler-")) localStorage.removeItem(k);
+  });
+  assert.equal(await page.evaluate(() => location.hash), "", "the edit took the link out");
+  await page.reload();
+  await page.waitForFunction(() => window.daxoPlayground && window.daxoPlayground.last);
+  assert.equal(await page.evaluate(() => window.daxoPlayground.view.state.doc.toString()), wideProgram.toString() + "{ mine }");
+  assert.equal(await page.$eval("#file-name", (e) => e.value), "wide.dxo");
+});
+
+test("with the browser's storage switched off the page works and says that nothing is kept", async () => {
+  const off = await browser.newPage();
+  const errors = [];
+  off.on("pageerror", (e) => errors.push(e.message));
+  await off.evaluateOnNewDocument(() => {
+    Object.defineProperty(window, "localStorage", {
+      configurable: true,
+      get() {
+        throw new DOMException("The operation is insecure.", "SecurityError");
+      },
+    });
+  });
+  await openProgram(off, pageUrl(html, "off.dxo", wideProgram));
+  await off.click("#wrap-listing");
+  assert.deepEqual(await listingWraps(off), { checked: true, wrapped: true });
+  await off.evaluate(() => {
+    const { view } = window.daxoPlayground;
+    view.dispatch({ selection: { anchor: view.state.doc.length } });
+    view.focus();
+  });
+  await off.keyboard.type("write 2");
+  await off.waitForFunction(() => /keeps nothing for this page/.test(document.getElementById("status").textContent), { timeout: 5000 });
+  await settled(off);
+  assert.match(await off.evaluate(() => window.daxoPlayground.listingText()), /ID, name= write|reserved word: write/);
+  // Nothing was kept, so the link stays in the address and a reload brings back its program.
+  assert.match(await off.evaluate(() => location.hash), /^#file=off\.dxo&src=/);
+  await off.reload();
+  await off.waitForFunction(() => window.daxoPlayground && window.daxoPlayground.last);
+  assert.equal(await off.evaluate(() => window.daxoPlayground.view.state.doc.toString()), wideProgram.toString());
+  assert.deepEqual(errors, []);
+  await off.close();
 });
 
 const PANES = [
@@ -278,6 +409,102 @@ test("at 390×844 the compare view is a tab of its own, its listings one above t
   }
   assert.ok(await phone.evaluate(() => document.documentElement.scrollWidth <= 390));
   await phone.close();
+});
+
+// Where the compare view and the right-hand pane are, and what holds the focus.
+function layout(p) {
+  return p.evaluate(() => {
+    const box = (id) => {
+      const r = document.getElementById(id).getBoundingClientRect();
+      return { left: Math.round(r.left), width: Math.round(r.width) };
+    };
+    const focused = document.activeElement;
+    return {
+      pane: document.body.dataset.pane,
+      compare: box("compare"),
+      right: box("right"),
+      editor: box("left"),
+      focusShown: !focused || focused === document.body || focused.getClientRects().length > 0,
+    };
+  });
+}
+
+test("the compare view is where the width says, whichever way the width crossed 900 px", async () => {
+  const p = await browser.newPage();
+  const errors = [];
+  p.on("pageerror", (e) => errors.push(e.message));
+  // The page in front: media queries report their changes only in a page on screen.
+  await p.bringToFront();
+  // A media query reports its change in the frame after it starts to match
+  // (the page's handlers run then), before that frame's animation callbacks.
+  const resize = async (width, height) => {
+    await p.setViewport({ width, height });
+    await p.waitForFunction((n) => matchMedia("(max-width: 899px)").matches === n, {}, width < 900);
+    await p.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  };
+  const narrowScreen = () => resize(390, 844);
+  const wideScreen = () => resize(1280, 800);
+  await narrowScreen();
+  await openProgram(p, pageUrl(html, "resize.dxo", Buffer.from("int x;\nread x\nwrite x\n")));
+  await settled(p);
+  const mine = await editedListing(p);
+  await p.click("#compare-open");
+  await pasteIntoCompare(p, mine);
+  await p.waitForFunction(() => document.querySelector("#compare-got .cmp-diff") !== null);
+
+  // Left under another tab, it does not come back when widened: the tree and tokens do.
+  await p.click("#pane-tabs button[data-pane=editor]");
+  await wideScreen();
+  let l = await layout(p);
+  assert.equal(l.compare.width, 0, `compare shows when widened: ${JSON.stringify(l)}`);
+  assert.ok(l.right.width > 200, JSON.stringify(l));
+  // Compare… brings it back with the listing given, in the right-hand column.
+  await p.click("#compare-open");
+  await p.waitForFunction(() => document.querySelector("#compare-got .cmp-diff") !== null);
+  l = await layout(p);
+  assert.ok(l.compare.width > 200 && l.compare.left > l.editor.left + l.editor.width, JSON.stringify(l));
+  assert.equal(l.right.width, 0);
+
+  // Open, with the focus in the editor, narrowed: it keeps the screen as the
+  // Compare tab, and the focus goes to a control that is on screen.
+  await p.evaluate(() => window.daxoPlayground.view.focus());
+  await narrowScreen();
+  l = await layout(p);
+  assert.equal(l.pane, "compare");
+  assert.ok(l.compare.width > 300 && l.editor.width === 0 && l.focusShown, JSON.stringify(l));
+  assert.equal(await p.evaluate(() => document.activeElement.dataset.pane), "compare", "the Compare tab has the focus");
+  assert.equal(await p.$eval("#pane-tabs button[data-pane=compare]", (b) => b.getAttribute("aria-selected")), "true");
+  // Widened again from the Compare tab: in the right-hand column, drawn for the program as it is now.
+  await p.click("#pane-tabs button[data-pane=editor]");
+  await p.evaluate(() => {
+    const { view } = window.daxoPlayground;
+    view.dispatch({ changes: { from: view.state.doc.length, insert: "write 2\n" } });
+  });
+  await settled(p);
+  await p.click("#pane-tabs button[data-pane=compare]");
+  await wideScreen();
+  l = await layout(p);
+  assert.ok(l.compare.width > 200 && l.right.width === 0, JSON.stringify(l));
+  const expectedSide = await p.$eval("#compare-expected", (e) => e.textContent);
+  assert.match(expectedSide, /write 2/, "the compare view shows daxo's listing of the edited program");
+
+  // Closed while wide, then narrowed on the Compare tab's place: the tab does not show a closed view.
+  await p.click("#compare-close");
+  await narrowScreen();
+  l = await layout(p);
+  assert.notEqual(l.pane, "compare");
+  assert.equal(l.compare.width, 0);
+
+  // Without the compare view, narrowing shows the pane that holds the focus.
+  await wideScreen();
+  await p.focus("#listing .cm-content");
+  assert.ok(await p.evaluate(() => document.getElementById("listing").contains(document.activeElement)));
+  await narrowScreen();
+  l = await layout(p);
+  assert.equal(l.pane, "listing");
+  assert.ok(await p.evaluate(() => document.getElementById("listing").contains(document.activeElement)), "the focus is kept");
+  assert.deepEqual(errors, []);
+  await p.close();
 });
 
 // axe-core over the page, WCAG 2.1 A and AA rules only.
