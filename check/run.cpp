@@ -346,7 +346,8 @@ ListingEnd finishListing(ListingRun& run) {
     auto* job = static_cast<ListingJob*>(run.job);
     // Whatever the compare left unread, so the writer can finish.
     char sink[4096];  // small: this runs on the main thread, whose stack may be small
-    while (read(run.fd, sink, sizeof sink) > 0 || errno == EINTR) {
+    ssize_t n;
+    while ((n = read(run.fd, sink, sizeof sink)) > 0 || (n < 0 && errno == EINTR)) {
     }
     pthread_join(job->thread, nullptr);
     closeFd(run.fd);
