@@ -262,6 +262,7 @@ row_suite_alloc() {
   for prog in small medium; do
     for listing in same other; do
       for fmt in json tap; do
+        [ "$fmt" = tap ] && [ "$prog" != small ] && continue  # the suite's JSON and TAP writers, on one program
         want=$(suite_reference "$fmt" "$prog" "$listing") || { ok=0; continue; }
         alloc_sweep "suite of $prog, --format=$fmt, $listing" "$want" suite_accepted \
           suite_run "$fmt" "$prog" "$listing" || ok=0
