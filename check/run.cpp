@@ -101,6 +101,9 @@ std::string programPath(const std::string& program) {
     return full;
 }
 
+// The program of the case that runs now, for stopOnSignal; 0 between cases.
+volatile sig_atomic_t runningProgram = 0;
+
 enum Start : int {
     START_RAN = 0,          // the program runs
     START_NOT_RUN = 1,      // the command could not be run (no such program, ...): the case's own failure
@@ -124,10 +127,14 @@ Start startProgram(const std::vector<std::string>& command, const std::string& f
     argv.push_back(const_cast<char*>(program.c_str()));
     for (std::size_t i = 1; i < command.size(); i++) argv.push_back(const_cast<char*>(command[i].c_str()));
     argv.push_back(nullptr);
+    pid_t parent = getpid();
     pid_t pid = fork();
     if (pid == 0) {
         // Only async-signal-safe calls from here to exec.
         setpgid(0, 0);
+        // Killed should daxo-check end before it is known as the running program.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(EXIT_NOT_RUN);
         struct sigaction dfl {};
         dfl.sa_handler = SIG_DFL;
         sigaction(SIGPIPE, &dfl, nullptr);
@@ -154,6 +161,7 @@ Start startProgram(const std::vector<std::string>& command, const std::string& f
         close(report[0]);
         return START_NO_RESOURCE;
     }
+    runningProgram = pid;
     setpgid(pid, pid);  // also here, so the group exists whichever of the two runs first
     int e = 0;
     ssize_t n;
@@ -163,6 +171,7 @@ Start startProgram(const std::vector<std::string>& command, const std::string& f
     if (n == static_cast<ssize_t>(sizeof e)) {
         why = command[0] + ": " + std::strerror(e);
         waitpid(pid, nullptr, 0);
+        runningProgram = 0;
         close(out[0]);
         close(err[0]);
         return START_NOT_RUN;
@@ -278,9 +287,6 @@ void grade(CaseResult& r) {
 }  // namespace
 
 namespace {
-
-// The program of the case that runs now, for stopOnSignal; 0 between cases.
-volatile sig_atomic_t runningProgram = 0;
 
 // Kills the running case's program and group before daxo-check ends by the signal.
 void stopOnSignal(int sig) {
@@ -552,7 +558,6 @@ bool runCase(const SuiteCase& c, const SuiteOptions& options, CaseResult& r, std
     }
 
     // From here the program runs: whatever fails, it is killed and waited for before we return.
-    runningProgram = child.pid;
     bool compared = compareCase(e, child, options, deadline, source, r, why);
     bool killedAtEnd = false;
     int status = waitProgram(child.pid, deadline, killedAtEnd);
