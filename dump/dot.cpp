@@ -3,7 +3,6 @@
 // with the roles, children kept in order (ordering=out), and a dashed red
 // "missing" box where the parser left a part null. countTreeNodes counts
 // what such a picture holds.
-#include <charconv>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -16,112 +15,184 @@ namespace {
 
 const char CONTROL_PICTURE_DEL[] = "\xE2\x90\xA1";  // U+2421
 
+// Bytes that a DOT label shows as they are: printable ASCII other than the
+// quote and the backslash.
+bool isPlainLabel(unsigned char c) { return c >= ' ' && c < DEL && c != '"' && c != '\\'; }
+
 // A text inside a quoted DOT label: valid UTF-8, quotes and backslashes
 // escaped, control bytes shown as their Unicode pictures (U+2400 + byte) so
-// that the SVG made from it stays valid XML.
-void labelText(Text& out, const char* s) {
-    Text repaired;  // cut short when memory ran out, which the writer reports
-    std::string_view valid = validUtf8View(s, repaired);
-    for (unsigned char c : valid) {
+// that the SVG made from it stays valid XML, and U+FFFD for each byte that
+// is not part of valid UTF-8.
+void labelText(TextOut& out, const char* s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s);
+    for (;;) {
+        // Runs of plain bytes copied whole: about 8 of --tree=dot's instructions per source byte.
+        const unsigned char* run = p;
+        while (isPlainLabel(*p)) ++p;
+        out.put(std::string_view(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run)));
+        unsigned char c = *p;
+        if (c == '\0') return;
+        std::size_t len = 1;
         if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
+            out.put('\\');
+            out.put(static_cast<char>(c));
         } else if (c == DEL) {
-            out += CONTROL_PICTURE_DEL;
+            out.put(CONTROL_PICTURE_DEL);
         } else if (c < ' ') {
-            out += "\xE2\x90";
-            out += static_cast<char>(0x80 + c);
+            out.put("\xE2\x90");
+            out.put(static_cast<char>(0x80 + c));
         } else {
-            out += static_cast<char>(c);
+            // The zero byte at the end is no continuation byte, so no sequence is read past it.
+            len = utf8SequenceLength(p, LONGEST_UTF8);
+            if (len == 0) {
+                out.put(REPLACEMENT);
+                len = 1;
+            } else {
+                out.put(std::string_view(reinterpret_cast<const char*>(p), len));
+            }
         }
+        p += len;
     }
 }
 
-void labelName(Text& out, const char* s) {
+void labelName(TextOut& out, const char* s) {
     if (s == nullptr) {
-        out += "(missing)";
+        out.put("(missing)");
     } else {
         labelText(out, s);
     }
 }
 
-// Appends the label of a node to out.
-void appendLabel(Text& out, const SyntaxNode* n) {
-    out += nodeName(n);
+// The label of a node: its kind and attribute.
+void putLabel(TextOut& out, const SyntaxNode* n) {
+    out.put(nodeName(n));
     Attribute a = attributeOf(n);
     switch (a.kind) {
     case ATTR_NONE: break;
     case ATTR_TYPE:
-        out += ' ';
-        out += a.text;
+        out.put(' ');
+        out.put(a.text);
         break;
     case ATTR_NUMBER:
-        out += ' ';
-        appendNumber(out, a.number);
+        out.put(' ');
+        out.number(a.number);
         break;
     case ATTR_OP:
     case ATTR_VARIABLE:
     case ATTR_NAME:
     case ATTR_TEXT:
-        out += ' ';
+        out.put(' ');
         labelName(out, a.text);
         break;
     }
 }
 
-// The place under a label: "\n" (a line break in DOT) and line:column.
-void appendPlace(Text& out, const Recording& rec, const NodeRecord* r) {
-    if (r == nullptr) return;
-    SourcePosition at = positionAt(rec, r->at);
-    out += "\\n";
-    appendNumber(out, at.line);
-    out += ':';
-    appendNumber(out, at.column);
+// The most the rest of a box's lines take after its label: the place, the
+// tooltip and the edge from its parent, each number at its longest.
+constexpr std::size_t BOX_END_ROOM = 256;
+
+// The rest of the box's lines after its label: the place under it ("\n", a
+// line break in DOT, and line:column), the tooltip with its id and span
+// (", tooltip=\"node 3: 4:1-4:26\""), and below the root the edge from its
+// parent. Missing parts have neither place nor tooltip.
+void putBoxEnd(TextOut& out, const Recording& rec, std::string_view id, const TreeBox& b) {
+    static const char MISSING_STYLE[] = ", style=dashed, color=red, fontcolor=red";
+    const char* role = treeRoleName(b.role);
+    std::size_t roleLength = std::strlen(role);
+    char* p = out.room(BOX_END_ROOM + roleLength);
+    if (b.node == nullptr) {
+        p = copyTo(p, "missing\"");
+        p = copyTo(p, MISSING_STYLE);
+    } else {
+        const NodeRecord* r = b.record;
+        if (r != nullptr) {
+            SourcePosition at = positionAt(rec, r->at);
+            p = copyTo(p, "\\n");
+            p = writeDecimal(p, at.line);
+            *p++ = ':';
+            p = writeDecimal(p, at.column);
+        }
+        *p++ = '"';
+        if (r != nullptr) {
+            SourcePosition start = positionAt(rec, r->span.start);
+            SourcePosition end = positionAt(rec, r->span.end);
+            p = copyTo(p, ", tooltip=\"node ");
+            p = writeDecimal(p, nodeId(rec, *r));
+            p = copyTo(p, ": ");
+            p = writeDecimal(p, start.line);
+            *p++ = ':';
+            p = writeDecimal(p, start.column);
+            *p++ = '-';
+            p = writeDecimal(p, end.line);
+            *p++ = ':';
+            p = writeDecimal(p, end.column);
+            *p++ = '"';
+        }
+    }
+    p = copyTo(p, "];\n");
+    if (b.parent >= 0) {
+        p = copyTo(p, "  n");
+        p = writeDecimal(p, b.parent);
+        p = copyTo(p, " -> n");
+        p = copyTo(p, id.data(), id.size());
+        p = copyTo(p, " [label=\"");
+        p = copyTo(p, role, roleLength);
+        *p++ = '"';
+        if (b.node == nullptr) p = copyTo(p, MISSING_STYLE);
+        p = copyTo(p, "];\n");
+    }
+    out.wrote(p);
 }
 
-// ", tooltip=\"node 3: 4:1-4:26\"": the box's id and span, when the node has a record.
-void appendTooltip(Text& out, const SyntaxNode* n, const PositionIndex& index) {
-    const NodeRecord* r = recordOf(index, n);
-    if (r == nullptr) return;
-    SourcePosition start = positionAt(*index.recording, r->span.start);
-    SourcePosition end = positionAt(*index.recording, r->span.end);
-    out += ", tooltip=\"node ";
-    appendNumber(out, nodeId(*index.recording, *r));
-    out += ": ";
-    appendNumber(out, start.line);
-    out += ':';
-    appendNumber(out, start.column);
-    out += '-';
-    appendNumber(out, end.line);
-    out += ':';
-    appendNumber(out, end.column);
-    out += '"';
+// A box's lines: "  n12 [label=\"...\"...];" and, below the root, the edge
+// from its parent, written in place in two pieces around the label rather
+// than built in a text and copied (with the boxes streamed and the shared
+// decimal writer: --tree=dot from 655 to 308 instructions per source byte).
+void putBox(TextOut& out, const Recording& rec, long long id, const TreeBox& b,
+            const std::vector<std::string>* labels) {
+    char number[MAX_DECIMAL];  // written once, for the box and its edge
+    std::string_view name(number, static_cast<std::size_t>(writeDecimal(number, id) - number));
+    char* p = out.room(MAX_DECIMAL + sizeof "  n [label=\"");
+    p = copyTo(p, "  n");
+    p = copyTo(p, name.data(), name.size());
+    out.wrote(copyTo(p, " [label=\""));
+    if (b.node != nullptr) {
+        if (labels != nullptr && static_cast<std::size_t>(id) < labels->size()) {
+            labelText(out, (*labels)[static_cast<std::size_t>(id)].c_str());
+        } else {
+            putLabel(out, b.node);
+        }
+    }
+    putBoxEnd(out, rec, name, b);
 }
 
-}  // namespace
-
-namespace {
-
-// The boxes into boxes; false, with dumpRanOutOfMemory set, when memory ran out.
-bool boxesOf(const SyntaxNode* program, const Recording& rec, Array<TreeBox>& boxes) {
+// Hands each box to take(box, its number), in the order of their numbers:
+// the boxes are made as they are needed, so a picture of a large tree never
+// holds them all. false, with dumpRanOutOfMemory set, when memory ran out.
+template <typename Take>
+bool eachBox(const SyntaxNode* program, const Recording& rec, Take take) {
     PositionIndex index = indexPositions(rec);
+    if (dumpRanOutOfMemory()) return false;
     TreeWalk walk{};
     startWalk(walk, program);
     WalkEvent e{};
     Array<long long> open;  // the boxes of the nodes entered and not yet left
+    long long made = 0;
     bool ok = true;
     while (ok && nextEvent(walk, e)) {
         long long parent = open.empty() ? -1 : open.back();
         if (e.kind == WALK_ENTER) {
             const NodeRecord* r = recordOf(index, e.node);
-            ok = open.push(static_cast<long long>(boxes.size())) && boxes.push({parent, e.depth, e.role, e.node, r});
+            ok = open.push(made) && take(TreeBox{parent, e.depth, e.role, e.node, r}, made);
+            ++made;
         } else if (e.kind == WALK_LEAVE) {
             open.pop();
         } else if (e.kind == WALK_MISSING && !e.optional) {
-            ok = boxes.push({parent, e.depth, e.role, nullptr, nullptr});
+            ok = take(TreeBox{parent, e.depth, e.role, nullptr, nullptr}, made);
+            ++made;
         }
     }
-    if (ok && boxes.empty()) ok = boxes.push({-1, 0, ROLE_ROOT, nullptr, nullptr});
+    if (ok && made == 0) ok = take(TreeBox{-1, 0, ROLE_ROOT, nullptr, nullptr}, 0);
     return ok && !dumpRanOutOfMemory();
 }
 
@@ -129,7 +200,7 @@ bool boxesOf(const SyntaxNode* program, const Recording& rec, Array<TreeBox>& bo
 
 std::vector<TreeBox> listTreeBoxes(const SyntaxNode* program, const Recording& rec) {
     Array<TreeBox> boxes;
-    boxesOf(program, rec, boxes);
+    eachBox(program, rec, [&](const TreeBox& b, long long) { return boxes.push(b); });
     return std::vector<TreeBox>(boxes.begin(), boxes.end());
 }
 
@@ -140,43 +211,11 @@ bool writeTreeDot(FILE* f, const SyntaxNode* program, const Recording& rec, cons
         "  graph [ordering=out];\n"
         "  node [shape=box, fontname=\"Helvetica\", fontsize=11];\n"
         "  edge [fontname=\"Helvetica\", fontsize=9];\n");
-    Array<TreeBox> boxes;
-    if (!boxesOf(program, rec, boxes)) return false;
-    PositionIndex index = indexPositions(rec);
-    Text line;  // one box's lines, its room kept from one box to the next
-    for (std::size_t id = 0; id < boxes.size(); ++id) {
-        const TreeBox& b = boxes[id];
-        const char* missing = b.node == nullptr ? ", style=dashed, color=red, fontcolor=red" : "";
-        line.assign("  n");
-        appendNumber(line, static_cast<long long>(id));
-        line += " [label=\"";
-        if (b.node == nullptr) {
-            line += "missing\"";
-            line += missing;
-        } else {
-            if (labels != nullptr && id < labels->size()) {
-                labelText(line, (*labels)[id].c_str());
-            } else {
-                appendLabel(line, b.node);
-            }
-            appendPlace(line, rec, b.record);
-            line += '"';
-            appendTooltip(line, b.node, index);
-        }
-        line += "];\n";
-        if (b.parent >= 0) {
-            line += "  n";
-            appendNumber(line, b.parent);
-            line += " -> n";
-            appendNumber(line, static_cast<long long>(id));
-            line += " [label=\"";
-            line += treeRoleName(b.role);
-            line += '"';
-            line += missing;
-            line += "];\n";
-        }
-        out.put(line);
-    }
+    bool ok = eachBox(program, rec, [&](const TreeBox& b, long long id) {
+        putBox(out, rec, id, b, labels);
+        return true;
+    });
+    if (!ok) return false;
     out.put("}\n");
     return out.finish();
 }

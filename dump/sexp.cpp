@@ -21,40 +21,76 @@ constexpr char32_t LAST_LATIN1 = 0xFF;
 constexpr char32_t LAST_BMP = 0xFFFF;
 
 void newline(TextOut& f, std::size_t depth) {
-    f.put('\n');
-    for (std::size_t i = 0; i < std::min(depth, MAX_INDENT_DEPTH); ++i) f.put("  ");
+    std::size_t blanks = 2 * std::min(depth, MAX_INDENT_DEPTH);
+    char* p = f.room(1 + blanks);
+    *p = '\n';
+    std::memset(p + 1, ' ', blanks);
+    f.wrote(p + 1 + blanks);
+}
+
+// Bytes that a quoted string shows as they are: printable ASCII other than
+// the quote and the backslash.
+bool isPlainQuoted(unsigned char c) { return c >= ' ' && c < DEL && c != '"' && c != '\\'; }
+
+// One character of a quoted string that is not plain: the len bytes at p, a
+// valid UTF-8 sequence.
+void quotedChar(TextOut& f, const unsigned char* p, std::size_t len) {
+    char32_t cp = decodeUtf8(p, len);
+    if (cp == '"' || cp == '\\') {
+        f.put('\\');
+        f.put(static_cast<char>(cp));
+    } else if (charClass(cp) == CHAR_ESCAPED) {
+        auto value = static_cast<unsigned long>(cp);
+        const char* form = cp <= LAST_LATIN1 ? "\\x%02lX" : cp <= LAST_BMP ? "\\u%04lX" : "\\U%08lX";
+        char escape[16];
+        int n = std::snprintf(escape, sizeof escape, form, value);
+        f.put(std::string_view(escape, static_cast<std::size_t>(n)));
+    } else {
+        f.put(std::string_view(reinterpret_cast<const char*>(p), len));
+    }
 }
 
 // A quoted string: valid UTF-8, with quotes and backslashes escaped, and the
 // code points the text views escape (control bytes among them) as \xHH,
-// \uHHHH or \UHHHHHHHH.
+// \uHHHH or \UHHHHHHHH. A byte that is not part of valid UTF-8 stands for U+FFFD.
 void quoted(TextOut& f, const char* s) {
     if (s == nullptr) {
         f.put("(MISSING)");
         return;
     }
     f.put('"');
-    Text repaired;  // cut short when memory ran out, which the writer reports
-    std::string_view valid = validUtf8View(s, repaired);
-    const auto* p = reinterpret_cast<const unsigned char*>(valid.data());
-    for (std::size_t i = 0; i < valid.size();) {
-        std::size_t len = std::max<std::size_t>(utf8SequenceLength(p + i, valid.size() - i), 1);
-        char32_t cp = decodeUtf8(p + i, len);
-        if (cp == '"' || cp == '\\') {
-            f.put('\\');
-            f.put(static_cast<char>(cp));
-        } else if (charClass(cp) == CHAR_ESCAPED) {
-            auto value = static_cast<unsigned long>(cp);
-            const char* form = cp <= LAST_LATIN1 ? "\\x%02lX" : cp <= LAST_BMP ? "\\u%04lX" : "\\U%08lX";
-            char escape[16];
-            int n = std::snprintf(escape, sizeof escape, form, value);
-            f.put(std::string_view(escape, static_cast<std::size_t>(n)));
+    const auto* p = reinterpret_cast<const unsigned char*>(s);
+    for (;;) {
+        // Runs of plain bytes copied whole: about 86 of --tree=sexp's instructions per source byte.
+        const unsigned char* run = p;
+        while (isPlainQuoted(*p)) ++p;
+        f.put(std::string_view(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run)));
+        if (*p == '\0') break;
+        // The zero byte at the end is no continuation byte, so no sequence is read past it.
+        std::size_t len = utf8SequenceLength(p, LONGEST_UTF8);
+        if (len == 0) {
+            quotedChar(f, reinterpret_cast<const unsigned char*>(REPLACEMENT), sizeof REPLACEMENT - 1);
+            len = 1;
         } else {
-            f.put(std::string_view(reinterpret_cast<const char*>(p + i), len));
+            quotedChar(f, p, len);
         }
-        i += len;
+        p += len;
     }
     f.put('"');
+}
+
+// " [line:column-line:column]"
+void putSpan(TextOut& f, SourcePosition start, SourcePosition end) {
+    char* p = f.room(4 * MAX_DECIMAL + sizeof " [:-:]");
+    p = writeDecimal(copyTo(p, " ["), start.line);
+    *p++ = ':';
+    p = writeDecimal(p, start.column);
+    *p++ = '-';
+    p = writeDecimal(p, end.line);
+    *p++ = ':';
+    p = writeDecimal(p, end.column);
+    *p++ = ']';
+    f.wrote(p);
 }
 
 void head(TextOut& f, const SyntaxNode* n, const PositionIndex& index) {
@@ -62,17 +98,8 @@ void head(TextOut& f, const SyntaxNode* n, const PositionIndex& index) {
     f.put(nodeName(n));
     const NodeRecord* r = recordOf(index, n);
     if (r != nullptr) {
-        SourcePosition start = positionAt(*index.recording, r->span.start);
-        SourcePosition end = positionAt(*index.recording, r->span.end);
-        f.put(" [");
-        f.number(start.line);
-        f.put(':');
-        f.number(start.column);
-        f.put('-');
-        f.number(end.line);
-        f.put(':');
-        f.number(end.column);
-        f.put(']');
+        const Recording& rec = *index.recording;
+        putSpan(f, positionAt(rec, r->span.start), positionAt(rec, r->span.end));
     }
     Attribute a = attributeOf(n);
     switch (a.kind) {

@@ -4,7 +4,6 @@
 // can act on a terminal or hide: code points that Python's repr escapes are
 // escaped the same way, and each byte that is not UTF-8 is escaped or marked.
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -20,57 +19,80 @@ const char* const MARK = REPLACEMENT;
 // Bytes of a long line quoted on each side of an error, and the mark of a cut.
 constexpr std::size_t QUOTE_REACH = 500;
 const char CUT[] = "...";
-constexpr std::size_t LONGEST_UTF8 = 4;
 
 constexpr unsigned char CONTINUATION_MASK = 0xC0;
 constexpr unsigned char CONTINUATION_BITS = 0x80;
 
 bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & CONTINUATION_MASK) == CONTINUATION_BITS; }
 
-// Appends the character of the valid UTF-8 sequence of len bytes at p as the
-// text views show it; returns the columns it takes.
-std::size_t showChar(const unsigned char* p, std::size_t len, Text& out) {
+// How the text views show one character: its own bytes or an escape, and
+// the columns that takes.
+struct Shown {
+    std::string_view text;
+    std::size_t columns;
+};
+
+// The character of the valid UTF-8 sequence of len bytes at p as the text
+// views show it; an escape is made in `escape`.
+Shown showChar(const unsigned char* p, std::size_t len, char (&escape)[MAX_ESCAPE]) {
     char32_t cp = decodeUtf8(p, len);
-    if (cp == '\r' || cp == '\n') {
-        out += cp == '\r' ? "\\r" : "\\n";
-        return 2;
-    }
+    if (cp == '\r' || cp == '\n') return {cp == '\r' ? "\\r" : "\\n", 2};
+    std::string_view bytes(reinterpret_cast<const char*>(p), len);
     switch (charClass(cp)) {
     case CHAR_ESCAPED: {
-        std::size_t before = out.size();
-        appendEscape(out, cp);
-        return out.size() - before;
+        std::size_t n = formatEscape(escape, cp);
+        return {std::string_view(escape, n), n};
     }
-    case CHAR_WIDE: out.append(reinterpret_cast<const char*>(p), len); return 2;
-    case CHAR_COMBINING: out.append(reinterpret_cast<const char*>(p), len); return 0;
-    default: out.append(reinterpret_cast<const char*>(p), len); return 1;
+    case CHAR_WIDE: return {bytes, 2};
+    case CHAR_COMBINING: return {bytes, 0};
+    default: return {bytes, 1};
     }
 }
+
+// What repr is written to: a text, or the output itself.
+void putText(Text& out, std::string_view s) { out += s; }
+void putText(TextOut& out, std::string_view s) { out.put(s); }
+
+// Bytes that repr shows as they are whatever its quote: printable ASCII
+// other than the quotes and the backslash.
+bool isPlainRepr(unsigned char c) { return c >= ' ' && c < DEL && c != '\'' && c != '"' && c != '\\'; }
 
 // text as Python's repr shows a str: in single quotes unless it holds one and
 // no double quote, with backslash escapes for the quote, backslashes and the
 // code points repr escapes; bytes that are not valid UTF-8 become \xNN as well.
-void appendRepr(Text& out, const char* text) {
-    std::size_t n = std::strlen(text);
-    char q = std::strchr(text, '\'') != nullptr && std::strchr(text, '"') == nullptr ? '"' : '\'';
-    out += q;
+template <typename Out>
+void appendRepr(Out& out, const char* text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text);
-    for (std::size_t i = 0; i < n;) {
-        unsigned char c = p[i];
-        std::size_t len = utf8SequenceLength(p + i, n - i);
+    // Runs of plain bytes copied whole, and most texts are one such run:
+    // about 149 of --tokens=text's instructions per source byte.
+    while (isPlainRepr(*p)) ++p;
+    auto plain = static_cast<std::size_t>(p - reinterpret_cast<const unsigned char*>(text));
+    // What came before p holds no quote.
+    const char* rest = text + plain;
+    char q = std::strchr(rest, '\'') != nullptr && std::strchr(rest, '"') == nullptr ? '"' : '\'';
+    putText(out, std::string_view(&q, 1));
+    putText(out, std::string_view(text, plain));
+    char escape[MAX_ESCAPE];
+    while (*p != '\0') {
+        unsigned char c = *p;
+        // The zero byte at the end is no continuation byte, so no sequence is read past it.
+        std::size_t len = utf8SequenceLength(p, LONGEST_UTF8);
         if (c == static_cast<unsigned char>(q) || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
+            char pair[] = {'\\', static_cast<char>(c)};
+            putText(out, std::string_view(pair, 2));
         } else if (c == '\t') {
-            out += "\\t";
+            putText(out, "\\t");
         } else if (len == 0) {
-            appendEscape(out, c);
+            putText(out, std::string_view(escape, formatEscape(escape, c)));
         } else {
-            showChar(p + i, len, out);
+            putText(out, showChar(p, len, escape).text);
         }
-        i += std::max<std::size_t>(len, 1);
+        p += std::max<std::size_t>(len, 1);
+        const unsigned char* run = p;
+        while (isPlainRepr(*p) || (*p == '\'' && q == '"') || (*p == '"' && q == '\'')) ++p;
+        putText(out, std::string_view(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run)));
     }
-    out += q;
+    putText(out, std::string_view(&q, 1));
 }
 
 Text repr(const char* text) {
@@ -95,7 +117,10 @@ void show(const char* text, std::size_t n, Text& out, std::size_t upTo, Text& pa
         } else if (p[i] == '\t') {
             out += '\t';
         } else {
-            columns = showChar(p + i, len, out);
+            char escape[MAX_ESCAPE];
+            Shown shown = showChar(p + i, len, escape);
+            out += shown.text;
+            columns = shown.columns;
         }
         if (i + len <= upTo) pad.append(columns, p[i] == '\t' ? '\t' : ' ');
         i += len;
@@ -202,9 +227,12 @@ void sourceLine(FILE* f, const ErrorRecord& r, const char* bytes, std::size_t le
 constexpr std::size_t RANGE_WIDTH = 20;
 constexpr std::size_t KIND_WIDTH = 10;
 
-// Blanks after what was appended since from, up to width.
-void pad(Text& out, std::size_t from, std::size_t width) {
-    if (out.size() - from < width) out.append(width - (out.size() - from), ' ');
+// Blanks from p on, up to width past from.
+char* padTo(char* p, const char* from, std::size_t width) {
+    auto used = static_cast<std::size_t>(p - from);
+    if (used >= width) return p;
+    std::memset(p, ' ', width - used);
+    return p + (width - used);
 }
 
 std::string errorMessage(const ErrorRecord& r) {
@@ -214,28 +242,29 @@ std::string errorMessage(const ErrorRecord& r) {
 
 bool writeTokensText(FILE* f, const Recording& rec) {
     TextOut out(f);
-    Text line;  // one token's line, its room kept from one token to the next
     for (std::size_t i = 0; i < rec.tokenCount; ++i) {
         const TokenRecord& t = rec.tokens[i];
+        const char* kind = tokenKindName(t.kind);
+        std::size_t kindLength = std::strlen(kind);
+        // The place and the kind, each padded, written in place.
+        char* line = out.room(4 * MAX_DECIMAL + 3 + RANGE_WIDTH + KIND_WIDTH + kindLength + 2);
         SourcePosition start = positionAt(rec, tokenStartOffset(rec, i));
         SourcePosition end = positionAt(rec, tokenEndOffset(rec, i));
-        line.clear();
-        appendNumber(line, start.line);
-        line += ':';
-        appendNumber(line, start.column);
-        line += '-';
-        appendNumber(line, end.line);
-        line += ':';
-        appendNumber(line, end.column);
-        pad(line, 0, RANGE_WIDTH);
-        line += ' ';
-        std::size_t kind = line.size();
-        line += tokenKindName(t.kind);
-        pad(line, kind, KIND_WIDTH);
-        line += ' ';
-        appendRepr(line, t.text);
-        line += '\n';
-        out.put(line);
+        char* p = writeDecimal(line, start.line);
+        *p++ = ':';
+        p = writeDecimal(p, start.column);
+        *p++ = '-';
+        p = writeDecimal(p, end.line);
+        *p++ = ':';
+        p = writeDecimal(p, end.column);
+        p = padTo(p, line, RANGE_WIDTH);
+        *p++ = ' ';
+        char* kindStart = p;
+        p = padTo(copyTo(p, kind, kindLength), kindStart, KIND_WIDTH);
+        *p++ = ' ';
+        out.wrote(p);
+        appendRepr(out, t.text);
+        out.put('\n');
     }
     return out.finish();
 }

@@ -41,15 +41,8 @@ char32_t decodeUtf8(const unsigned char* p, std::size_t len) {
     return cp;
 }
 
-void appendEscape(Text& out, char32_t cp) {
-    char hex[16];
+std::size_t formatEscape(char (&escape)[MAX_ESCAPE], char32_t cp) {
     auto value = static_cast<unsigned long>(cp);
-    if (cp <= LAST_LATIN1) {
-        std::snprintf(hex, sizeof hex, "\\x%02lx", value);
-    } else if (cp <= LAST_BMP) {
-        std::snprintf(hex, sizeof hex, "\\u%04lx", value);
-    } else {
-        std::snprintf(hex, sizeof hex, "\\U%08lx", value);
-    }
-    out += hex;
+    const char* form = cp <= LAST_LATIN1 ? "\\x%02lx" : cp <= LAST_BMP ? "\\u%04lx" : "\\U%08lx";
+    return static_cast<std::size_t>(std::snprintf(escape, MAX_ESCAPE, form, value));
 }

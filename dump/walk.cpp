@@ -2,7 +2,6 @@
 #include "dump/walk.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <iterator>
 
@@ -294,33 +293,26 @@ const NodeRecord* recordOf(const PositionIndex& index, const SyntaxNode* node) {
 }
 
 constexpr std::size_t TEXT_OUT_BUFFER = 1 << 16;
+static_assert(MAX_ROOM <= TEXT_OUT_BUFFER, "room for any piece after a spill");
 namespace {
 char textOutBuffer[TEXT_OUT_BUFFER];  // TextOut's, off the stack
 }  // namespace
-constexpr std::size_t MAX_NUMBER_TEXT = 20;  // "-9223372036854775808"
 
 TextOut::TextOut(FILE* f) : file(f), buffer(textOutBuffer), size(sizeof textOutBuffer) {}
 
-void TextOut::put(std::string_view text) {
-    if (text.size() > size - used) spill();
+void TextOut::putSpilling(std::string_view text) {
+    spill();
     if (text.size() > size) {
         if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) failed = true;
         return;
     }
-    std::memcpy(buffer + used, text.data(), text.size());
-    used += text.size();
-}
-
-void TextOut::number(long long n) {
-    char digits[MAX_NUMBER_TEXT];
-    char* end = std::to_chars(digits, digits + MAX_NUMBER_TEXT, n).ptr;
-    put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    std::memcpy(buffer, text.data(), text.size());
+    used = text.size();
 }
 
 void appendNumber(Text& out, long long n) {
-    char digits[MAX_NUMBER_TEXT];
-    char* end = std::to_chars(digits, digits + MAX_NUMBER_TEXT, n).ptr;
-    out.append(digits, static_cast<std::size_t>(end - digits));
+    char digits[MAX_DECIMAL];
+    out.append(digits, static_cast<std::size_t>(writeDecimal(digits, n) - digits));
 }
 
 void TextOut::spill() {

@@ -8,9 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "base/record.h"
+#include "dump/decimal.h"
 #include "dump/memory.h"
 #include "parser/rules.h"
 #include "tree/tree.h"
@@ -107,7 +109,8 @@ const NodeRecord* recordOf(const PositionIndex& index, const SyntaxNode* node);
 
 // Text for a file through a buffer of its own, handed on in large blocks:
 // the text views write a few bytes at a time, which stdio would lock and
-// check for each call.
+// check for each call. The writers put short pieces, or take room for a
+// piece of known greatest length and write it in place (room, then wrote).
 struct TextOut {
     FILE* file;
     char* buffer;  // not on the stack, which may be small; one for all writers, which run one at a time
@@ -120,12 +123,40 @@ struct TextOut {
         if (used == size) spill();
         buffer[used++] = c;
     }
-    void put(std::string_view text);
-    void number(long long n);
+    void put(std::string_view text) {
+        if (text.size() > size - used) {
+            putSpilling(text);
+            return;
+        }
+        std::memcpy(buffer + used, text.data(), text.size());
+        used += text.size();
+    }
+    // Where n bytes (at most MAX_ROOM) can be written now, spilling first
+    // when fewer are left; wrote(end) then keeps what was written up to end.
+    char* room(std::size_t n) {
+        if (size - used < n) spill();
+        return buffer + used;
+    }
+    void wrote(const char* end) { used = static_cast<std::size_t>(end - buffer); }
+    void number(long long n) { wrote(writeDecimal(room(MAX_DECIMAL), n)); }
     void spill();
     // Everything out to the file and flushed; false when writing failed.
     bool finish();
+    // put when the text does not fit in what is left of the buffer.
+    void putSpilling(std::string_view text);
 };
+// The most a writer asks room for at once; the buffer is much larger.
+constexpr std::size_t MAX_ROOM = 4096;
+
+// Copies the n bytes at s to p, in room taken from a TextOut, and returns their end.
+inline char* copyTo(char* p, const char* s, std::size_t n) {
+    std::memcpy(p, s, n);
+    return p + n;
+}
+template <std::size_t N>
+char* copyTo(char* p, const char (&s)[N]) {
+    return copyTo(p, s, N - 1);
+}
 
 // Appends n in decimal.
 void appendNumber(Text& out, long long n);
@@ -153,6 +184,7 @@ Attribute attributeOf(const SyntaxNode* node);
 constexpr unsigned char DEL = 0x7F;             // the one control byte above the blank
 constexpr char REPLACEMENT[] = "\xEF\xBF\xBD";  // U+FFFD, for a byte that is not valid UTF-8
 
+constexpr std::size_t LONGEST_UTF8 = 4;  // bytes in the longest UTF-8 sequence
 // The length of the valid UTF-8 sequence at p (n bytes left there), or 0.
 std::size_t utf8SequenceLength(const unsigned char* p, std::size_t n);
 // Whether the n bytes at text are valid UTF-8, as most texts are: those go out as they are.
