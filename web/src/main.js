@@ -118,6 +118,8 @@ const view = new EditorView({
       // CR is a character of the source, as daxo reads it: lines end at LF only.
       EditorState.lineSeparator.of("\n"),
       EditorView.updateListener.of(onEditorUpdate),
+      // A file dropped here opens as a program (see "drop" below), not as text put where it fell.
+      EditorView.domEventHandlers({ drop: (e) => holdsFiles(e) && openDropped(e) }),
     ],
   }),
 });
@@ -210,6 +212,7 @@ function loadProgram(name, bytes, fromLink = false) {
 // Saved as you type, a moment after the last key, so that a keystroke does
 // not wait for the storage.
 let keepTimer = 0;
+let keepProblem = null; // the last warning that the work could not be kept
 let linkOfWork = ""; // the link in the address the program came from, until an edit of it is kept
 function keepWork() {
   clearTimeout(keepTimer);
@@ -220,8 +223,13 @@ function saveNow() {
   keepTimer = 0;
   const problem = saveWork(program.name, program.bytes, linkOfWork);
   if (problem) {
+    keepProblem = problem;
     setStatus(problem, true);
-  } else if (linkOfWork !== "") {
+    return;
+  }
+  // Kept now: a warning that it was not is no longer true.
+  if ($("status").textContent === keepProblem) setStatus("");
+  if (linkOfWork !== "") {
     if (location.hash === linkOfWork) leaveLink();
     linkOfWork = "";
   }
@@ -838,13 +846,35 @@ $("file-name").addEventListener("change", (e) => {
   requestRun();
 });
 
+async function openFile(file) {
+  loadProgram(file.name, new Uint8Array(await file.arrayBuffer()));
+  leaveLink();
+}
+
 $("open-button").addEventListener("click", () => $("open-file").click());
 $("open-file").addEventListener("change", async (e) => {
   const file = e.target.files[0];
   if (!file) return;
-  loadProgram(file.name, new Uint8Array(await file.arrayBuffer()));
-  leaveLink();
+  await openFile(file);
   e.target.value = "";
+});
+
+// A file dropped on the page opens as Open… opens it, its bytes as they are:
+// the editor would put its text, decoded, where it fell, and the browser
+// would leave the page for it. The compare view takes the files dropped on it.
+function holdsFiles(e) {
+  return e.dataTransfer !== null && [...e.dataTransfer.types].includes("Files");
+}
+document.addEventListener("dragover", (e) => {
+  if (holdsFiles(e)) e.preventDefault();
+});
+function openDropped(e) {
+  e.preventDefault();
+  if (e.dataTransfer.files.length > 0) openFile(e.dataTransfer.files[0]);
+  return true;
+}
+document.addEventListener("drop", (e) => {
+  if (holdsFiles(e) && !e.defaultPrevented) openDropped(e);
 });
 
 for (const ex of EXAMPLES) {

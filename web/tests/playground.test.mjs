@@ -465,6 +465,50 @@ test("a file opened from disk runs on its bytes", async () => {
   assert.equal(await page.$eval("#file-name", (e) => e.value), "scan_illegal.dxo");
 });
 
+// Drops a file of these bytes on the element, as the browser does.
+function dropFile(selector, name, bytes) {
+  return page.$eval(
+    selector,
+    (el, name, bytes) => {
+      const dt = new DataTransfer();
+      dt.items.add(new File([new Uint8Array(bytes)], name));
+      const r = el.getBoundingClientRect();
+      const at = { clientX: r.left + 10, clientY: r.top + 10, bubbles: true, cancelable: true, dataTransfer: dt };
+      el.dispatchEvent(new DragEvent("dragover", at));
+      el.dispatchEvent(new DragEvent("drop", at));
+    },
+    name,
+    [...bytes],
+  );
+}
+
+test("a file dropped on the editor or beside it opens on its bytes, as Open… opens it", { skip: !fs.existsSync(daxo) && `no daxo at ${daxo}` }, async (t) => {
+  // Latin-1, not UTF-8: a decode would change its bytes, and so the listing.
+  const bytes = Buffer.from("{ caf\xe9 }\nwrite 'na\xefve'\n", "latin1");
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "daxo-drop-"));
+  fs.writeFileSync(path.join(dir, "latin.dxo"), bytes);
+  const expected = execFileSync(daxo, ["latin.dxo"], { cwd: dir });
+  fs.rmSync(dir, { recursive: true, force: true });
+  for (const selector of ["#editor .cm-content", "#listing"]) {
+    await t.test(selector, async () => {
+      await openProgram(page, pageUrl(html, "before.dxo", Buffer.from("write 1\n")));
+      const next = page.evaluate(
+        () =>
+          new Promise((resolve, reject) => {
+            window.addEventListener("daxo-listing", () => resolve(), { once: true });
+            setTimeout(() => reject(new Error("no listing after the drop")), 15000);
+          }),
+      );
+      await dropFile(selector, "latin.dxo", bytes);
+      await next;
+      assert.equal(await page.evaluate(() => location.href.startsWith("file:") && document.title !== ""), true, "the page is still there");
+      assert.equal(await page.$eval("#file-name", (e) => e.value), "latin.dxo");
+      const { bytes: listing } = await downloadFrom("#download-listing");
+      assert.ok(Buffer.compare(listing, expected) === 0, "the listing is daxo's of the file's bytes");
+    });
+  }
+});
+
 test("the examples menu loads each example", async () => {
   await openProgram(page, pageUrl(html));
   const names = await page.$$eval("#examples option", (os) => os.map((o) => o.value).filter(Boolean));

@@ -275,13 +275,26 @@ test("the Wrap lines choice is kept across a reload, and a full storage loses ne
   // The choice cannot be kept now: the page goes on, wrapped, and the work is untouched.
   await page.click("#wrap-listing");
   assert.deepEqual(await listingWraps(), { checked: true, wrapped: true }, "wrapped with the storage full");
+  // An edit that cannot be kept says so; once it can be, the warning goes.
+  const status = () => page.$eval("#status", (e) => e.textContent);
+  const more = "{ " + "more ".repeat(400) + "}";
+  await page.evaluate((text) => {
+    const { view } = window.daxoPlayground;
+    view.dispatch({ changes: { from: view.state.doc.length, insert: text }, selection: { anchor: view.state.doc.length + text.length } });
+    view.focus();
+  }, more);
+  await page.waitForFunction(() => /too large to keep/.test(document.getElementById("status").textContent), { timeout: 5000 }).catch(async () => assert.fail(`status: ${await status()}`));
   await page.evaluate(() => {
     for (const k of Object.keys(localStorage)) if (k.startsWith("filler-")) localStorage.removeItem(k);
+  });
+  await page.keyboard.type("!");
+  await page.waitForFunction(() => document.getElementById("status").textContent === "", { timeout: 5000 }).catch(async () => {
+    assert.fail(`the warning stays: ${await status()}`);
   });
   assert.equal(await page.evaluate(() => location.hash), "", "the edit took the link out");
   await page.reload();
   await page.waitForFunction(() => window.daxoPlayground && window.daxoPlayground.last);
-  assert.equal(await page.evaluate(() => window.daxoPlayground.view.state.doc.toString()), wideProgram.toString() + "{ mine }");
+  assert.equal(await page.evaluate(() => window.daxoPlayground.view.state.doc.toString()), wideProgram.toString() + "{ mine }" + more + "!");
   assert.equal(await page.$eval("#file-name", (e) => e.value), "wide.dxo");
 });
 
