@@ -58,7 +58,6 @@ Records<OffsetStep> endSteps;
 Records<LineStart> lines;
 long long linesKnownTo = -1;  // stays where it was once memory for a line ran out
 bool linesLost = false;
-std::size_t lineHint = 0;  // the line positionAt found last; written by positionAt only
 
 // The text kept for each kind whose text is fixed, null until one is seen.
 constexpr int KIND_LIMIT = 64;  // as for TokenSet
@@ -181,7 +180,6 @@ void stopRecording() {
     release(lines);
     linesKnownTo = -1;
     linesLost = false;
-    lineHint = 0;
     for (const char*& t : fixedTexts) t = nullptr;
     ruleDepth = 0;
     releaseTexts();
@@ -198,21 +196,27 @@ void stopRecording() {
 }
 
 const Recording& recording() {
-    view = {tokens.items,   tokens.count, nodes.items, nodes.count,      errors.items,     errors.count,
-            events.items,   events.count, complete,    startSteps.items, startSteps.count, endSteps.items,
-            endSteps.count, lines.items,  lines.count, linesKnownTo};
+    view = {tokens.items,
+            tokens.count,
+            nodes.items,
+            nodes.count,
+            errors.items,
+            errors.count,
+            events.items,
+            events.count,
+            complete,
+            startSteps.items,
+            startSteps.count,
+            endSteps.items,
+            endSteps.count,
+            lines.items,
+            lines.count,
+            linesKnownTo,
+            0};
     return view;
 }
 
 namespace {
-
-// The high bits that apply to record i: those of the last step at or before it.
-long long highBits(const OffsetStep* steps, std::size_t count, std::size_t i) {
-    const OffsetStep* end = steps + count;
-    const OffsetStep* after =
-        std::upper_bound(steps, end, i, [](std::size_t n, const OffsetStep& s) { return n < s.first; });
-    return after == steps ? 0 : (after - 1)->high;
-}
 
 // Notes that record i has an offset whose high bits are `high`.
 bool noteHighBits(Records<OffsetStep>& steps, std::size_t i, long long high) {
@@ -257,20 +261,20 @@ bool keepToken(TokenType kind, const char* text, std::size_t n, bool fixed, cons
 
 }  // namespace
 
-long long tokenStartOffset(const Recording& rec, std::size_t i) {
-    return highBits(rec.startSteps, rec.startStepCount, i) | rec.tokens[i].startLow;
+long long highBits(const OffsetStep* steps, std::size_t count, std::size_t i) {
+    const OffsetStep* end = steps + count;
+    const OffsetStep* after =
+        std::upper_bound(steps, end, i, [](std::size_t n, const OffsetStep& s) { return n < s.first; });
+    return after == steps ? 0 : (after - 1)->high;
 }
 
-long long tokenEndOffset(const Recording& rec, std::size_t i) {
-    return highBits(rec.endSteps, rec.endStepCount, i) | rec.tokens[i].endLow;
-}
-
-SourcePosition positionAt(const Recording& rec, long long offset) {
-    if (rec.lineCount == 0 || offset > rec.linesKnownTo || offset < rec.lines[0].offset) return {0, 0, offset};
-    // The last line starting at or before offset, by steps from the hint
-    // that double in length until they pass it, then by halves.
+void moveCursor(const Recording& rec, LineCursor& at, long long offset) {
     std::size_t n = rec.lineCount;
-    std::size_t lo = lineHint < n ? lineHint : 0;  // a line at or before offset
+    if (n == 0 || offset > rec.linesKnownTo || offset < rec.lines[0].offset) {
+        at = {offset, offset, 0, 0, false};
+        return;
+    }
+    std::size_t lo = at.index < n ? at.index : 0;  // a line at or before offset
     std::size_t hi = lo;                           // past lo: the first line after offset, or n
     std::size_t step = 1;
     if (rec.lines[lo].offset > offset) {
@@ -294,11 +298,9 @@ SourcePosition positionAt(const Recording& rec, long long offset) {
             hi = mid;
         }
     }
-    lineHint = lo;
-    const LineStart& line = rec.lines[lo];
-    // Columns wrap as the reader's do on a line of more than 2^31 bytes.
-    auto column = static_cast<unsigned>(static_cast<unsigned long long>(offset - line.offset) + 1u);
-    return {line.line, static_cast<int>(column), offset};
+    // Past the last place known the line is not known to go on.
+    long long next = lo + 1 < n ? rec.lines[lo + 1].offset : rec.linesKnownTo + 1;
+    at = {rec.lines[lo].offset, next, lo, rec.lines[lo].line, true};
 }
 
 void recordToken(TokenType kind, const char* text, bool fixed, ReadPosition start, ReadPosition end) {

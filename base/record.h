@@ -141,6 +141,17 @@ struct LineStart {
     int line;
 };
 
+// The line a walk through token places found last, where the next search
+// starts; none at first. A writer keeps one in a local for its loop, where
+// the compiler keeps it in registers.
+struct LineCursor {
+    long long start = 0;  // where the line starts
+    long long next = 0;   // where the next line starts, or just past the last place known
+    std::size_t index = 0;
+    int line = 0;
+    bool known = false;  // false: no line found, or memory for this one ran out
+};
+
 struct Recording {
     const TokenRecord* tokens;
     std::size_t tokenCount;
@@ -158,19 +169,51 @@ struct Recording {
     std::size_t endStepCount;
     const LineStart* lines;  // in the order of their offsets
     std::size_t lineCount;
-    long long linesKnownTo;  // the last offset whose line was kept; past it, lines are unknown
+    long long linesKnownTo;     // the last offset whose line was kept; past it, lines are unknown
+    mutable LineCursor cursor;  // positionAt's without a cursor of its own; written by record.cpp only
 };
 
+// The high bits of record i's offsets, where steps say they grow.
+long long highBits(const OffsetStep* steps, std::size_t count, std::size_t i);
+
 // The whole offsets of token record i.
-long long tokenStartOffset(const Recording& rec, std::size_t i);
-long long tokenEndOffset(const Recording& rec, std::size_t i);
+inline long long tokenStartOffset(const Recording& rec, std::size_t i) {
+    long long low = rec.tokens[i].startLow;
+    return rec.startStepCount == 0 ? low : highBits(rec.startSteps, rec.startStepCount, i) | low;
+}
+inline long long tokenEndOffset(const Recording& rec, std::size_t i) {
+    long long low = rec.tokens[i].endLow;
+    return rec.endStepCount == 0 ? low : highBits(rec.endSteps, rec.endStepCount, i) | low;
+}
+
 // The number of a node record, which is the node's id.
 inline long long nodeId(const Recording& rec, const NodeRecord& r) { return &r - rec.nodes; }
+
+// The column of a place `distance` bytes into its line. Columns wrap as the
+// reader's do on a line of more than 2^31 bytes.
+inline int columnAt(long long distance) {
+    return static_cast<int>(static_cast<unsigned>(static_cast<unsigned long long>(distance) + 1u));
+}
+
+// Moves the cursor to offset's line, searched from where it stands by steps
+// that double in length until they pass it, then by halves.
+void moveCursor(const Recording& rec, LineCursor& at, long long offset);
+
 // The line and column of a token's start or end, and so of every node
 // place; {0, 0, offset} when memory for its line ran out. The writers go
 // through the source mostly in order, so the search starts from the line
 // found last: a step or two, instead of a search through all of them.
-SourcePosition positionAt(const Recording& rec, long long offset);
+// Fast path: inline for a place on the cursor's line, as most are (about
+// 22 of --tokens=json's instructions per source byte).
+[[gnu::always_inline]] inline SourcePosition positionAt(const Recording& rec, LineCursor& at, long long offset) {
+    if (offset < at.start || offset >= at.next) moveCursor(rec, at, offset);
+    if (!at.known) return {0, 0, offset};
+    return {at.line, columnAt(offset - at.start), offset};
+}
+// The same with the recording's own cursor.
+[[gnu::always_inline]] inline SourcePosition positionAt(const Recording& rec, long long offset) {
+    return positionAt(rec, rec.cursor, offset);
+}
 
 // Which records a run keeps: a token record costs more than its source bytes,
 // so a view keeps only what it shows. The trace refers to the other three.

@@ -583,28 +583,28 @@ void entryFields(Writer& w, std::uint64_t id, const std::uint64_t* parent, const
 }
 
 // The fields of a token, one by one.
-void tokenFieldsByValue(Writer& w, const Recording& rec, std::size_t i) {
+void tokenFieldsByValue(Writer& w, const Recording& rec, LineCursor& at, std::size_t i) {
     const TokenRecord& t = rec.tokens[i];
     key(w, "kind");
     text(w, tokenKindName(t.kind));
     key(w, "text");
     text(w, t.text);
     key(w, "start");
-    position(w, positionAt(rec, tokenStartOffset(rec, i)));
+    position(w, positionAt(rec, at, tokenStartOffset(rec, i)));
     key(w, "end");
-    position(w, positionAt(rec, tokenEndOffset(rec, i)));
+    position(w, positionAt(rec, at, tokenEndOffset(rec, i)));
     key(w, "listingLine");
     w.Number(t.listingLine);
 }
 
 // Fast path: the same as one block when its texts need no escaping (about
 // 180 of --tokens=json's instructions per source byte).
-void tokenFields(Writer& w, const Recording& rec, std::size_t i) {
+void tokenFields(Writer& w, const Recording& rec, LineCursor& at, std::size_t i) {
     const TokenRecord& t = rec.tokens[i];
     Measured kind = measure(tokenKindName(t.kind));
     Measured source = measure(t.text);
     if (!kind.plain || !source.plain || source.length > MAX_BLOCK_TEXT) {
-        tokenFieldsByValue(w, rec, i);
+        tokenFieldsByValue(w, rec, at, i);
         return;
     }
     std::size_t size = room("\"kind\":\"\",\"text\":\"\",\"start\":,\"end\":,\"listingLine\":") + 2 * POSITION_ROOM +
@@ -615,9 +615,9 @@ void tokenFields(Writer& w, const Recording& rec, std::size_t i) {
         b.key(",\"text\":");
         b.quoted(source.text, source.length);
         b.key(",\"start\":");
-        b.position(positionAt(rec, tokenStartOffset(rec, i)));
+        b.position(positionAt(rec, at, tokenStartOffset(rec, i)));
         b.key(",\"end\":");
-        b.position(positionAt(rec, tokenEndOffset(rec, i)));
+        b.position(positionAt(rec, at, tokenEndOffset(rec, i)));
         b.key(",\"listingLine\":");
         b.number(t.listingLine);
     });
@@ -715,9 +715,10 @@ bool writeTokensJson(FILE* f, const Recording& rec, const char* fileName, JsonLa
     header(w, rec, fileName);
     key(w, "tokens");
     w.StartArray();
+    LineCursor at;
     for (std::size_t i = 0; i < rec.tokenCount && !w.cut(); ++i) {
         w.StartObject();
-        tokenFields(w, rec, i);
+        tokenFields(w, rec, at, i);
         w.EndObject();
     }
     w.EndArray();

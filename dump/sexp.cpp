@@ -61,7 +61,7 @@ void quoted(TextOut& f, const char* s) {
     f.put('"');
     const auto* p = reinterpret_cast<const unsigned char*>(s);
     for (;;) {
-        // Runs of plain bytes copied whole: about 86 of --tree=sexp's instructions per source byte.
+        // Runs of plain bytes copied whole: about 68 of --tree=sexp's instructions per source byte.
         const unsigned char* run = p;
         while (isPlainQuoted(*p)) ++p;
         f.put(std::string_view(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run)));
@@ -127,7 +127,8 @@ void head(TextOut& f, const SyntaxNode* n, const PositionIndex& index) {
 
 }  // namespace
 
-bool writeTreeSexp(FILE* file, const SyntaxNode* program, const Recording& rec) {
+// Flattened, as the DOT writer is: about 27 instructions per source byte.
+[[gnu::flatten]] bool writeTreeSexp(FILE* file, const SyntaxNode* program, const Recording& rec) {
     TextOut f(file);
     PositionIndex index = indexPositions(rec);
     TreeWalk walk{};

@@ -242,14 +242,15 @@ std::string errorMessage(const ErrorRecord& r) {
 
 bool writeTokensText(FILE* f, const Recording& rec) {
     TextOut out(f);
+    LineCursor at;
     for (std::size_t i = 0; i < rec.tokenCount; ++i) {
         const TokenRecord& t = rec.tokens[i];
         const char* kind = tokenKindName(t.kind);
         std::size_t kindLength = std::strlen(kind);
         // The place and the kind, each padded, written in place.
         char* line = out.room(4 * MAX_DECIMAL + 3 + RANGE_WIDTH + KIND_WIDTH + kindLength + 2);
-        SourcePosition start = positionAt(rec, tokenStartOffset(rec, i));
-        SourcePosition end = positionAt(rec, tokenEndOffset(rec, i));
+        SourcePosition start = positionAt(rec, at, tokenStartOffset(rec, i));
+        SourcePosition end = positionAt(rec, at, tokenEndOffset(rec, i));
         char* p = writeDecimal(line, start.line);
         *p++ = ':';
         p = writeDecimal(p, start.column);

@@ -229,7 +229,7 @@ const char* tokenFixedText(int kind) {
 }
 
 PositionIndex indexPositions(const Recording& rec) {
-    PositionIndex index{Array<NodeRun>(), &rec};
+    PositionIndex index{Array<NodeRun>(), &rec, 0};
     for (std::size_t i = 0; i < rec.nodeCount; ++i) {
         auto address = reinterpret_cast<std::uintptr_t>(rec.nodes[i].node);
         if (!index.runs.empty()) {
@@ -251,13 +251,19 @@ PositionIndex indexPositions(const Recording& rec) {
 
 const NodeRecord* recordOf(const PositionIndex& index, const SyntaxNode* node) {
     auto address = reinterpret_cast<std::uintptr_t>(node);
-    // The last run that starts at or before the node.
-    const NodeRun* after = std::upper_bound(index.runs.begin(), index.runs.end(), address,
-                                            [](std::uintptr_t a, const NodeRun& run) { return a < run.first; });
-    if (after == index.runs.begin()) return nullptr;
-    const NodeRun& run = after[-1];
+    auto holds = [address](const NodeRun& run) {
+        return address >= run.first && address - run.first < run.count * sizeof(SyntaxNode);
+    };
+    if (index.lastRun >= index.runs.size() || !holds(index.runs[index.lastRun])) {
+        // The last run that starts at or before the node.
+        const NodeRun* after = std::upper_bound(index.runs.begin(), index.runs.end(), address,
+                                                [](std::uintptr_t a, const NodeRun& run) { return a < run.first; });
+        if (after == index.runs.begin() || !holds(after[-1])) return nullptr;
+        index.lastRun = static_cast<std::size_t>(after - 1 - index.runs.begin());
+    }
+    const NodeRun& run = index.runs[index.lastRun];
     std::uintptr_t distance = address - run.first;
-    if (distance % sizeof(SyntaxNode) != 0 || distance / sizeof(SyntaxNode) >= run.count) return nullptr;
+    if (distance % sizeof(SyntaxNode) != 0) return nullptr;
     const NodeRecord* r = &index.recording->nodes[run.record + distance / sizeof(SyntaxNode)];
     return r->node == node ? r : nullptr;
 }

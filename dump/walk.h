@@ -102,7 +102,8 @@ struct NodeRun {
 };
 struct PositionIndex {
     Array<NodeRun> runs;
-    const Recording* recording;  // whose node records these are, for their ids and places
+    const Recording* recording;   // whose node records these are, for their ids and places
+    mutable std::size_t lastRun;  // where the node found last was: the next is most often there too
 };
 PositionIndex indexPositions(const Recording& rec);
 const NodeRecord* recordOf(const PositionIndex& index, const SyntaxNode* node);
