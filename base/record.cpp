@@ -198,23 +198,9 @@ void stopRecording() {
 }
 
 const Recording& recording() {
-    view = {tokens.items,
-            tokens.count,
-            nodes.items,
-            nodes.count,
-            errors.items,
-            errors.count,
-            events.items,
-            events.count,
-            complete,
-            startSteps.items,
-            startSteps.count,
-            endSteps.items,
-            endSteps.count,
-            lines.items,
-            lines.count,
-            linesKnownTo,
-            0};
+    view = {tokens.items,   tokens.count, nodes.items, nodes.count,      errors.items,     errors.count,
+            events.items,   events.count, complete,    startSteps.items, startSteps.count, endSteps.items,
+            endSteps.count, lines.items,  lines.count, linesKnownTo,     LineCursor{}};
     return view;
 }
 
