@@ -166,7 +166,7 @@ void putBoxEnd(TextOut& out, const Recording& rec, LastLine& last, std::string_v
 // A box's lines: "  n12 [label=\"...\"...];" and, below the root, the edge
 // from its parent, written in place in two pieces around the label rather
 // than built in a text and copied (with the boxes streamed, the shared
-// decimal writer and the other paths here: from 655 to 242 instructions per
+// decimal writer and the other paths here: from 655 to 228 instructions per
 // source byte).
 void putBox(TextOut& out, const Recording& rec, LastLine& last, long long id, const TreeBox& b,
             const std::vector<std::string>* labels) {
