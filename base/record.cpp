@@ -212,7 +212,7 @@ const Recording& recording() {
             lines.items,
             lines.count,
             linesKnownTo,
-            0};
+            {}};
     return view;
 }
 
