@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <ctime>
@@ -109,7 +110,7 @@ void keepErrors(Input& in) {
 // How long poll may wait: until the deadline, but no longer than a look at the program.
 int pollTimeout(const Input& in) {
     int timeout = -1;
-    if (in.deadlineMs >= 0) timeout = static_cast<int>(std::max(0LL, in.deadlineMs - nowMs()));
+    if (in.deadlineMs >= 0) timeout = static_cast<int>(std::clamp(in.deadlineMs - nowMs(), 0LL, INT_MAX * 1LL));
     if (in.pid >= 0 && (timeout < 0 || timeout > PROGRAM_CHECK_MS)) timeout = PROGRAM_CHECK_MS;
     return timeout;
 }

@@ -174,7 +174,7 @@ int runSuites(const Request& r, const bool graded[SECTION_COUNT], const ReportOp
     std::copy(graded, graded + SECTION_COUNT, so.graded);
     // A case that cannot be graded stops the run: a report without it would read as the grades.
     std::vector<CaseResult> results(cases.size());
-    adoptLeftovers();
+    setUpSuite();
     for (std::size_t i = 0; i < cases.size(); i++)
         if (!runCase(cases[i], so, results[i], why)) return fail(why);
     return report(results, options);
@@ -249,10 +249,22 @@ void checkOnStack(void* p) {
     }
 }
 
+// A standard stream that was closed when we started gets /dev/null opened
+// the other way round, so that the pipes and files opened later cannot take
+// its number (the listing pipe read as standard input) and using it still
+// fails: reading a closed standard input, writing a closed standard output.
+void holdClosedStreams() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; fd++) {
+        // open takes the lowest free number: fd, the ones below being open by now.
+        if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) (void)open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     std::set_terminate(usualTerminate);
+    holdClosedStreams();
     // The command-line parser and the compare, as daxo-dump's, need more
     // stack than a small limit leaves; on the stack found here they run.
     Check c{argc, argv, EXIT_USAGE};

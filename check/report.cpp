@@ -12,7 +12,7 @@
 #include <cstring>
 #include <new>
 
-#include "dump/walk.h"
+#include "utf8/utf8.h"
 
 namespace {
 
@@ -41,9 +41,12 @@ using Writer = rapidjson::Writer<rapidjson::FileWriteStream, rapidjson::UTF8<>, 
 
 // The text with every byte that is not part of valid UTF-8 replaced by U+FFFD.
 std::string validUtf8(const std::string& t) {
-    Text valid;
-    if (!::validUtf8(valid, t.data(), t.size())) throw std::bad_alloc();  // not a text cut short
-    return std::string(valid.data(), valid.size());
+    std::string valid;
+    repairUtf8(t.data(), t.size(), [&valid](const char* piece, std::size_t n) {
+        valid.append(piece, n);
+        return true;
+    });
+    return valid;
 }
 
 // One byte as the text report shows it: blanks, tabs, CRs and zero bytes as

@@ -35,6 +35,7 @@ constexpr int PIPE_SIZE = 1 << 20;
 constexpr int EXIT_NOT_RUN = 127;  // the shell's status for a command that could not be run
 constexpr long long MS_PER_SECOND = 1000;
 constexpr long long NS_PER_MS = 1000000;
+constexpr double MAX_TIMEOUT_MS = 365.0 * 24 * 3600 * MS_PER_SECOND;
 const char SOURCE_EXTENSION[] = ".dxo";
 constexpr std::size_t EXTENSION_LENGTH = sizeof SOURCE_EXTENSION - 1;
 
@@ -100,6 +101,9 @@ std::string programPath(const std::string& program) {
     return full;
 }
 
+// The program of the case that runs now, for stopOnSignal; 0 between cases.
+volatile sig_atomic_t runningProgram = 0;
+
 enum Start : int {
     START_RAN = 0,          // the program runs
     START_NOT_RUN = 1,      // the command could not be run (no such program, ...): the case's own failure
@@ -123,10 +127,14 @@ Start startProgram(const std::vector<std::string>& command, const std::string& f
     argv.push_back(const_cast<char*>(program.c_str()));
     for (std::size_t i = 1; i < command.size(); i++) argv.push_back(const_cast<char*>(command[i].c_str()));
     argv.push_back(nullptr);
+    pid_t parent = getpid();
     pid_t pid = fork();
     if (pid == 0) {
         // Only async-signal-safe calls from here to exec.
         setpgid(0, 0);
+        // Killed should daxo-check end before it is known as the running program.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(EXIT_NOT_RUN);
         struct sigaction dfl {};
         dfl.sa_handler = SIG_DFL;
         sigaction(SIGPIPE, &dfl, nullptr);
@@ -153,6 +161,7 @@ Start startProgram(const std::vector<std::string>& command, const std::string& f
         close(report[0]);
         return START_NO_RESOURCE;
     }
+    runningProgram = pid;
     setpgid(pid, pid);  // also here, so the group exists whichever of the two runs first
     int e = 0;
     ssize_t n;
@@ -162,6 +171,7 @@ Start startProgram(const std::vector<std::string>& command, const std::string& f
     if (n == static_cast<ssize_t>(sizeof e)) {
         why = command[0] + ": " + std::strerror(e);
         waitpid(pid, nullptr, 0);
+        runningProgram = 0;
         close(out[0]);
         close(err[0]);
         return START_NOT_RUN;
@@ -170,6 +180,13 @@ Start startProgram(const std::vector<std::string>& command, const std::string& f
     child.out = out[0];
     child.err = err[0];
     return START_RAN;
+}
+
+// Kills the program, not yet waited for, with its group: the program
+// itself too, since it may have moved to another group of the session.
+void killProgram(pid_t pid) {
+    kill(-pid, SIGKILL);
+    kill(pid, SIGKILL);
 }
 
 // Waits for the program until the deadline, killing its group then; the wait status, and whether it was killed.
@@ -181,7 +198,7 @@ int waitProgram(pid_t pid, long long deadlineMs, bool& killed) {
         if (r == pid) break;
         if (r < 0 && errno != EINTR) break;
         if (nowMs() >= deadlineMs) {
-            kill(-pid, SIGKILL);
+            killProgram(pid);
             killed = true;
             while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
@@ -269,9 +286,31 @@ void grade(CaseResult& r) {
 
 }  // namespace
 
-void adoptLeftovers() {
+namespace {
+
+// Kills the running case's program and group before daxo-check ends by the signal.
+void stopOnSignal(int sig) {
+    pid_t pid = runningProgram;
+    if (pid > 1) {
+        kill(-pid, SIGKILL);
+        kill(pid, SIGKILL);
+    }
+    raise(sig);  // the handler was reset: ends daxo-check as the signal would
+}
+
+}  // namespace
+
+void setUpSuite() {
     // Linux only; elsewhere, and on failure, a process that leaves its group lives on as before.
     prctl(PR_SET_CHILD_SUBREAPER, 1);
+    struct sigaction stop {};
+    stop.sa_handler = stopOnSignal;
+    stop.sa_flags = SA_RESETHAND;
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction was {};
+        // One ignored when we started (nohup, a background job) stays ignored.
+        if (sigaction(sig, nullptr, &was) == 0 && was.sa_handler != SIG_IGN) sigaction(sig, &stop, nullptr);
+    }
 }
 
 bool startListing(FILE* source, const std::string& name, ListingRun& run, std::string& why) {
@@ -313,7 +352,8 @@ ListingEnd finishListing(ListingRun& run) {
     auto* job = static_cast<ListingJob*>(run.job);
     // Whatever the compare left unread, so the writer can finish.
     char sink[4096];  // small: this runs on the main thread, whose stack may be small
-    while (read(run.fd, sink, sizeof sink) > 0 || errno == EINTR) {
+    ssize_t n;
+    while ((n = read(run.fd, sink, sizeof sink)) > 0 || (n < 0 && errno == EINTR)) {
     }
     pthread_join(job->thread, nullptr);
     closeFd(run.fd);
@@ -473,7 +513,7 @@ bool compareCase(Expectation& e, const Child& child, const SuiteOptions& options
     } catch (const std::bad_alloc&) {
         why = "out of memory";
     }
-    if (!compared || r.cmp.gotEnd == INPUT_TIMEOUT || r.cmp.gotEnd == INPUT_LIMIT) kill(-child.pid, SIGKILL);
+    if (!compared || r.cmp.gotEnd == INPUT_TIMEOUT || r.cmp.gotEnd == INPUT_LIMIT) killProgram(child.pid);
     return compared;
 }
 
@@ -505,7 +545,9 @@ bool runCase(const SuiteCase& c, const SuiteOptions& options, CaseResult& r, std
     std::vector<std::string> command = options.command;
     command.push_back(source);
     Child child;
-    long long deadline = nowMs() + static_cast<long long>(options.timeoutSeconds * MS_PER_SECOND);
+    // A time-out past a year is as good as none, and keeps the deadline in range.
+    double ms = std::min(options.timeoutSeconds * MS_PER_SECOND, MAX_TIMEOUT_MS);
+    long long deadline = nowMs() + static_cast<long long>(ms);
     Start started = startProgram(command, c.folder, child, r.startError);
     if (started != START_RAN) {
         closeExpectation(e);
@@ -519,6 +561,7 @@ bool runCase(const SuiteCase& c, const SuiteOptions& options, CaseResult& r, std
     bool compared = compareCase(e, child, options, deadline, source, r, why);
     bool killedAtEnd = false;
     int status = waitProgram(child.pid, deadline, killedAtEnd);
+    runningProgram = 0;
     closeFd(child.out);
     closeFd(child.err);
     killOrphans(-1);

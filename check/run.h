@@ -51,10 +51,12 @@ struct SuiteCase {
 };
 bool findCases(const std::vector<std::string>& suites, std::vector<SuiteCase>& cases, std::string& why);
 
-// From here on, a process that a case leaves behind comes to daxo-check
-// when its parent ends, even one that has left the case's process group
-// (setsid), so that it is killed with the rest of the case.
-void adoptLeftovers();
+// Before the cases run. From here on, a process that a case leaves behind
+// comes to daxo-check when its parent ends, even one that has left the
+// case's process group (setsid), so that it is killed with the rest of the
+// case; and SIGINT, SIGTERM and SIGHUP kill the running case's program and
+// group before they end daxo-check.
+void setUpSuite();
 
 // Runs the command on one case and compares its output with the
 // expectation, into r. False, with why, when the case cannot be graded:

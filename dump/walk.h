@@ -1,8 +1,7 @@
 // What the writers share: the walk over a tree as a stream of events, with
 // the role each child plays in its parent; the names of node kinds, token
 // kinds and roles; the node positions from the recording; and text made safe
-// for formats that want valid UTF-8. Internal to dump/ (daxo-check borrows
-// validUtf8 for its reports).
+// for formats that want valid UTF-8 (on utf8/). Internal to dump/.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +15,7 @@
 #include "dump/memory.h"
 #include "parser/rules.h"
 #include "tree/tree.h"
+#include "utf8/utf8.h"
 
 enum Role : int {
     ROLE_ROOT = 0,  // the program node itself
@@ -182,14 +182,7 @@ struct Attribute {
 
 Attribute attributeOf(const SyntaxNode* node);
 
-constexpr unsigned char DEL = 0x7F;             // the one control byte above the blank
-constexpr char REPLACEMENT[] = "\xEF\xBF\xBD";  // U+FFFD, for a byte that is not valid UTF-8
-
 constexpr std::size_t LONGEST_UTF8 = 4;  // bytes in the longest UTF-8 sequence
-// The length of the valid UTF-8 sequence at p (n bytes left there), or 0.
-std::size_t utf8SequenceLength(const unsigned char* p, std::size_t n);
-// Whether the n bytes at text are valid UTF-8, as most texts are: those go out as they are.
-bool isValidUtf8(const char* text, std::size_t n);
 // text itself when it is valid UTF-8, else its repair (as validUtf8) made
 // in `repaired`: only a text with a stray byte is copied.
 std::string_view validUtf8View(const char* text, Text& repaired);

@@ -3,7 +3,8 @@
 # standard input (or -), text that standard error must hold (or -), text that
 # standard output must hold (or -), and the arguments. Runs in a scratch
 # folder holding sample.dxo, its listing sample.out, bad.out (the worked
-# example: a blank lost in "ID, name= x"), a folder d.dir and a suite s.dir.
+# example: a blank lost in "ID, name= x"), a folder d.dir, a suite s.dir and
+# late.sh, a student that passes.
 # The JSON report is checked against its schema when VALIDATE is given.
 #   cli.sh DAXO_CHECK DAXO VALIDATE PROJECT_ROOT
 set -u
@@ -19,6 +20,9 @@ cd "$work" || exit 2
 sed 's/ID, name= x/ID,name= x/' sample.out >bad.out
 mkdir d.dir s.dir
 cp sample.dxo s.dir/
+# A student that writes daxo's listing, closes its output and ends a little later.
+printf '#!/bin/sh\n"%s" "$1"\nexec >&-\nsleep 0.3\n' "$daxo" >late.sh
+chmod +x late.sh
 
 rows=(
   # status | stdin | stderr holds | stdout holds | arguments
@@ -56,10 +60,18 @@ rows=(
   "2|-|excludes|-|--run cat --save s.dir"
   "1|-|-|could not be run: ./no-such-program: No such file|--run ./no-such-program s.dir"
   "1|-|-|0 passed, 1 failed|--run true s.dir"
+  "0|-|-|1 passed, 0 failed|--run ./late.sh s.dir"
+  "0|-|-|1 passed, 0 failed|--run ./late.sh --timeout 1e300 s.dir"
+  "0|-|-|1 passed, 0 failed|--run ./late.sh --timeout inf s.dir"
   "1|-|-|missing lines|--run true s.dir"
 )
 fail=0
 run_cli_rows daxo-check "$check" "" "${rows[@]}"
+# Closed standard streams: reading or writing them fails, as it would.
+"$check" sample.dxo - <&- 2>"$work/stderr"
+[ $? -eq 2 ] && grep -q "cannot read <stdin>" "$work/stderr" || { echo "FAIL: a closed standard input"; fail=1; }
+"$check" sample.dxo sample.out >&- 2>"$work/stderr"
+[ $? -eq 2 ] && grep -q "error writing the report" "$work/stderr" || { echo "FAIL: a closed standard output"; fail=1; }
 if [ -n "$validate" ]; then
   for listing in sample.out bad.out; do
     "$check" --format=json sample.dxo "$listing" >"$work/report.json"

@@ -151,29 +151,64 @@ row_stack() {
 }
 
 # ---------------------------------------------------------------------------
+# run_compare FORMAT SOURCE LISTING [ENV...]: daxo-check comparing, with ENV
+# set for it alone, into out, err and $status.
+run_compare() {
+  local fmt=$1 source=$2 listing=$3
+  shift 3
+  timeout "$limit" env "$@" "$check" --format="$fmt" "$source" "$listing" >out 2>err
+  status=$?
+}
+
+# address_sweep WHAT WANT ACCEPT RUN...: searches the least address-space
+# limit under which RUN (as run_compare) gives want.out and status WANT,
+# then runs it from a little above that downwards; each run must pass
+# ACCEPT (accepted or suite_accepted).
+address_sweep() {
+  local what=$1 want=$2 accept=$3 lo=2048 hi=1048576 mid v
+  shift 3
+  while [ $((hi - lo)) -gt 64 ]; do
+    mid=$(((lo + hi) / 2))
+    (ulimit -v "$mid"; "$@"; exit "$status")
+    status=$?
+    if [ "$status" -eq "$want" ] && cmp -s out want.out; then hi=$mid; else lo=$mid; fi
+  done
+  for ((v = hi + 256; v > hi - 2048 && v > 0; v -= 128)); do
+    (ulimit -v "$v"; "$@"; exit "$status")
+    status=$?
+    # The loader's own failure, before daxo-check runs at all.
+    [ "$status" -eq 127 ] && grep -q -e 'error while loading' -e 'cannot allocate TLS' err && continue
+    "$accept" "$what under ulimit -v $v" "$want" || return 1
+  done
+}
+
+# alloc_sweep WHAT WANT ACCEPT RUN...: RUN with each of its allocations
+# failed in turn, alone and with all after it; each run must pass ACCEPT.
+# Adds to runs.
+alloc_sweep() {
+  local what=$1 want=$2 accept=$3 total i mode
+  shift 3
+  "$@" DAXO_COUNT_ALLOC="$work/count" LD_PRELOAD="$shim"
+  total=$(cat count)
+  for mode in "" 1; do
+    for ((i = 1; i <= total; i++)); do
+      "$@" DAXO_FAIL_ALLOC=$i DAXO_FAIL_ALLOC_FROM=$mode LD_PRELOAD="$shim"
+      runs=$((runs + 1))
+      "$accept" "$what, allocation $i${mode:+ and on} failed" "$want" || return 1
+    done
+  done
+}
+
 # The least address-space limit under which each format writes its whole
 # report for sum.dxo (20,000 terms) is searched for; from there downwards
 # every run must be accepted.
 row_address() {
   [ -z "$unfit" ] || { echo "  skipped: $unfit"; return 2; }
-  local ok=1 fmt listing want lo hi mid v
+  local ok=1 fmt listing want
   for fmt in "${formats[@]}"; do
     for listing in same other; do
       want=$(undisturbed "$fmt" sum.dxo "sum.$listing")
-      lo=2048 hi=1048576
-      while [ $((hi - lo)) -gt 64 ]; do
-        mid=$(((lo + hi) / 2))
-        (ulimit -v "$mid"; exec timeout "$limit" "$check" --format="$fmt" sum.dxo "sum.$listing" >out 2>err)
-        status=$?
-        if [ "$status" -eq "$want" ] && cmp -s out want.out; then hi=$mid; else lo=$mid; fi
-      done
-      for ((v = hi + 256; v > hi - 2048 && v > 0; v -= 128)); do
-        (ulimit -v "$v"; exec timeout "$limit" "$check" --format="$fmt" sum.dxo "sum.$listing" >out 2>err)
-        status=$?
-        # The loader's own failure, before daxo-check runs at all.
-        [ "$status" -eq 127 ] && grep -q -e 'error while loading' -e 'cannot allocate TLS' err && continue
-        accepted "--format=$fmt sum.$listing under ulimit -v $v" "$want" || { ok=0; break; }
-      done
+      address_sweep "--format=$fmt sum.$listing" "$want" accepted run_compare "$fmt" sum.dxo "sum.$listing" || ok=0
     done
   done
   [ "$ok" -eq 1 ]
@@ -182,21 +217,13 @@ row_address() {
 # ---------------------------------------------------------------------------
 row_alloc() {
   [ -z "$unfit" ] || { echo "  skipped: $unfit"; return 2; }
-  local ok=1 prog listing fmt want total i mode runs=0
+  local ok=1 prog listing fmt want runs=0
   for prog in small medium; do
     for listing in same other; do
       for fmt in "${formats[@]}"; do
         want=$(undisturbed "$fmt" "$prog.dxo" "$prog.$listing")
-        DAXO_COUNT_ALLOC=$work/count LD_PRELOAD=$shim "$check" --format="$fmt" "$prog.dxo" "$prog.$listing" >/dev/null 2>&1
-        total=$(cat count)
-        for mode in "" 1; do
-          for ((i = 1; i <= total; i++)); do
-            DAXO_FAIL_ALLOC=$i DAXO_FAIL_ALLOC_FROM=$mode LD_PRELOAD=$shim timeout "$limit" "$check" --format="$fmt" "$prog.dxo" "$prog.$listing" >out 2>err
-            status=$?
-            runs=$((runs + 1))
-            accepted "--format=$fmt $prog.dxo $prog.$listing, allocation $i${mode:+ and on} failed" "$want" || { ok=0; break; }
-          done
-        done
+        alloc_sweep "--format=$fmt $prog.dxo $prog.$listing" "$want" accepted \
+          run_compare "$fmt" "$prog.dxo" "$prog.$listing" || ok=0
       done
     done
   done
@@ -205,28 +232,24 @@ row_alloc() {
 }
 
 # ---------------------------------------------------------------------------
+# suite_reference FORMAT PROG LISTING: the undisturbed suite run, into
+# want.out; prints its status, which must be 0 for "same", 1 for "other".
+suite_reference() {
+  suite_run "$@"
+  cp out want.out
+  echo "$status"
+  [ "$status" -eq "$([ "$3" = same ] && echo 0 || echo 1)" ] && return 0
+  echo "  suite of $2, $3: status $status" >&2
+  return 1
+}
+
 # As row_address, in suite mode, for a 2000-term sum.
 row_suite_address() {
   [ -z "$unfit" ] || { echo "  skipped: $unfit"; return 2; }
-  local ok=1 listing want lo hi mid v
+  local ok=1 listing want
   for listing in same other; do
-    suite_run json sum2000 "$listing"
-    cp out want.out
-    want=$status
-    [ "$want" -eq "$([ $listing = same ] && echo 0 || echo 1)" ] || { echo "  suite of sum2000, $listing: status $want"; ok=0; continue; }
-    lo=2048 hi=1048576
-    while [ $((hi - lo)) -gt 64 ]; do
-      mid=$(((lo + hi) / 2))
-      (ulimit -v "$mid"; suite_run json sum2000 "$listing"; exit "$status")
-      status=$?
-      if [ "$status" -eq "$want" ] && cmp -s out want.out; then hi=$mid; else lo=$mid; fi
-    done
-    for ((v = hi + 256; v > hi - 2048 && v > 0; v -= 128)); do
-      (ulimit -v "$v"; suite_run json sum2000 "$listing"; exit "$status")
-      status=$?
-      [ "$status" -eq 127 ] && grep -q -e 'error while loading' -e 'cannot allocate TLS' err && continue
-      suite_accepted "suite of sum2000, $listing, under ulimit -v $v" "$want" || { ok=0; break; }
-    done
+    want=$(suite_reference json sum2000 "$listing") || { ok=0; continue; }
+    address_sweep "suite of sum2000, $listing" "$want" suite_accepted suite_run json sum2000 "$listing" || ok=0
   done
   [ "$ok" -eq 1 ]
 }
@@ -235,23 +258,14 @@ row_suite_address() {
 # the same failure, counted from its own start.
 row_suite_alloc() {
   [ -z "$unfit" ] || { echo "  skipped: $unfit"; return 2; }
-  local ok=1 prog listing fmt want total i mode runs=0
+  local ok=1 prog listing fmt want runs=0
   for prog in small medium; do
     for listing in same other; do
       for fmt in json tap; do
-        suite_run "$fmt" "$prog" "$listing"
-        cp out want.out
-        want=$status
-        suite_run "$fmt" "$prog" "$listing" DAXO_COUNT_ALLOC="$work/count" LD_PRELOAD="$shim"
-        total=$(cat count)
-        for mode in "" 1; do
-          for ((i = 1; i <= total; i++)); do
-            suite_run "$fmt" "$prog" "$listing" DAXO_FAIL_ALLOC=$i DAXO_FAIL_ALLOC_FROM=$mode LD_PRELOAD="$shim"
-            runs=$((runs + 1))
-            suite_accepted "suite of $prog, --format=$fmt, $listing, allocation $i${mode:+ and on} failed" "$want" ||
-              { ok=0; break; }
-          done
-        done
+        [ "$fmt" = tap ] && [ "$prog" != small ] && continue  # the suite's JSON and TAP writers, on one program
+        want=$(suite_reference "$fmt" "$prog" "$listing") || { ok=0; continue; }
+        alloc_sweep "suite of $prog, --format=$fmt, $listing" "$want" suite_accepted \
+          suite_run "$fmt" "$prog" "$listing" || ok=0
       done
     done
   done

@@ -13,6 +13,12 @@ case ${1%.dxo} in
   stdin) cat >/dev/null; exec "$DAXO" "$1" ;;
   leaves_child) (sleep 30 &); exec "$DAXO" "$1" ;;
   closes_output) exec >&-; sleep 30 ;;
+  notes_pid) echo $$ >"${1%.dxo}.pid"; exec sleep 30 ;;
+  joins_our_group)
+    # Leaves its own group for daxo-check's, where a kill of its group misses it.
+    exec python3 -c 'import os, time
+os.setpgid(0, os.getpgid(os.getppid()))
+time.sleep(30)' ;;
   escapes | escapes_holding_output)
     # A process that leaves the group for a session of its own, noting its
     # pid and session in NAME.pid; the second keeps the output open.

@@ -14,6 +14,7 @@ import os
 import re
 import resource
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -49,7 +50,12 @@ def run_check(check, args, env):
     would, so a case that read ours would hang; returns (status, stdout, seconds, max RSS KiB)."""
     start = time.monotonic()
     p = subprocess.Popen([check] + args, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
-    out, err = p.communicate(timeout=TIMEOUT * len(CASES) + 60)
+    try:
+        out, err = p.communicate(timeout=TIMEOUT * len(CASES) + 60)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        out, err = p.communicate()
+        failures.append(f"daxo-check {' '.join(args)}: hung")
     seconds = time.monotonic() - start
     # The peak of the largest child waited for so far: daxo-check (a student is far smaller).
     rss = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
@@ -151,6 +157,7 @@ def test(check, daxo, validate, src, tmp, tap_file):
 
     hidden_leaks(check, common, suite, env, by_name)
     sections_and_save(check, daxo, student, suite, tmp, env)
+    stopped_by_signals(check, student, suite, tmp, env)
 
     for f in failures:
         print(f)
@@ -201,18 +208,21 @@ def sections_and_save(check, daxo, student, suite, tmp, env):
 
     # A program that leaves a process holding its output passes once it ends,
     # even one that has left the group (setsid); one that closes its output
-    # and goes on is stopped at the time-out. No process outlives the run.
+    # and goes on, or moves itself to another group, is stopped at the
+    # time-out. No process outlives the run.
     left = os.path.join(tmp, "left")
     os.mkdir(left)
     escaping = ["escapes", "escapes_holding_output"]
-    for name in ["leaves_child", "closes_output"] + escaping:
+    timed_out = ["closes_output", "joins_our_group"]
+    for name in ["leaves_child"] + timed_out + escaping:
         shutil.copy(os.path.join(suite, "exact.dxo"), os.path.join(left, name + ".dxo"))
     status, out, seconds, _ = run_check(check, ["--run", student, "--timeout", str(TIMEOUT), "--format=json", left], env)
     cases = {c["name"]: c for c in json.loads(out)["cases"]}
     for name in ["leaves_child"] + escaping:
         expect(cases[name]["passed"], f"{name}: {cases[name]}")
-    expect("timed out" in cases["closes_output"]["problem"], f"a program that closed its output: {cases['closes_output']}")
-    expect(seconds < TIMEOUT + 5, f"the leftovers took {seconds:.1f} s")
+    for name in timed_out:
+        expect("timed out" in cases[name]["problem"], f"{name}: {cases[name]}")
+    expect(seconds < len(timed_out) * TIMEOUT + 5, f"the leftovers took {seconds:.1f} s")
     for name in escaping:
         with open(os.path.join(left, name + ".pid")) as f:
             pid, sid = (int(w) for w in f.read().split())
@@ -239,6 +249,50 @@ def sections_and_save(check, daxo, student, suite, tmp, env):
     status, out, _, _ = run_check(check, ["--run", student, "--format=json", fixed], env)
     first = json.loads(out)["cases"][0]["compare"]["first"]
     expect(status == 1 and first["kind"] == "missing lines", f"fixed .out not used: {first}")
+
+
+def gone(pid):
+    """Whether the process has ended (a zombie not yet reaped by its new parent counts)."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] == "Z"
+    except FileNotFoundError:
+        return True
+
+
+def stopped_by_signals(check, student, suite, tmp, env):
+    # daxo-check stopped by a signal in the middle of a case ends as the
+    # signal would, and takes the case's program with it.
+    for sig in [signal.SIGINT, signal.SIGTERM, signal.SIGHUP]:
+        folder = os.path.join(tmp, "signal-" + sig.name)
+        os.mkdir(folder)
+        shutil.copy(os.path.join(suite, "exact.dxo"), os.path.join(folder, "notes_pid.dxo"))
+        pid_file = os.path.join(folder, "notes_pid.pid")
+        p = subprocess.Popen([check, "--run", student, "--timeout", "30", folder], stdin=subprocess.DEVNULL,
+                             stdout=subprocess.DEVNULL, env=env)
+        deadline = time.monotonic() + 20
+        while not (os.path.exists(pid_file) and os.path.getsize(pid_file) > 0) and time.monotonic() < deadline:
+            time.sleep(0.02)
+        if not os.path.exists(pid_file):
+            p.kill()
+            p.wait()
+            expect(False, f"{sig.name}: the case never started")
+            continue
+        with open(pid_file) as f:
+            pid = int(f.read())
+        p.send_signal(sig)
+        try:
+            status = p.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            p.kill()
+            status = p.wait()
+        expect(status == -sig, f"{sig.name}: daxo-check ended with {status}")
+        deadline = time.monotonic() + 5
+        while not gone(pid) and time.monotonic() < deadline:
+            time.sleep(0.02)
+        expect(gone(pid), f"{sig.name}: the case's program outlived daxo-check")
+        if not gone(pid):
+            os.kill(pid, signal.SIGKILL)
 
 
 if __name__ == "__main__":
