@@ -1,8 +1,8 @@
-// Integers in decimal for the writers, written in place: the length found
-// from the highest bit set, then two digits per step from a table, without
-// std::to_chars's checks of the room left. The caller makes the room
-// (MAX_DECIMAL bytes). Internal to dump/.
-// Fast path: about 35 of --tree=json's instructions per source byte and 29
+// Integers in decimal for the writers, written in place: split by their
+// size into pieces of one, two or four digits, each pair from a table,
+// without std::to_chars's checks of the room left. The caller makes the
+// room (MAX_DECIMAL bytes). Internal to dump/.
+// Fast path: about 26 of --tree=json's instructions per source byte and 22
 // of --tokens=json's, against std::to_chars.
 #pragma once
 
@@ -19,59 +19,63 @@ constexpr char PAIRS[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
+constexpr std::uint32_t HUNDRED = 100;
+constexpr std::uint32_t TEN_THOUSAND = 10000;
+constexpr std::uint32_t MILLION = 1000000;
+constexpr std::uint32_t HUNDRED_MILLION = 100000000;
+constexpr std::uint64_t TEN_TO_THE_16 = 10000000000000000ULL;
 
-constexpr std::uint64_t POWERS[] = {1ULL,
-                                    10ULL,
-                                    100ULL,
-                                    1000ULL,
-                                    10000ULL,
-                                    100000ULL,
-                                    1000000ULL,
-                                    10000000ULL,
-                                    100000000ULL,
-                                    1000000000ULL,
-                                    10000000000ULL,
-                                    100000000000ULL,
-                                    1000000000000ULL,
-                                    10000000000000ULL,
-                                    100000000000000ULL,
-                                    1000000000000000ULL,
-                                    10000000000000000ULL,
-                                    100000000000000000ULL,
-                                    1000000000000000000ULL,
-                                    10000000000000000000ULL};
+// u < 100, in two digits.
+inline char* two(char* p, std::uint32_t u) {
+    std::memcpy(p, PAIRS + 2 * u, 2);
+    return p + 2;
+}
+// u < 100, in one digit or two.
+inline char* upToTwo(char* p, std::uint32_t u) {
+    if (u < 10) {
+        *p = static_cast<char>('0' + u);
+        return p + 1;
+    }
+    return two(p, u);
+}
+// u < 10000, in four digits.
+inline char* four(char* p, std::uint32_t u) { return two(two(p, u / HUNDRED), u % HUNDRED); }
+// u < 100000000, in eight digits.
+inline char* eight(char* p, std::uint32_t u) { return four(four(p, u / TEN_THOUSAND), u % TEN_THOUSAND); }
+
+// u without leading zeros.
+inline char* digits32(char* p, std::uint32_t u) {
+    if (u < HUNDRED) return upToTwo(p, u);
+    if (u < TEN_THOUSAND) return two(upToTwo(p, u / HUNDRED), u % HUNDRED);
+    if (u < MILLION) return four(upToTwo(p, u / TEN_THOUSAND), u % TEN_THOUSAND);
+    if (u < HUNDRED_MILLION) {
+        std::uint32_t low = u % MILLION;
+        return two(four(upToTwo(p, u / MILLION), low / HUNDRED), low % HUNDRED);
+    }
+    return eight(upToTwo(p, u / HUNDRED_MILLION), u % HUNDRED_MILLION);  // the first at most 42
+}
 
 }  // namespace decimal_detail
 
-// The digits of v: log10 from the bit length (1233 / 4096 is just above
-// log10 2), less one where v is below that power of ten.
-inline std::size_t decimalLength(std::uint64_t v) {
-    std::uint64_t w = v | 1;  // the same length, and a bit set for clz
-    auto bits = static_cast<std::size_t>(64 - __builtin_clzll(w));
-    std::size_t t = (bits * 1233) >> 12;
-    return t + (w >= decimal_detail::POWERS[t] ? 1 : 0);
+// The digits of v past 32 bits, in pieces of eight.
+inline char* longDigits(char* out, std::uint64_t v) {
+    using namespace decimal_detail;
+    char* p = out;
+    if (v >= TEN_TO_THE_16) {
+        p = digits32(p, static_cast<std::uint32_t>(v / TEN_TO_THE_16));  // at most 1844
+        p = eight(p, static_cast<std::uint32_t>(v / HUNDRED_MILLION % HUNDRED_MILLION));
+    } else {
+        p = digits32(p, static_cast<std::uint32_t>(v / HUNDRED_MILLION));
+    }
+    return eight(p, static_cast<std::uint32_t>(v % HUNDRED_MILLION));
 }
 
-// Writes the digits of v at out and returns the end. The pairs below 2^32
-// are split with 32-bit arithmetic, which is cheaper.
+// Writes the digits of v at out and returns the end.
 inline char* writeDigits(char* out, std::uint64_t v) {
-    char* end = out + decimalLength(v);
-    char* p = end;
-    for (; v > UINT32_MAX; v /= 100) {
-        p -= 2;
-        std::memcpy(p, decimal_detail::PAIRS + 2 * (v % 100), 2);
-    }
-    auto u = static_cast<std::uint32_t>(v);
-    for (; u >= 100; u /= 100) {
-        p -= 2;
-        std::memcpy(p, decimal_detail::PAIRS + 2 * (u % 100), 2);
-    }
-    if (u >= 10) {
-        std::memcpy(p - 2, decimal_detail::PAIRS + 2 * u, 2);
-    } else {
-        p[-1] = static_cast<char>('0' + u);
-    }
-    return end;
+    using namespace decimal_detail;
+    if (v < HUNDRED) return upToTwo(out, static_cast<std::uint32_t>(v));  // most columns, without a call
+    if (v <= UINT32_MAX) return digits32(out, static_cast<std::uint32_t>(v));
+    return longDigits(out, v);
 }
 
 // Writes v, with its sign, at out and returns the end.

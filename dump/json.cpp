@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/copy.h"
 #include "dump/decimal.h"
 #include "dump/dump.h"
 #include "dump/memory.h"
@@ -68,26 +69,63 @@ struct Block {
     void number(Integer v) {
         p = writeDecimal(p, v);
     }
-    void quoted(const char* text, std::size_t n) {
+    // A token, node or error number, or null for none (-1).
+    void numberOrNull(long long n) {
+        if (n < 0) {
+            put("null");
+        } else {
+            number(n);
+        }
+    }
+    // Fast path: inlined wherever it is used, the copy of a short text takes
+    // no call (about 3.5 of --tree=json's instructions per source byte, though
+    // --tokens=json loses 2.7 by it).
+    [[gnu::always_inline]] void quoted(const char* text, std::size_t n) {
         *p = '"';
-        std::memcpy(p + 1, text, n);
+        copyBytes(p + 1, text, n);
         p[n + 1] = '"';
         p += n + 2;
     }
-    // A place: a block of its own, with the cursor kept out of memory, which
-    // the stores of characters could otherwise change.
-    void position(const SourcePosition& at) {
-        Block b{p};
-        b.put("{\"line\":");
-        b.number(at.line);
-        b.put(",\"column\":");
-        b.number(at.column);
-        b.put(",\"offset\":");
-        b.number(at.offset);
-        b.put("}");
-        p = b.p;
-    }
+    void position(const SourcePosition& at);
 };
+
+// Fast path: a line number mostly repeats the one before, so the digits of
+// the last are kept (about 19 of --tree=json's instructions per source byte, 26 of --tokens=json's).
+constexpr std::size_t LINE_DIGITS = 12;  // "-2147483648" and a byte more, to copy as two moves
+struct LastLine {
+    int line;
+    char digits[LINE_DIGITS];
+    std::size_t length;
+};
+LastLine lastLine{0, "0", 1};  // written only by writeLine
+
+char* writeLine(char* p, int line) {
+    if (line != lastLine.line) {
+        lastLine.line = line;
+        lastLine.length = static_cast<std::size_t>(writeDecimal(lastLine.digits, line) - lastLine.digits);
+    }
+    std::memcpy(p, lastLine.digits, sizeof lastLine.digits);  // within a number's room of MAX_DECIMAL
+    return p + lastLine.length;
+}
+static_assert(sizeof LastLine::digits <= MAX_DECIMAL, "a copy within a number's room");
+
+// A place, on a cursor of its own. Fast path: a call that took the block
+// itself would keep the block's cursor in memory through every copy into it
+// (about 4 of --tree=json's instructions per source byte).
+// NOLINTNEXTLINE(readability-non-const-parameter): the block writes through out
+char* writePosition(char* out, const SourcePosition& at) {
+    Block b{out};
+    b.put("{\"line\":");
+    b.p = writeLine(b.p, at.line);
+    b.put(",\"column\":");
+    b.number(at.column);
+    b.put(",\"offset\":");
+    b.number(at.offset);
+    b.put("}");
+    return b.p;
+}
+
+inline void Block::position(const SourcePosition& at) { p = writePosition(p, at); }
 
 // The room of a fixed text in a block.
 template <std::size_t N>
@@ -385,19 +423,18 @@ bool needsNoEscape(const char* text, std::size_t n) {
     return true;
 }
 
-// Fast path: a text found plain in one pass goes straight into a block, the
-// rest through the checks below (about 13 of --tree=json's instructions per source byte).
+// One of walk.h's names, short words that need no escaping (dump_json_test
+// checks them all): copied whole.
+void name(Writer& w, std::string_view s) {
+    w.value(rapidjson::kStringType, s.size() + 2, [&](Block& b) { b.quoted(s.data(), s.size()); });
+}
+
 void text(Writer& w, const char* s) {
     if (s == nullptr) {
         w.Null();
         return;
     }
-    Measured m = measure(s);
-    if (m.plain) {
-        w.PlainString(s, m.length);
-        return;
-    }
-    std::size_t n = m.length + std::strlen(s + m.length);
+    std::size_t n = std::strlen(s);
     if (isValidUtf8(s, n)) {
         if (needsNoEscape(s, n)) {
             w.PlainString(s, n);
@@ -442,7 +479,7 @@ enum IdKey : int { ID_KEY_ID, ID_KEY_NODE };
 // span and attribute, one by one.
 void nodeFieldsByValue(Writer& w, const Recording& rec, const SyntaxNode* n, const NodeRecord* r, IdKey idKey) {
     key(w, "kind");
-    text(w, nodeName(n));
+    name(w, nodeName(n));
     key(w, "line");
     w.Number(n->line);
     if (idKey == ID_KEY_ID) {
@@ -474,7 +511,7 @@ void nodeFieldsByValue(Writer& w, const Recording& rec, const SyntaxNode* n, con
     }
     Attribute a = attributeOf(n);
     if (a.kind == ATTR_NONE) return;
-    text(w, a.key);
+    name(w, a.key);
     if (a.kind == ATTR_NUMBER) {
         w.Number(a.number);
     } else {
@@ -488,24 +525,22 @@ constexpr std::size_t NODE_FIELDS_ROOM =
 
 // Fast path: the same fields as one block when the node's texts need no
 // escaping, as nearly all do (about 194 of --tree=json's instructions per source byte).
-void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index, IdKey idKey) {
+void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index, LineCursor& lines, IdKey idKey) {
     const NodeRecord* r = recordOf(index, n);
-    Measured kind = measure(nodeName(n));
+    std::string_view kind = nodeName(n);
     Attribute a = attributeOf(n);
-    Measured attributeKey = measure(a.key);
     Measured attributeText = measure(a.text);
     bool textual = a.kind != ATTR_NONE && a.kind != ATTR_NUMBER;
-    if (!kind.plain || (a.kind != ATTR_NONE && !attributeKey.plain) ||
-        (textual && a.text != nullptr && (!attributeText.plain || attributeText.length > MAX_BLOCK_TEXT))) {
+    if (textual && a.text != nullptr && (!attributeText.plain || attributeText.length > MAX_BLOCK_TEXT)) {
         nodeFieldsByValue(w, *index.recording, n, r, idKey);
         return;
     }
-    std::size_t size = NODE_FIELDS_ROOM + kind.length + attributeKey.length + attributeText.length;
+    std::size_t size = NODE_FIELDS_ROOM + kind.size() + a.key.size() + attributeText.length;
     w.members(size, [&](Block& b) {
         b.key("\"kind\":");
-        b.quoted(kind.text, kind.length);
+        b.quoted(kind.data(), kind.size());
         b.key(",\"line\":");
-        b.number(n->line);
+        b.p = writeLine(b.p, n->line);
         if (idKey == ID_KEY_ID) {
             b.key(",\"id\":");
         } else {
@@ -515,12 +550,21 @@ void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index, IdKe
             const Recording& rec = *index.recording;
             b.number(nodeId(rec, *r));
             b.key(",\"at\":");
-            b.position(positionAt(rec, r->at));
+            const char* at = b.p;
+            b.position(positionAt(rec, lines, r->at));
+            auto atLength = static_cast<std::size_t>(b.p - at);
             b.key(",\"span\":");
             b.put("{\"start\":");
-            b.position(positionAt(rec, r->span.start));
+            // Fast path: most spans start where their node was made, whose
+            // place is then copied (about 6 of --tree=json's instructions per source byte).
+            if (r->span.start == r->at) {
+                std::memcpy(b.p, at, atLength);
+                b.p += atLength;
+            } else {
+                b.position(positionAt(rec, lines, r->span.start));
+            }
             b.put(",\"end\":");
-            b.position(positionAt(rec, r->span.end));
+            b.position(positionAt(rec, lines, r->span.end));
             b.put("}");
         } else {
             b.put("null");
@@ -530,7 +574,7 @@ void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index, IdKe
             b.put("null");
         }
         if (a.kind == ATTR_NONE) return;
-        b.key(attributeKey.text, attributeKey.length);
+        b.key(a.key.data(), a.key.size());
         if (a.kind == ATTR_NUMBER) {
             b.number(a.number);
         } else if (a.text == nullptr) {
@@ -544,7 +588,7 @@ void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index, IdKe
 void token(Writer& w, int kind, const char* s) {
     w.StartObject();
     key(w, "kind");
-    text(w, tokenKindName(kind));
+    name(w, tokenKindName(kind));
     key(w, "text");
     text(w, s);
     w.EndObject();
@@ -552,22 +596,8 @@ void token(Writer& w, int kind, const char* s) {
 
 // A flat tree's entry before the node's own fields: its id, its parent's id
 // (none for the root) and its role there, as one block.
-void entryFields(Writer& w, std::uint64_t id, const std::uint64_t* parent, const char* role) {
-    Measured name = measure(role);
-    if (!name.plain) {
-        key(w, "id");
-        w.Number(id);
-        key(w, "parent");
-        if (parent == nullptr) {
-            w.Null();
-        } else {
-            w.Number(*parent);
-        }
-        key(w, "role");
-        text(w, role);
-        return;
-    }
-    std::size_t size = room("\"id\":,\"parent\":,\"role\":\"\"") + 2 * MAX_DECIMAL + name.length;
+void entryFields(Writer& w, std::uint64_t id, const std::uint64_t* parent, std::string_view role) {
+    std::size_t size = room("\"id\":,\"parent\":,\"role\":\"\"") + 2 * MAX_DECIMAL + role.size();
     w.members(size, [&](Block& b) {
         b.key("\"id\":");
         b.number(id);
@@ -578,7 +608,7 @@ void entryFields(Writer& w, std::uint64_t id, const std::uint64_t* parent, const
             b.number(*parent);
         }
         b.key(",\"role\":");
-        b.quoted(name.text, name.length);
+        b.quoted(role.data(), role.size());
     });
 }
 
@@ -586,7 +616,7 @@ void entryFields(Writer& w, std::uint64_t id, const std::uint64_t* parent, const
 void tokenFieldsByValue(Writer& w, const Recording& rec, LineCursor& at, std::size_t i) {
     const TokenRecord& t = rec.tokens[i];
     key(w, "kind");
-    text(w, tokenKindName(t.kind));
+    name(w, tokenKindName(t.kind));
     key(w, "text");
     text(w, t.text);
     key(w, "start");
@@ -601,17 +631,17 @@ void tokenFieldsByValue(Writer& w, const Recording& rec, LineCursor& at, std::si
 // 180 of --tokens=json's instructions per source byte).
 void tokenFields(Writer& w, const Recording& rec, LineCursor& at, std::size_t i) {
     const TokenRecord& t = rec.tokens[i];
-    Measured kind = measure(tokenKindName(t.kind));
+    std::string_view kind = tokenKindName(t.kind);
     Measured source = measure(t.text);
-    if (!kind.plain || !source.plain || source.length > MAX_BLOCK_TEXT) {
+    if (!source.plain || source.length > MAX_BLOCK_TEXT) {
         tokenFieldsByValue(w, rec, at, i);
         return;
     }
     std::size_t size = room("\"kind\":\"\",\"text\":\"\",\"start\":,\"end\":,\"listingLine\":") + 2 * POSITION_ROOM +
-                       MAX_DECIMAL + kind.length + source.length;
+                       MAX_DECIMAL + kind.size() + source.length;
     w.members(size, [&](Block& b) {
         b.key("\"kind\":");
-        b.quoted(kind.text, kind.length);
+        b.quoted(kind.data(), kind.size());
         b.key(",\"text\":");
         b.quoted(source.text, source.length);
         b.key(",\"start\":");
@@ -619,7 +649,7 @@ void tokenFields(Writer& w, const Recording& rec, LineCursor& at, std::size_t i)
         b.key(",\"end\":");
         b.position(positionAt(rec, at, tokenEndOffset(rec, i)));
         b.key(",\"listingLine\":");
-        b.number(t.listingLine);
+        b.p = writeLine(b.p, t.listingLine);
     });
 }
 
@@ -641,24 +671,25 @@ bool writeTreeJson(FILE* f, const SyntaxNode* program, const Recording& rec, con
     key(w, "tree");
     if (program == nullptr) w.Null();
     PositionIndex index = indexPositions(rec);
+    LineCursor lines;
     TreeWalk walk{};
     startWalk(walk, program);
     WalkEvent e{};
     while (!w.cut() && nextEvent(walk, e)) {
         switch (e.kind) {
         case WALK_ENTER:
-            if (e.role != ROLE_ROOT && !e.inChain) text(w, roleName(e.role));
+            if (e.role != ROLE_ROOT && !e.inChain) name(w, roleName(e.role));
             w.StartObject();
-            nodeFields(w, e.node, index, ID_KEY_ID);
+            nodeFields(w, e.node, index, lines, ID_KEY_ID);
             break;
         case WALK_LEAVE: w.EndObject(); break;
         case WALK_BEGIN_CHAIN:
-            text(w, roleName(e.role));
+            name(w, roleName(e.role));
             w.StartArray();
             break;
         case WALK_END_CHAIN: w.EndArray(); break;
         case WALK_MISSING:
-            text(w, roleName(e.role));
+            name(w, roleName(e.role));
             w.Null();
             break;
         }
@@ -681,6 +712,7 @@ bool writeTreeJsonFlat(FILE* f, const SyntaxNode* program, const Recording& rec,
     key(w, "nodes");
     w.StartArray();
     PositionIndex index = indexPositions(rec);
+    LineCursor lines;
     Array<std::uint64_t> open;
     std::uint64_t next = 0;
     TreeWalk walk{};
@@ -694,7 +726,7 @@ bool writeTreeJsonFlat(FILE* f, const SyntaxNode* program, const Recording& rec,
         w.StartObject();
         entryFields(w, next, open.empty() ? nullptr : &open.back(), roleName(e.role));
         if (e.kind == WALK_ENTER) {
-            nodeFields(w, e.node, index, ID_KEY_NODE);
+            nodeFields(w, e.node, index, lines, ID_KEY_NODE);
             if (!open.push(next)) w.cutShort();
         } else {
             key(w, "kind");
@@ -748,7 +780,7 @@ bool writeErrorsJson(FILE* f, const Recording& rec, const char* fileName, JsonLa
         key(w, "expected");
         w.StartArray();
         for (int k = 0; k < TOKEN_KIND_COUNT; ++k) {
-            if ((r.expected & tokenBit(k)) != 0) text(w, tokenKindName(k));
+            if ((r.expected & tokenBit(k)) != 0) name(w, tokenKindName(k));
         }
         w.EndArray();
         key(w, "repair");
@@ -789,8 +821,8 @@ void rules(Writer& w) {
     w.EndArray();
 }
 
-void event(Writer& w, const TraceEvent& e, const PositionIndex& index) {
-    w.StartObject();
+// The members of an event, one by one.
+void eventByValue(Writer& w, const TraceEvent& e, const PositionIndex& index) {
     key(w, "kind");
     text(w, traceKindName(e.kind));
     switch (e.kind) {
@@ -815,7 +847,7 @@ void event(Writer& w, const TraceEvent& e, const PositionIndex& index) {
         break;
     case TRACE_MATCH:
         key(w, "expected");
-        text(w, tokenKindName(e.choice));
+        name(w, tokenKindName(e.choice));
         key(w, "ok");
         w.Bool(e.ok);
         break;
@@ -834,6 +866,93 @@ void event(Writer& w, const TraceEvent& e, const PositionIndex& index) {
     number(w, e.token);
     key(w, "listing");
     w.Number(e.listing);
+}
+
+bool namesRule(TraceKind kind) {
+    return kind == TRACE_ENTER || kind == TRACE_SKIP || kind == TRACE_EXIT || kind == TRACE_DECISION;
+}
+
+constexpr std::size_t EVENT_ROOM =
+    room("\"kind\":\"\",\"rule\":\"\",\"choice\":\"\",\"expected\":\"\",\"ok\":false,\"token\":,\"listing\":") +
+    3 * MAX_DECIMAL;
+
+// The members an event of its kind has besides its kind, rule, token and
+// listing; false, with none written, for a choice that needs escaping.
+bool ownMembers(Block& b, const TraceEvent& e, const PositionIndex& index, const Measured& chosen) {
+    switch (e.kind) {
+    case TRACE_EXIT: {
+        b.key(",\"node\":");
+        const NodeRecord* r = e.node != nullptr ? recordOf(index, e.node) : nullptr;
+        b.numberOrNull(r != nullptr ? nodeId(*index.recording, *r) : -1);
+        return true;
+    }
+    case TRACE_DECISION:
+        if (!chosen.plain) return false;
+        b.key(",\"choice\":");
+        b.quoted(chosen.text, chosen.length);
+        return true;
+    case TRACE_MATCH: {
+        std::string_view expected = tokenKindName(e.choice);
+        b.key(",\"expected\":");
+        b.quoted(expected.data(), expected.size());
+        b.key(",\"ok\":");
+        if (e.ok) {
+            b.put("true");
+        } else {
+            b.put("false");
+        }
+        return true;
+    }
+    case TRACE_NODE:
+        b.key(",\"node\":");
+        b.numberOrNull(e.item);
+        return true;
+    case TRACE_ERROR:
+        b.key(",\"error\":");
+        b.numberOrNull(e.item);
+        return true;
+    default: return true;
+    }
+}
+
+// Fast path: the same as one block when its texts need no escaping; a
+// choice that does goes between two (about 1050 of --trace=json's
+// instructions per source byte).
+void event(Writer& w, const TraceEvent& e, const PositionIndex& index) {
+    w.StartObject();
+    Measured kind = measure(traceKindName(e.kind));
+    Measured rule = measure(namesRule(e.kind) ? ruleName(e.rule) : "");
+    const char* choice = e.kind == TRACE_DECISION ? alternativeName(e.rule, e.choice) : "";
+    Measured chosen = measure(choice);
+    if (!kind.plain || !rule.plain || std::max({kind.length, rule.length, chosen.length}) > MAX_BLOCK_TEXT) {
+        eventByValue(w, e, index);
+        w.EndObject();
+        return;
+    }
+    bool apart = !chosen.plain;  // the choice goes through text()
+    std::size_t expected = e.kind == TRACE_MATCH ? tokenKindName(e.choice).size() : 0;
+    std::size_t size = EVENT_ROOM + kind.length + rule.length + chosen.length + expected;
+    w.members(size, [&](Block& b) {
+        b.key("\"kind\":");
+        b.quoted(kind.text, kind.length);
+        if (namesRule(e.kind)) {
+            b.key(",\"rule\":");
+            b.quoted(rule.text, rule.length);
+        }
+        if (!ownMembers(b, e, index, chosen)) return;
+        b.key(",\"token\":");
+        b.numberOrNull(e.token);
+        b.key(",\"listing\":");
+        b.number(e.listing);
+    });
+    if (apart) {
+        key(w, "choice");
+        text(w, choice);
+        key(w, "token");
+        number(w, e.token);
+        key(w, "listing");
+        w.Number(e.listing);
+    }
     w.EndObject();
 }
 

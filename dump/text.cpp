@@ -245,8 +245,8 @@ bool writeTokensText(FILE* f, const Recording& rec) {
     LineCursor at;
     for (std::size_t i = 0; i < rec.tokenCount; ++i) {
         const TokenRecord& t = rec.tokens[i];
-        const char* kind = tokenKindName(t.kind);
-        std::size_t kindLength = std::strlen(kind);
+        std::string_view kind = tokenKindName(t.kind);
+        std::size_t kindLength = kind.size();
         // The place and the kind, each padded, written in place.
         char* line = out.room(4 * MAX_DECIMAL + 3 + RANGE_WIDTH + KIND_WIDTH + kindLength + 2);
         SourcePosition start = positionAt(rec, at, tokenStartOffset(rec, i));
@@ -261,7 +261,7 @@ bool writeTokensText(FILE* f, const Recording& rec) {
         p = padTo(p, line, RANGE_WIDTH);
         *p++ = ' ';
         char* kindStart = p;
-        p = padTo(copyTo(p, kind, kindLength), kindStart, KIND_WIDTH);
+        p = padTo(copyTo(p, kind.data(), kindLength), kindStart, KIND_WIDTH);
         *p++ = ' ';
         out.wrote(p);
         appendRepr(out, t.text);

@@ -67,11 +67,12 @@ WalkEvent event(WalkEventKind kind, Role role, const SyntaxNode* node, std::size
     return {kind, role, false, false, node, depth};
 }
 
-const char* const ROLE_NAMES_TABLE[] = {"root", "body", "names", "condition", "then", "else", "value", "left", "right"};
+constexpr std::string_view ROLE_NAMES_TABLE[] = {"root", "body",  "names", "condition", "then",
+                                                 "else", "value", "left",  "right"};
 static_assert(std::size(ROLE_NAMES_TABLE) == ROLE_RIGHT + 1, "a name per role");
 
 struct TokenName {
-    const char* kind;
+    std::string_view kind;
     const char* fixed;
 };
 
@@ -89,23 +90,23 @@ const TokenName TOKEN_NAMES[] = {
 static_assert(std::size(TOKEN_NAMES) == TOKEN_KIND_COUNT, "a name per token kind");
 
 const char* const TYPE_NAMES[] = {"int", "bool", "string", "float", "double"};
-const char* const STMT_NAMES[] = {"while", "if", "repeat", "assign", "read", "write"};
-const char* const EXP_NAMES[] = {"op", "integer", "id", "bool", "string", "float"};
+constexpr std::string_view STMT_NAMES[] = {"while", "if", "repeat", "assign", "read", "write"};
+constexpr std::string_view EXP_NAMES[] = {"op", "integer", "id", "bool", "string", "float"};
 const char* const REPAIR_NAMES[] = {"none", "pretended", "skipped"};
 static_assert(std::size(REPAIR_NAMES) == REPAIR_SKIPPED + 1, "a name per repair");
 const char* const TRACE_KIND_NAMES[] = {"enter", "exit", "token", "decision", "match", "skip", "node", "error", "halt"};
 static_assert(std::size(TRACE_KIND_NAMES) == TRACE_HALT + 1, "a name per trace event");
 
-template <std::size_t N>
-const char* pick(const char* const (&names)[N], int i) {
-    return i >= 0 && static_cast<std::size_t>(i) < N ? names[i] : "unknown";
+template <typename Name, std::size_t N>
+Name pick(const Name (&names)[N], int i) {
+    return i >= 0 && static_cast<std::size_t>(i) < N ? names[i] : Name("unknown");
 }
 
 }  // namespace
 
-const char* roleName(Role role) { return pick(ROLE_NAMES_TABLE, role); }
+std::string_view roleName(Role role) { return pick(ROLE_NAMES_TABLE, role); }
 
-const char* treeRoleName(int role) { return pick(ROLE_NAMES_TABLE, role); }
+const char* treeRoleName(int role) { return pick(ROLE_NAMES_TABLE, role).data(); }  // each a whole literal
 static_assert(TREE_ROLE_COUNT == std::size(ROLE_NAMES_TABLE), "a count per role name");
 
 void startWalk(TreeWalk& walk, const SyntaxNode* root) {
@@ -169,7 +170,7 @@ bool nextEvent(TreeWalk& walk, WalkEvent& e) {
     return true;
 }
 
-const char* nodeName(const SyntaxNode* n) {
+std::string_view nodeName(const SyntaxNode* n) {
     switch (n->nodeKind) {
     case NODE_PROG: return "program";
     case NODE_DELC: return "declaration";
@@ -217,10 +218,10 @@ Attribute attributeOf(const SyntaxNode* n) {
         break;
     default: break;
     }
-    return {ATTR_NONE, nullptr, nullptr, 0};
+    return {ATTR_NONE, {}, nullptr, 0};
 }
 
-const char* tokenKindName(int kind) {
+std::string_view tokenKindName(int kind) {
     return kind >= 0 && kind < TOKEN_KIND_COUNT ? TOKEN_NAMES[kind].kind : "UNKNOWN";
 }
 

@@ -29,7 +29,9 @@ enum Role : int {
     ROLE_RIGHT,
 };
 
-const char* roleName(Role role);
+// The names of roles, node kinds and token kinds, with their lengths: plain
+// ASCII words, which no format needs to escape.
+std::string_view roleName(Role role);
 
 enum WalkEventKind : int {
     WALK_ENTER,        // a node; its parts follow, then its WALK_LEAVE
@@ -70,11 +72,11 @@ void startWalk(TreeWalk& walk, const SyntaxNode* root);
 bool nextEvent(TreeWalk& walk, WalkEvent& event);
 
 // "program", "declaration", "while", "if", ..., "op", "integer", "id", ...
-const char* nodeName(const SyntaxNode* node);
+std::string_view nodeName(const SyntaxNode* node);
 // "int", "bool", ... for a declaration.
 const char* typeName(int type);
 // The enumerator without its prefix: "IF", "ID", "SEMI", ...
-const char* tokenKindName(int kind);
+std::string_view tokenKindName(int kind);
 // What a token of a fixed kind always reads ("if", ";", "<="); null for
 // names, literals, errors and the end of input.
 const char* tokenFixedText(int kind);
@@ -175,7 +177,7 @@ enum AttributeKind : int {
 
 struct Attribute {
     AttributeKind kind;
-    const char* key;  // its field name in JSON: "type", "name", "op", "number" or "text"
+    std::string_view key;  // its field name in JSON: "type", "name", "op", "number" or "text"
     const char* text;
     int number;
 };

@@ -1,7 +1,8 @@
 // What the JSON writers format themselves rather than through RapidJSON:
-// the numbers, against a table and against std::to_chars; and the blocks
-// of pre-formatted JSON wherever they fall against the end of the output
-// buffer, which a golden output of one size meets at one place only.
+// the numbers, against a table and against std::to_chars; the names they
+// copy unescaped; and the blocks of pre-formatted JSON wherever they fall
+// against the end of the output buffer, which a golden output of one size
+// meets at one place only.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
@@ -11,10 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "driver/frontend.h"
 #include "dump/decimal.h"
 #include "dump/dump.h"
+#include "dump/walk.h"
 
 namespace {
 
@@ -68,6 +71,33 @@ TEST(Decimal, AsTheStandardLibraryAroundEveryPowerOfTenAndTwo) {
         auto small = static_cast<int>(two & INT_MAX);
         ASSERT_EQ(decimal(small), standard(small));
         ASSERT_EQ(decimal(-small), standard(-small));
+    }
+}
+
+// The JSON writer copies walk.h's names into its blocks as they are, so
+// each must be a short word of printable ASCII without a quote or a backslash.
+bool plain(std::string_view name) {
+    if (name.empty() || name.size() > 64) return false;
+    for (char c : name) {
+        if (c < ' ' || c > '~' || c == '"' || c == '\\') return false;
+    }
+    return true;
+}
+
+TEST(JsonNames, AllPlain) {
+    for (int role = 0; role <= ROLE_RIGHT + 1; ++role) EXPECT_TRUE(plain(roleName(static_cast<Role>(role)))) << role;
+    for (int kind = -1; kind <= TOKEN_KIND_COUNT; ++kind) EXPECT_TRUE(plain(tokenKindName(kind))) << kind;
+    SyntaxNode node{};
+    for (int nodeKind = NODE_PROG; nodeKind <= NODE_EXP + 1; ++nodeKind) {
+        for (int kind = -1; kind <= STMT_WRITE + 1; ++kind) {
+            node.nodeKind = static_cast<NodeKind>(nodeKind);
+            node.kind = kind;
+            node.attribute.name = nullptr;
+            EXPECT_TRUE(plain(nodeName(&node))) << nodeKind << " " << kind;
+            Attribute a = attributeOf(&node);
+            if (a.kind == ATTR_NONE) continue;
+            EXPECT_TRUE(plain(a.key)) << nodeKind << " " << kind;
+        }
     }
 }
 
