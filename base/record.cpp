@@ -56,7 +56,8 @@ constexpr std::size_t DROPPED = ~std::size_t{0};
 Records<OffsetStep> startSteps;
 Records<OffsetStep> endSteps;
 Records<LineStart> lines;
-long long linesKnownTo = -1;  // stays where it was once memory for a line ran out
+long long linesKnownTo = -1;   // stays where it was once memory for a line ran out
+long long lastLineStart = -1;  // of the newest line kept
 bool linesLost = false;
 
 // The text kept for each kind whose text is fixed, null until one is seen.
@@ -179,6 +180,7 @@ void stopRecording() {
     release(endSteps);
     release(lines);
     linesKnownTo = -1;
+    lastLineStart = -1;
     linesLost = false;
     for (const char*& t : fixedTexts) t = nullptr;
     ruleDepth = 0;
@@ -196,23 +198,9 @@ void stopRecording() {
 }
 
 const Recording& recording() {
-    view = {tokens.items,
-            tokens.count,
-            nodes.items,
-            nodes.count,
-            errors.items,
-            errors.count,
-            events.items,
-            events.count,
-            complete,
-            startSteps.items,
-            startSteps.count,
-            endSteps.items,
-            endSteps.count,
-            lines.items,
-            lines.count,
-            linesKnownTo,
-            0};
+    view = {tokens.items,   tokens.count, nodes.items, nodes.count,      errors.items,     errors.count,
+            events.items,   events.count, complete,    startSteps.items, startSteps.count, endSteps.items,
+            endSteps.count, lines.items,  lines.count, linesKnownTo,     LineCursor{}};
     return view;
 }
 
@@ -227,11 +215,12 @@ bool noteHighBits(Records<OffsetStep>& steps, std::size_t i, long long high) {
 // Keeps the line of a token place; false when memory for it ran out.
 bool noteLine(const ReadPosition& p) {
     if (linesLost) return false;
-    if (lines.count == 0 || lines.items[lines.count - 1].offset < p.lineStart) {
+    if (p.lineStart > lastLineStart) {
         if (!append(lines, LineStart{p.lineStart, p.at.line})) {
             linesLost = true;
             return false;
         }
+        lastLineStart = p.lineStart;
     }
     linesKnownTo = p.at.offset;
     return true;
@@ -249,9 +238,10 @@ bool keepToken(TokenType kind, const char* text, std::size_t n, bool fixed, cons
         if (fixedKind && copy != lostText) fixedTexts[kind] = copy;
     }
     auto low = [](long long offset) { return static_cast<std::uint32_t>(offset & LOW_BITS); };
-    bool placed = noteHighBits(startSteps, i, start.at.offset & ~LOW_BITS) &&
-                  noteHighBits(endSteps, i, end.at.offset & ~LOW_BITS) &&
-                  append(tokens, TokenRecord{copy, low(start.at.offset), low(end.at.offset), lineno, kind});
+    // Offsets only grow, so below 4 GiB, as in nearly every source, no step is due.
+    bool stepped = end.at.offset <= LOW_BITS || (noteHighBits(startSteps, i, start.at.offset & ~LOW_BITS) &&
+                                                 noteHighBits(endSteps, i, end.at.offset & ~LOW_BITS));
+    bool placed = stepped && append(tokens, TokenRecord{copy, low(start.at.offset), low(end.at.offset), lineno, kind});
     if (!placed) {
         tokensLost = true;
         complete = false;

@@ -92,7 +92,7 @@ void putLabel(TextOut& out, const SyntaxNode* n) {
 constexpr std::size_t BOX_END_ROOM = 256;
 
 // The last line number written and its digits. A box's three places are
-// mostly on one line, the line of the box before: about 22 of --tree=dot's
+// mostly on one line, the line of the box before: about 20 of --tree=dot's
 // instructions per source byte, against formatting each.
 struct LastLine {
     int line = -1;
@@ -166,7 +166,7 @@ void putBoxEnd(TextOut& out, const Recording& rec, LastLine& last, std::string_v
 // A box's lines: "  n12 [label=\"...\"...];" and, below the root, the edge
 // from its parent, written in place in two pieces around the label rather
 // than built in a text and copied (with the boxes streamed, the shared
-// decimal writer and the other paths here: from 655 to 256 instructions per
+// decimal writer and the other paths here: from 655 to 228 instructions per
 // source byte).
 void putBox(TextOut& out, const Recording& rec, LastLine& last, long long id, const TreeBox& b,
             const std::vector<std::string>* labels) {
@@ -224,7 +224,7 @@ std::vector<TreeBox> listTreeBoxes(const SyntaxNode* program, const Recording& r
 }
 
 // Flattened, so that the walk, the lookups of places and the writing of each
-// box are inlined into one loop: about 38 instructions per source byte.
+// box are inlined into one loop: about 32 instructions per source byte.
 [[gnu::flatten]] bool writeTreeDot(FILE* f, const SyntaxNode* program, const Recording& rec,
                                    const std::vector<std::string>* labels) {
     TextOut out(f);

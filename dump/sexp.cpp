@@ -61,7 +61,7 @@ void quoted(TextOut& f, const char* s) {
     f.put('"');
     const auto* p = reinterpret_cast<const unsigned char*>(s);
     for (;;) {
-        // Runs of plain bytes copied whole: about 68 of --tree=sexp's instructions per source byte.
+        // Runs of plain bytes copied whole: about 69 of --tree=sexp's instructions per source byte.
         const unsigned char* run = p;
         while (isPlainQuoted(*p)) ++p;
         f.put(std::string_view(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run)));

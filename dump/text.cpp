@@ -64,7 +64,7 @@ template <typename Out>
 void appendRepr(Out& out, const char* text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     // Runs of plain bytes copied whole, and most texts are one such run:
-    // about 149 of --tokens=text's instructions per source byte.
+    // about 148 of --tokens=text's instructions per source byte.
     while (isPlainRepr(*p)) ++p;
     auto plain = static_cast<std::size_t>(p - reinterpret_cast<const unsigned char*>(text));
     // What came before p holds no quote.

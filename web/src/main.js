@@ -55,7 +55,7 @@ const encoder = new TextEncoder();
 
 // The program being run: the bytes as they came (from a link or a file) until
 // the user edits, then the editor's text as UTF-8.
-const program = { name: "sample.dxo", bytes: new Uint8Array(0), fromBytes: true };
+const program = { name: "sample.dxo", bytes: new Uint8Array(0), fromBytes: true, utf8: true };
 // The last result, with the maps between its bytes and the editor's text.
 let last = null;
 let forceDraw = false;
@@ -201,13 +201,20 @@ function loadProgram(name, bytes, fromLink = false) {
   loading = true;
   view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: decoded.text }, selection: { anchor: 0 } });
   loading = false;
-  setStatus(decoded.valid ? "" : "The file is not valid UTF-8: it runs on its bytes until you edit it.");
+  program.utf8 = decoded.valid;
+  setStatus(bytesNotice());
   forceDraw = false;
   if (!fromLink) keepWork();
   requestRun();
 }
 
 // ---- work kept in the browser ----
+
+// What the status says of the program itself: that its bytes are run as they
+// are, until an edit makes them the editor's text.
+function bytesNotice() {
+  return program.fromBytes && !program.utf8 ? "The file is not valid UTF-8: it runs on its bytes until you edit it." : "";
+}
 
 // Saved as you type, a moment after the last key, so that a keystroke does
 // not wait for the storage.
@@ -223,12 +230,12 @@ function saveNow() {
   keepTimer = 0;
   const problem = saveWork(program.name, program.bytes, linkOfWork);
   if (problem) {
-    keepProblem = problem;
-    setStatus(problem, true);
+    keepProblem = [bytesNotice(), problem].filter(Boolean).join(" ");
+    setStatus(keepProblem, true);
     return;
   }
   // Kept now: a warning that it was not is no longer true.
-  if ($("status").textContent === keepProblem) setStatus("");
+  if ($("status").textContent === keepProblem) setStatus(bytesNotice());
   if (linkOfWork !== "") {
     if (location.hash === linkOfWork) leaveLink();
     linkOfWork = "";

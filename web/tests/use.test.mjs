@@ -327,6 +327,14 @@ test("with the browser's storage switched off the page works and says that nothi
   await off.reload();
   await off.waitForFunction(() => window.daxoPlayground && window.daxoPlayground.last);
   assert.equal(await off.evaluate(() => window.daxoPlayground.view.state.doc.toString()), wideProgram.toString());
+  // A file that is not UTF-8: both notices show, neither hides the other.
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "daxo-off-"));
+  fs.writeFileSync(path.join(dir, "latin.dxo"), Buffer.from("write 'caf\xe9'\n", "latin1"));
+  await (await off.$("#open-file")).uploadFile(path.join(dir, "latin.dxo"));
+  await off.waitForFunction(() => window.daxoPlayground.program.name === "latin.dxo");
+  await off.waitForFunction(() => /keeps nothing/.test(document.getElementById("status").textContent), { timeout: 5000 });
+  assert.match(await off.$eval("#status", (e) => e.textContent), /not valid UTF-8: it runs on its bytes/);
+  fs.rmSync(dir, { recursive: true, force: true });
   assert.deepEqual(errors, []);
   await off.close();
 });
