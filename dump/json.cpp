@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "base/copy.h"
 #include "dump/decimal.h"
 #include "dump/dump.h"
 #include "dump/memory.h"
@@ -77,12 +76,9 @@ struct Block {
             number(n);
         }
     }
-    // Fast path: inlined wherever it is used, the copy of a short text takes
-    // no call (about 3.5 of --tree=json's instructions per source byte, though
-    // --tokens=json loses 2.7 by it).
-    [[gnu::always_inline]] void quoted(const char* text, std::size_t n) {
+    void quoted(const char* text, std::size_t n) {
         *p = '"';
-        copyBytes(p + 1, text, n);
+        std::memcpy(p + 1, text, n);
         p[n + 1] = '"';
         p += n + 2;
     }
@@ -90,7 +86,7 @@ struct Block {
 };
 
 // Fast path: a line number mostly repeats the one before, so the digits of
-// the last are kept (about 19 of --tree=json's instructions per source byte, 26 of --tokens=json's).
+// the last are kept (about 17 of --tree=json's instructions per source byte, 23 of --tokens=json's).
 constexpr std::size_t LINE_DIGITS = 12;  // "-2147483648" and a byte more, to copy as two moves
 struct LastLine {
     int line;
@@ -524,7 +520,7 @@ constexpr std::size_t NODE_FIELDS_ROOM =
     3 * POSITION_ROOM + room(",\"\":") + MAX_DECIMAL;
 
 // Fast path: the same fields as one block when the node's texts need no
-// escaping, as nearly all do (about 194 of --tree=json's instructions per source byte).
+// escaping, as nearly all do (about 215 of --tree=json's instructions per source byte).
 void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index, LineCursor& lines, IdKey idKey) {
     const NodeRecord* r = recordOf(index, n);
     std::string_view kind = nodeName(n);
@@ -556,7 +552,7 @@ void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index, Line
             b.key(",\"span\":");
             b.put("{\"start\":");
             // Fast path: most spans start where their node was made, whose
-            // place is then copied (about 6 of --tree=json's instructions per source byte).
+            // place is then copied (about 8 of --tree=json's instructions per source byte).
             if (r->span.start == r->at) {
                 std::memcpy(b.p, at, atLength);
                 b.p += atLength;
@@ -628,7 +624,7 @@ void tokenFieldsByValue(Writer& w, const Recording& rec, LineCursor& at, std::si
 }
 
 // Fast path: the same as one block when its texts need no escaping (about
-// 180 of --tokens=json's instructions per source byte).
+// 181 of --tokens=json's instructions per source byte).
 void tokenFields(Writer& w, const Recording& rec, LineCursor& at, std::size_t i) {
     const TokenRecord& t = rec.tokens[i];
     std::string_view kind = tokenKindName(t.kind);
@@ -916,7 +912,7 @@ bool ownMembers(Block& b, const TraceEvent& e, const PositionIndex& index, const
 }
 
 // Fast path: the same as one block when its texts need no escaping; a
-// choice that does goes between two (about 1050 of --trace=json's
+// choice that does goes between two (about 1350 of --trace=json's
 // instructions per source byte).
 void event(Writer& w, const TraceEvent& e, const PositionIndex& index) {
     w.StartObject();
