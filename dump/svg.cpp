@@ -12,6 +12,7 @@
 #include <malloc.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -139,20 +140,42 @@ bool readPicture(int fd, Text& svg) {
     }
 }
 
+// Graphviz's text stack writes its complaints to standard error, some without
+// a final newline. The child's go to fd first, and are passed on here ended
+// by a newline, so that daxo-dump's own message after them starts its line.
+void passOnDiagnostics(int fd) {
+    static char chunk[4096];  // not on the stack, which may be small
+    char last = '\n';
+    if (lseek(fd, 0, SEEK_SET) == 0) {
+        for (;;) {
+            ssize_t n = read(fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0 || !writeAll(STDERR_FILENO, chunk, static_cast<std::size_t>(n))) break;
+            last = chunk[n - 1];
+        }
+    }
+    if (last != '\n') writeAll(STDERR_FILENO, "\n", 1);
+    close(fd);
+}
+
 }  // namespace
 
 SvgOutcome writeTreeSvg(FILE* out, const SyntaxNode* program, const Recording& rec) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return SVG_NOT_DRAWN;
+    // Without it the child writes to standard error directly, as before.
+    int diagnostics = memfd_create("daxo-dump-svg-diagnostics", MFD_CLOEXEC);
     std::fflush(nullptr);  // nothing buffered to be written twice
     pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
+        if (diagnostics >= 0) dup2(diagnostics, STDERR_FILENO);
         drawAndExit(program, rec, fds[1]);
     }
     close(fds[1]);
     if (child < 0) {
         close(fds[0]);
+        if (diagnostics >= 0) close(diagnostics);
         return SVG_NOT_DRAWN;
     }
     Text svg;
@@ -164,6 +187,7 @@ SvgOutcome writeTreeSvg(FILE* out, const SyntaxNode* program, const Recording& r
     do {
         ended = waitpid(child, &status, 0);
     } while (ended < 0 && errno == EINTR);
+    if (diagnostics >= 0) passOnDiagnostics(diagnostics);
     if (!whole || ended != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return SVG_NOT_DRAWN;
     // Graphviz reports success for a picture that cairo cut short when memory ran out.
     if (!endsWith(svg, SVG_END)) return SVG_NOT_DRAWN;

@@ -8,6 +8,8 @@
 #            the LD_PRELOAD library SHIM (tests/fail_alloc.cpp);
 #   address: address-space limits around the least that each format needs;
 #   svg:     the picture under address-space limits, over a wide range;
+#   svg_lines: Graphviz's allocations failed one by one where its text stack
+#            says so without a final newline: daxo-dump's line is its own;
 #   stack:   ulimit -s 16, 32 and 64 on 999, 1000 and 1001 levels of each
 #            kind of nesting, in every format;
 #   source:  a source over the size limit, from a file and from a pipe;
@@ -168,6 +170,25 @@ row_svg() {
 }
 
 # ---------------------------------------------------------------------------
+# Failed allocations from about the 1050th on (in the child that draws
+# small.dxo) make Graphviz write "Error: memory allocation failure" with no
+# newline; daxo-dump's own message must still be the last line, whole.
+row_svg_lines() {
+  [ "$svg" = ON ] || { echo "  skipped: built without Graphviz"; return 2; }
+  [ -z "$unfit" ] || { echo "  skipped: $unfit"; return 2; }
+  local ok=1 i want refused=0
+  want=$(undisturbed --tree=svg small.dxo)
+  for ((i = 1000; i <= 1150; i++)); do
+    DAXO_FAIL_ALLOC=$i LD_PRELOAD=$shim timeout "$limit" "$dump" --tree=svg small.dxo >out 2>err
+    status=$?
+    accepted --tree=svg "--tree=svg small.dxo, allocation $i failed" "$want" || { ok=0; break; }
+    [ "$status" -eq 2 ] && refused=$((refused + 1))
+  done
+  echo "  $refused of 151 not drawn"
+  [ "$ok" -eq 1 ]
+}
+
+# ---------------------------------------------------------------------------
 # under_stack KIB FORMAT PROGRAM: runs daxo-dump under ulimit -s KIB, into
 # out, err and $status. Under 16 KiB the start-up before main (the dynamic
 # loader mapping the libraries, a sanitizer's runtime) crashes now and then,
@@ -256,6 +277,6 @@ row_eintr() {
   [ "$ok" -eq 1 ]
 }
 
-rows=(alloc address svg stack source eintr)
+rows=(alloc address svg svg_lines stack source eintr)
 [ $# -gt 0 ] && rows=("$@")
 run_fault_rows "${rows[@]}"
