@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "base/limits.h"
 #include "base/listing.h"
 #include "driver/globals.h"
 
@@ -17,9 +18,6 @@ int lineno = 0;
 
 namespace {
 
-constexpr int LINE_BUFFER_SIZE = 256;
-// A longer line, its newline counted, is delivered in several pieces.
-constexpr int PIECE_LIMIT = LINE_BUFFER_SIZE - 2;
 constexpr int LINE_NUMBER_WIDTH = 4;  // of the echo's "%4d: "
 constexpr std::size_t BLOCK_SIZE = 1 << 16;
 

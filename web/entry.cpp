@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/limits.h"
 #include "base/record.h"
 #include "driver/frontend.h"
 #include "dump/dump.h"
@@ -141,11 +142,11 @@ ListingSink sink;
 
 constexpr std::size_t NOT_ECHO = static_cast<std::size_t>(-1);
 
-// The listing echoes the source in pieces of at most this many bytes, each
+// The listing echoes the source in pieces of at most PIECE_LIMIT bytes, each
 // up to and including a newline, each after "%4d: " with its number; a piece
 // without a newline (part of a longer line, or the end of a source without
 // a final newline) has whatever is written next on its line.
-constexpr std::size_t PIECE_LIMIT = 254;
+constexpr auto PIECE_BYTES = static_cast<std::size_t>(PIECE_LIMIT);
 
 // No tree or trace line is longer than this: indentation is not kept, and
 // the longest text a node or token holds is MAX_TOKEN_TEXT.
@@ -155,7 +156,7 @@ constexpr std::size_t LONGEST_KEPT_LINE = 512;
 void expectNextEcho() {
     sink.echo.clear();
     if (sink.pieceFrom >= sink.source.size()) return;
-    std::string_view rest = sink.source.substr(sink.pieceFrom, PIECE_LIMIT);
+    std::string_view rest = sink.source.substr(sink.pieceFrom, PIECE_BYTES);
     std::size_t newline = rest.find('\n');
     std::string_view piece = newline == std::string_view::npos ? rest : rest.substr(0, newline + 1);
     sink.pieceFrom += piece.size();
