@@ -171,7 +171,9 @@ struct JsonStream {
     }
     // Fast path: the layout for people is cold, so that Put stays small enough
     // to inline for the one-line text (about 5 of --tree=json's instructions per source byte).
-    [[gnu::cold]] void layOut(char c) {
+    // Kept out of the flattened tree writers, as the other slow paths are:
+    // inlined there, they made daxo-dump 1.27 MB instead of 0.73.
+    [[gnu::cold, gnu::noinline]] void layOut(char c) {
         if (inString) {
             if (escaped) {
                 escaped = false;
@@ -425,7 +427,8 @@ void name(Writer& w, std::string_view s) {
     w.value(rapidjson::kStringType, s.size() + 2, [&](Block& b) { b.quoted(s.data(), s.size()); });
 }
 
-void text(Writer& w, const char* s) {
+// Not inlined into the flattened tree writers: few texts come this way.
+[[gnu::noinline]] void text(Writer& w, const char* s) {
     if (s == nullptr) {
         w.Null();
         return;
@@ -473,7 +476,9 @@ enum IdKey : int { ID_KEY_ID, ID_KEY_NODE };
 
 // The fields of a node that come before its parts: kind, line, id, place,
 // span and attribute, one by one.
-void nodeFieldsByValue(Writer& w, const Recording& rec, const SyntaxNode* n, const NodeRecord* r, IdKey idKey) {
+// The slow path, kept out of the flattened tree writers.
+[[gnu::noinline]] void nodeFieldsByValue(Writer& w, const Recording& rec, const SyntaxNode* n, const NodeRecord* r,
+                                         IdKey idKey) {
     key(w, "kind");
     name(w, nodeName(n));
     key(w, "line");
@@ -660,7 +665,10 @@ const char* errorKindName(ErrorKind kind) {
 
 }  // namespace
 
-bool writeTreeJson(FILE* f, const SyntaxNode* program, const Recording& rec, const char* fileName, JsonLayout layout) {
+// Fast path: flattened, so that the walk, the lookups and the blocks are one
+// loop (about 34 of --tree=json's instructions per source byte).
+[[gnu::flatten]] bool writeTreeJson(FILE* f, const SyntaxNode* program, const Recording& rec, const char* fileName,
+                                    JsonLayout layout) {
     JsonOut out(f, layout);
     Writer& w = out.writer;
     header(w, rec, fileName);
@@ -700,8 +708,9 @@ bool writeTreeJson(FILE* f, const SyntaxNode* program, const Recording& rec, con
 // array), its parent's id and its role there; a part left null is an entry
 // with a null kind, as the nested form has null there. Only the ids of the
 // nodes open above the walk are kept.
-bool writeTreeJsonFlat(FILE* f, const SyntaxNode* program, const Recording& rec, const char* fileName,
-                       JsonLayout layout) {
+// Fast path: flattened as the nested tree is (about 23 of --flat's instructions per source byte).
+[[gnu::flatten]] bool writeTreeJsonFlat(FILE* f, const SyntaxNode* program, const Recording& rec, const char* fileName,
+                                        JsonLayout layout) {
     JsonOut out(f, layout);
     Writer& w = out.writer;
     header(w, rec, fileName);
