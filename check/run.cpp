@@ -291,11 +291,8 @@ namespace {
 // Kills the running case's program and group before daxo-check ends by the signal.
 void stopOnSignal(int sig) {
     pid_t pid = runningProgram;
-    if (pid > 1) {
-        kill(-pid, SIGKILL);
-        kill(pid, SIGKILL);
-    }
-    raise(sig);  // the handler was reset: ends daxo-check as the signal would
+    if (pid > 1) killProgram(pid);  // kill alone: safe in a handler
+    raise(sig);                     // the handler was reset: ends daxo-check as the signal would
 }
 
 }  // namespace

@@ -15,10 +15,6 @@ namespace {
 
 const char CONTROL_PICTURE_DEL[] = "\xE2\x90\xA1";  // U+2421
 
-// Bytes that a DOT label shows as they are: printable ASCII other than the
-// quote and the backslash.
-bool isPlainLabel(unsigned char c) { return c >= ' ' && c < DEL && c != '"' && c != '\\'; }
-
 // A text inside a quoted DOT label: valid UTF-8, quotes and backslashes
 // escaped, control bytes shown as their Unicode pictures (U+2400 + byte) so
 // that the SVG made from it stays valid XML, and U+FFFD for each byte that
@@ -28,7 +24,7 @@ void labelText(TextOut& out, const char* s) {
     for (;;) {
         // Runs of plain bytes copied whole: about 5 of --tree=dot's instructions per source byte.
         const unsigned char* run = p;
-        while (isPlainLabel(*p)) ++p;
+        while (isPlainQuoted(*p)) ++p;
         out.put(std::string_view(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run)));
         unsigned char c = *p;
         if (c == '\0') return;

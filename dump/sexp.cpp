@@ -28,10 +28,6 @@ void newline(TextOut& f, std::size_t depth) {
     f.wrote(p + 1 + blanks);
 }
 
-// Bytes that a quoted string shows as they are: printable ASCII other than
-// the quote and the backslash.
-bool isPlainQuoted(unsigned char c) { return c >= ' ' && c < DEL && c != '"' && c != '\\'; }
-
 // One character of a quoted string that is not plain: the len bytes at p, a
 // valid UTF-8 sequence.
 void quotedChar(TextOut& f, const unsigned char* p, std::size_t len) {

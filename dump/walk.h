@@ -185,6 +185,10 @@ struct Attribute {
 Attribute attributeOf(const SyntaxNode* node);
 
 constexpr std::size_t LONGEST_UTF8 = 4;  // bytes in the longest UTF-8 sequence
+
+// Bytes that a double-quoted text (an S-expression string, a DOT label)
+// shows as they are: printable ASCII other than the quote and the backslash.
+inline bool isPlainQuoted(unsigned char c) { return c >= ' ' && c < DEL && c != '"' && c != '\\'; }
 // text itself when it is valid UTF-8, else its repair (as validUtf8) made
 // in `repaired`: only a text with a stray byte is copied.
 std::string_view validUtf8View(const char* text, Text& repaired);

@@ -38,6 +38,11 @@ fi
 
 formats=(--tree=json --tree=sexp --tree=dot --tokens=json --tokens=text --errors=json --errors=text)
 [ "$svg" = ON ] && formats+=(--tree=svg)
+# Graphviz's font library writes the cache of a font folder that has none
+# when it first looks there; a drawing whose allocations fail would write it
+# empty, and every later picture on the machine would have other widths
+# (seen once here: docs/tree-sample.svg then differed). Made first, undisturbed.
+if [ "$svg" = ON ] && command -v fc-cache >/dev/null 2>&1; then fc-cache >/dev/null 2>&1; fi
 
 python3 - <<'PY'
 with open("small.dxo", "w") as f:
