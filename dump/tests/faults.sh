@@ -38,11 +38,25 @@ fi
 
 formats=(--tree=json --tree=sexp --tree=dot --tokens=json --tokens=text --errors=json --errors=text)
 [ "$svg" = ON ] && formats+=(--tree=svg)
-# Graphviz's font library writes the cache of a font folder that has none
-# when it first looks there; a drawing whose allocations fail would write it
-# empty, and every later picture on the machine would have other widths
-# (seen once here: docs/tree-sample.svg then differed). Made first, undisturbed.
-if [ "$svg" = ON ] && command -v fc-cache >/dev/null 2>&1; then fc-cache >/dev/null 2>&1; fi
+# Graphviz's font library (fontconfig) rewrites the cache of a font folder
+# it could not read; when allocations are being failed it can find no fonts
+# and write that folder's cache empty, for every later picture on the
+# machine (seen here: docs/tree-sample.svg then had other text widths). So
+# the pictures drawn here keep their font caches in the work folder.
+if [ "$svg" = ON ]; then
+  mkdir -p "$work/fontconfig"
+  cat >"$work/fonts.conf" <<EOF_CONF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts</dir>
+  <dir>/usr/local/share/fonts</dir>
+  <cachedir>$work/fontconfig</cachedir>
+  <include ignore_missing="yes">/etc/fonts/conf.d</include>
+</fontconfig>
+EOF_CONF
+  export FONTCONFIG_FILE="$work/fonts.conf"
+fi
 
 python3 - <<'PY'
 with open("small.dxo", "w") as f:
