@@ -78,9 +78,12 @@ Records<OpenNode> openNodes;  // newest last
 struct RuleFrame {
     long long token;
     long long at;
+    RuleContext context;
 };
 Records<RuleFrame> rules;   // innermost last; all of them unless memory ran out
 std::size_t ruleDepth = 0;  // rules running now
+constexpr RuleContext NO_RULE{-1, 0, 0};
+RuleContext returned = NO_RULE;  // the rule that returned last
 
 // The tokens' texts, one after another in blocks that are never moved, so
 // that a record points at its text; a text takes its length and a terminator
@@ -184,6 +187,7 @@ void stopRecording() {
     linesLost = false;
     for (const char*& t : fixedTexts) t = nullptr;
     ruleDepth = 0;
+    returned = NO_RULE;
     releaseTexts();
     tokensSeen = 0;
     consumedEnd = 0;
@@ -305,7 +309,9 @@ void recordToken(TokenType kind, const char* text, bool fixed, ReadPosition star
     // The program's rule started before any token was read.
     if (tokensSeen == 1) {
         consumedEnd = start.at.offset;
-        for (std::size_t i = 0; i < rules.count; ++i) rules.items[i] = {0, start.at.offset};
+        for (std::size_t i = 0; i < rules.count; ++i) {
+            rules.items[i] = {0, start.at.offset, {rules.items[i].context.rule, start.at.line, start.at.column}};
+        }
     }
     latest.kind = kind;
     latest.start = start.at;
@@ -340,6 +346,13 @@ void recordError(ErrorKind kind, int code, const char* message, TokenSet expecte
     e.expected = expected;
     e.listingLine = lineno;  // reports name the line counter at the moment they are written
     e.repair = repair;
+    e.token = tokensSeen - 1;
+    // The rules kept are the innermost ones only if none was dropped.
+    bool whole = rules.count == ruleDepth;
+    for (std::size_t k = 0; k < ERROR_CONTEXT_DEPTH; ++k) {
+        e.rules[k] = whole && k < rules.count ? rules.items[rules.count - 1 - k].context : NO_RULE;
+    }
+    e.returned = returned;
     append(errors, e);
 }
 
@@ -374,13 +387,15 @@ void closeSpan(const SyntaxNode* node, bool fromRule) {
 }
 
 void traceEnter(int rule) {
-    if (rules.count == ruleDepth) append(rules, RuleFrame{tokensSeen - 1, latest.start.offset});
+    RuleContext here{rule, latest.start.line, latest.start.column};
+    if (rules.count == ruleDepth) append(rules, RuleFrame{tokensSeen - 1, latest.start.offset, here});
     ++ruleDepth;
     traceEvent(TRACE_ENTER, rule, 0, false, -1);
 }
 
 void traceExit(int rule, const SyntaxNode* node) {
     if (ruleDepth != 0) {
+        returned = rules.count == ruleDepth ? rules.items[rules.count - 1].context : NO_RULE;
         if (rules.count == ruleDepth) --rules.count;
         --ruleDepth;
     }

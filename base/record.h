@@ -88,6 +88,18 @@ enum Repair : int {
 using TokenSet = std::uint64_t;
 constexpr TokenSet tokenBit(int t) { return TokenSet{1} << t; }
 
+// A rule that was running when an error was reported, or the one that had
+// returned just before it: its Rule (parser/rules.h), -1 for none, and where
+// the lookahead stood when it started.
+struct RuleContext {
+    int rule;
+    int line;
+    int column;
+};
+// The rules an error's context sentence may name: as deep as the nesting
+// from a factor up to the statement whose expression it is in.
+constexpr int ERROR_CONTEXT_DEPTH = 6;
+
 struct ErrorRecord {
     ErrorKind kind;
     int code;             // a ScanError or a SyntaxError, by kind; 0 for ERROR_MEMORY
@@ -98,6 +110,9 @@ struct ErrorRecord {
     TokenSet expected;  // empty when nothing in particular was expected
     Repair repair;      // what the parser did next
     int listingLine;    // the number the listing shows with it ("Syntax error at line N", a trace line)
+    long long token;    // the number of the token found, counting from 0
+    RuleContext rules[ERROR_CONTEXT_DEPTH];  // the innermost rules running, innermost first
+    RuleContext returned;                    // the rule that returned last before the error
 };
 
 // The course of the parse, one event at a time, kept only when a trace was

@@ -11,6 +11,7 @@
 #include "dump/memory.h"
 #include "dump/unicode.h"
 #include "dump/walk.h"
+#include "parser/errors.h"
 
 namespace {
 
@@ -274,7 +275,9 @@ bool writeErrorsText(FILE* f, const Recording& rec, const char* fileName, const 
     Text name = printable(fileName != nullptr ? fileName : "");
     for (std::size_t i = 0; i < rec.errorCount; ++i) {
         const ErrorRecord& r = rec.errors[i];
-        std::fprintf(f, "%s:%d:%d: error: %s\n", name.c_str(), r.at.line, r.at.column, message(r).c_str());
+        const char* code = errorCodeOf(r);
+        std::fprintf(f, "%s:%d:%d: error%s%s%s: %s\n", name.c_str(), r.at.line, r.at.column, code != nullptr ? "[" : "",
+                     code != nullptr ? code : "", code != nullptr ? "]" : "", message(r).c_str());
         sourceLine(f, r, bytes, length);
     }
     if (!rec.complete) std::fputs("note: memory ran out for the records; some errors may be missing\n", f);

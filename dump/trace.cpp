@@ -10,6 +10,7 @@
 #include "dump/dump.h"
 #include "dump/memory.h"
 #include "dump/walk.h"
+#include "parser/errors.h"
 
 namespace {
 
@@ -70,7 +71,9 @@ const NodeRecord* nodeById(const Recording& rec, long long id) {
 Text error(const Recording& rec, long long i) {
     if (i < 0 || static_cast<std::size_t>(i) >= rec.errorCount) return "#" + numberText(i);
     const ErrorRecord& e = rec.errors[i];
-    return "#" + numberText(i) + " " + e.message + " at " + place(e.at) + ", repair: " + repairName(e.repair);
+    const char* code = errorCodeOf(e);
+    return "#" + numberText(i) + " " + (code != nullptr ? Text(code) + " " : Text()) + e.message + " at " +
+           place(e.at) + ", repair: " + repairName(e.repair);
 }
 
 Text line(const Recording& rec, const TraceEvent& e, const PositionIndex& index) {

@@ -274,7 +274,7 @@ function dumpErrors(source) {
   fs.rmSync(dir, { recursive: true, force: true });
   return out
     .split("\n")
-    .map((l) => /^err\.dxo:(\d+):(\d+): error: (.*)$/.exec(l))
+    .map((l) => /^err\.dxo:(\d+):(\d+): error(?:\[[A-Z]+\d+\])?: (.*)$/.exec(l))
     .filter(Boolean)
     .map((m) => `${m[1]}:${m[2]} ${m[3]}`);
 }
