@@ -14,12 +14,6 @@
 
 namespace {
 
-Text numberText(long long n) {
-    Text t;
-    appendNumber(t, n);
-    return t;
-}
-
 // Indentation stops growing here, so 1000 open levels do not write megabytes
 // of blanks per line; the enter and exit lines still carry the structure.
 constexpr std::size_t MAX_INDENT_DEPTH = 64;

@@ -80,7 +80,7 @@ static_assert(codesFit(), "every code fits MAX_ERROR_CODE");
 bool fits(const ErrorSiteRow& s, const ErrorRecord& r) {
     if (s.kind != r.kind || s.error != r.code) return false;
     if (s.text != nullptr && std::strcmp(s.text, r.foundText) != 0) return false;
-    if (s.rule != ANY && s.rule != r.rules[0].rule) return false;
+    if (s.rule != ANY && s.rule != r.rule) return false;
     // A skip expects a set; a match, its one token, and only it repairs by pretending.
     if (r.kind == ERROR_SYNTAX && r.code == SYNTAX_UNEXPECTED &&
         (s.expected != ANY) != (r.repair == REPAIR_PRETENDED)) {

@@ -4,9 +4,21 @@
 // docs/errors/ that explains it. The listing itself never shows a code.
 #pragma once
 
+#include <cstdint>
+
 #include "base/record.h"
+#include "parser/rules.h"
 
 constexpr std::size_t MAX_ERROR_CODE = 8;  // characters in a code
+
+// The rules whose start an error's context names as the construct being
+// parsed: the program, a declaration, each statement and parentheses.
+constexpr std::uint32_t ruleBit(int rule) { return std::uint32_t{1} << rule; }
+static_assert(RULE_COUNT <= 32, "a bit per rule");
+constexpr std::uint32_t CONSTRUCT_RULES = ruleBit(RULE_PARSE) | ruleBit(RULE_DELC) | ruleBit(RULE_WHILE_STMT) |
+                                          ruleBit(RULE_IF_STMT) | ruleBit(RULE_REPEAT_STMT) |
+                                          ruleBit(RULE_ASSIGN_STMT) | ruleBit(RULE_READ_STMT) |
+                                          ruleBit(RULE_WRITE_STMT) | ruleBit(RULE_FACTOR);
 
 // One number per site; the numbers and the codes are never reused.
 enum ErrorSite : int {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs a build into a scratch prefix and checks what lands there: the
 # program, which must list examples/sample.dxo as the build's own listing
-# does, and the manual page, which man must format without a warning and
+# does, the catalogue of errors beside daxo-dump, and the manual page, which man must format without a warning and
 # whose quoted literals must come out at 80 columns exactly as written.
 #   install.sh PROJECT_SOURCE_DIR BUILD_DIR
 # CMAKE names the cmake to use (ctest passes its own); default: cmake on PATH.
@@ -45,6 +45,17 @@ if [ -x "$build/dump/daxo-dump" ]; then
     (cd "$src/examples" && "$build/dump/daxo-dump" sample.dxo) >"$tmp/dump.expected"
     cmp -s "$tmp/dump.json" "$tmp/dump.expected" || { echo "installed daxo-dump writes another tree"; fail=1; }
     page_formats "$dump_page" || fail=1
+    # The catalogue of errors as documents: an entry per code daxo-dump
+    # lists, the same text as its --explain prints.
+    codes=$("$prefix/bin/daxo-dump" --explain | cut -d' ' -f1)
+    [ -n "$codes" ] || { echo "installed daxo-dump --explain lists no code"; fail=1; }
+    for code in $codes; do
+      doc=$prefix/share/doc/daxo/errors/$code.md
+      if ! "$prefix/bin/daxo-dump" --explain "$code" | cmp -s - "$doc"; then
+        echo "share/doc/daxo/errors/$code.md is missing or not what daxo-dump --explain $code prints"
+        fail=1
+      fi
+    done
   fi
 fi
 
