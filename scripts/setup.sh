@@ -91,7 +91,7 @@ if [ ${#need[@]} -gt 0 ]; then
     exit 1
   fi
   log=$(mktemp "${TMPDIR:-/tmp}/daxo-setup.XXXXXX")
-  echo "setup.sh: installing ${need[*]} and what they depend on (apt-get's output in $log)"
+  echo "setup.sh: installing ${need[*]} and what they depend on (apt-get's output goes to $log, kept if it fails)"
   lock=(-o "DPkg::Lock::Timeout=${APT_LOCK_WAIT:-600}")
   apt_failed() {
     echo "setup.sh: apt-get failed; the last lines of its output (all of it in $log):" >&2
