@@ -29,7 +29,6 @@ constexpr char32_t LINE_SEPARATOR = 0x2028;
 constexpr char32_t PARAGRAPH_SEPARATOR = 0x2029;
 constexpr char32_t BYTE_ORDER_MARK = 0xFEFF;
 constexpr char32_t LAST_C1 = 0x9F;
-constexpr char32_t LAST_LATIN1_YAML = 0xFF;   // escaped as \\xNN up to here, as \\uNNNN above
 constexpr char32_t NOT_A_CHARACTER = 0xFFFE;  // and U+FFFF: neither may stand in XML 1.0
 const char UNSANDBOXED[] =
     "warning: the cases ran without the sandbox (--sandbox=none): a program could have changed its grade";
@@ -72,10 +71,11 @@ template <typename Put>
 void eachCodePoint(const std::string& t, Put put) {
     const auto* p = reinterpret_cast<const unsigned char*>(t.data());
     for (std::size_t i = 0; i < t.size();) {
-        std::size_t len = utf8SequenceLength(p + i, t.size() - i);
+        char32_t cp = p[i];
+        std::size_t len = decodeUtf8(p + i, t.size() - i, &cp);
         bool invalid = len == 0;
         if (invalid) len = 1;
-        put(invalid ? static_cast<char32_t>(p[i]) : decodeUtf8(p + i, len), t.data() + i, len, invalid);
+        put(cp, t.data() + i, len, invalid);
         i += len;
     }
 }
@@ -91,7 +91,7 @@ std::string visibleText(const std::string& t, bool keepNewlines = false) {
             r += '\n';
         } else if (invalid || cp < ' ' || cp == DEL || charClass(cp) == CHAR_ESCAPED) {
             char escape[MAX_ESCAPE];
-            r.append(escape, formatEscape(escape, cp));
+            r.append(escape, writeEscape(escape, cp, HEX_LOWER));
         } else {
             r.append(bytes, len);
         }
@@ -110,9 +110,8 @@ std::string visibleByte(unsigned char c) {
     default: break;
     }
     if (c < ' ' || c >= DEL) {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "\\x%02X", c);
-        return hex;
+        char hex[MAX_ESCAPE];
+        return std::string(hex, writeEscape(hex, c, HEX_UPPER));
     }
     return std::string(1, static_cast<char>(c));
 }
@@ -374,7 +373,7 @@ bool writeJson(FILE* out, const std::vector<CaseResult>& cases, const ReportOpti
 // Whether YAML 1.1 or 1.2 would read cp as a line break, or could not hold it as it is.
 bool yamlEscapes(char32_t cp) {
     return cp < ' ' || (cp >= DEL && cp <= LAST_C1) || cp == NEXT_LINE || cp == LINE_SEPARATOR ||
-           cp == PARAGRAPH_SEPARATOR || cp == BYTE_ORDER_MARK || cp >= NOT_A_CHARACTER;
+           cp == PARAGRAPH_SEPARATOR || cp == BYTE_ORDER_MARK || cp == NOT_A_CHARACTER || cp == NOT_A_CHARACTER + 1;
 }
 
 // A YAML double-quoted string, on one line whatever the text holds.
@@ -390,14 +389,9 @@ std::string quoted(const std::string& s) {
             r += "\\r";
         } else if (cp == '\n') {
             r += "\\n";
-        } else if (yamlEscapes(cp) && cp <= LAST_LATIN1_YAML) {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\x%02X", static_cast<unsigned>(cp));
-            r += esc;
         } else if (yamlEscapes(cp)) {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\u%04X", static_cast<unsigned>(cp));
-            r += esc;
+            char esc[MAX_ESCAPE];
+            r.append(esc, writeEscape(esc, cp, HEX_UPPER));
         } else {
             r.append(bytes, len);
         }
