@@ -93,7 +93,7 @@ void followParts(GrammarSets& g, int from, int to, TokenSet after) {
 
 // One pass of the FOLLOW fixed point, parents before their parts; true when something grew.
 bool growFollow(const GrammarItem* items, GrammarSets& g) {
-    TokenSet before[MAX_GRAMMAR_RULES];
+    TokenSet before[MAX_GRAMMAR_RULES] = {};
     for (int r = 0; r < g.ruleCount; ++r) {
         before[r] = g.ruleFollow[r];
         g.follow[g.root[r]] |= g.ruleFollow[r];

@@ -75,38 +75,38 @@ static_assert(MAX_ALTERNATIVES <= MAX_DECISION_ALTERNATIVES, "room for the alter
 struct DecisionRow {
     const char* rule;
     int alternativeCount;
-    const char* alternatives[MAX_ALTERNATIVES];
     int recovery;
+    const char* alternatives[MAX_ALTERNATIVES];
     const char* repair;
 };
 
 constexpr DecisionRow ROWS[] = {
-    {"parse", 2, {"delc", "stmt_sequence"}, CHOSE_STATEMENTS, "so the statements begin"},
-    {"delc", 0, {}, -1, ""},
-    {"varlist", 2, {"\",\" identifier", "end of the names"}, CHOSE_LAST_NAME, "so the names end"},
+    {"parse", 2, CHOSE_STATEMENTS, {"delc", "stmt_sequence"}, "so the statements begin"},
+    {"delc", 0, -1, {}, ""},
+    {"varlist", 2, CHOSE_LAST_NAME, {"\",\" identifier", "end of the names"}, "so the names end"},
     {"stmt_sequence",
      2,
-     {"\";\" statement", "end of the sequence"},
      CHOSE_ANOTHER_STATEMENT,
+     {"\";\" statement", "end of the sequence"},
      "so a \";\" is taken as missing"},
     {"statement",
      7,
-     {"if_stmt", "repeat_stmt", "read_stmt", "write_stmt", "while_stmt", "assign_stmt", "skip the token"},
      CHOSE_NO_STATEMENT,
+     {"if_stmt", "repeat_stmt", "read_stmt", "write_stmt", "while_stmt", "assign_stmt", "skip the token"},
      "so the token is skipped"},
-    {"while_stmt", 0, {}, -1, ""},
-    {"if_stmt", 2, {"else part", "no else part"}, CHOSE_NO_ELSE, "so there is no else part"},
-    {"repeat_stmt", 0, {}, -1, ""},
-    {"assign_stmt", 0, {}, -1, ""},
-    {"read_stmt", 0, {}, -1, ""},
-    {"write_stmt", 0, {}, -1, ""},
-    {"exp", 2, {"comparison", "no comparison"}, CHOSE_NO_OPERATOR, "so there is no comparison"},
-    {"simple_exp", 2, {"( \"+\" | \"-\" ) term", "end of the sum"}, CHOSE_NO_OPERATOR, "so the sum ends"},
-    {"term", 2, {"( \"*\" | \"/\" ) factor", "end of the product"}, CHOSE_NO_OPERATOR, "so the product ends"},
+    {"while_stmt", 0, -1, {}, ""},
+    {"if_stmt", 2, CHOSE_NO_ELSE, {"else part", "no else part"}, "so there is no else part"},
+    {"repeat_stmt", 0, -1, {}, ""},
+    {"assign_stmt", 0, -1, {}, ""},
+    {"read_stmt", 0, -1, {}, ""},
+    {"write_stmt", 0, -1, {}, ""},
+    {"exp", 2, CHOSE_NO_OPERATOR, {"comparison", "no comparison"}, "so there is no comparison"},
+    {"simple_exp", 2, CHOSE_NO_OPERATOR, {"( \"+\" | \"-\" ) term", "end of the sum"}, "so the sum ends"},
+    {"term", 2, CHOSE_NO_OPERATOR, {"( \"*\" | \"/\" ) factor", "end of the product"}, "so the product ends"},
     {"factor",
      7,
-     {"\"true\" | \"false\"", "identifier", "integer", "string", "float", "\"(\" exp \")\"", "skip the token"},
      CHOSE_NO_FACTOR,
+     {"\"true\" | \"false\"", "identifier", "integer", "string", "float", "\"(\" exp \")\"", "skip the token"},
      "so the token is skipped"},
 };
 static_assert(std::size(ROWS) == RULE_COUNT, "a decision row per rule");
