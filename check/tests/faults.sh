@@ -133,13 +133,18 @@ under_stack() {
 row_stack() {
   nm "$check" 2>/dev/null | grep -q __gcov_dump && { echo "  skipped: $unfit"; return 2; }
   local ok=1 prog listing want wantStatus s
+  # A sanitizer's runtime overflows a 16 KiB stack in its own start-up, before
+  # main, in about 1 run in 10 (its report and status 1, so no retry can tell
+  # it apart): the sanitizer build starts at 32 KiB, the normal build checks 16.
+  local sizes=(16 32 64)
+  if [ -n "$unfit" ]; then sizes=(32 64); echo "  16 KiB left out: a sanitizer's runtime cannot start on it"; fi
   for prog in paren1000 paren1001 if1000 if1001; do
     for listing in same other; do
       want=$(undisturbed text "$prog.dxo" "$prog.$listing")
       wantStatus=0
       [ "$listing" = other ] && wantStatus=1
       [ "$want" -eq "$wantStatus" ] || { echo "  $prog.dxo $prog.$listing: status $want, not $wantStatus"; ok=0; continue; }
-      for s in 16 32 64; do
+      for s in "${sizes[@]}"; do
         under_stack "$s" "$prog.dxo" "$prog.$listing"
         [ "$status" -eq "$want" ] && cmp -s out want.out && [ ! -s err ] && continue
         echo "  $prog.dxo $prog.$listing under ulimit -s $s: status $status (undisturbed $want), $(wc -c <out) of $(wc -c <want.out) bytes, standard error '$(head -c 200 err)'"

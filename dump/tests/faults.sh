@@ -228,11 +228,16 @@ under_stack() {
 row_stack() {
   nm "$dump" 2>/dev/null | grep -q __gcov_dump && { echo "  skipped: $unfit"; return 2; }
   local ok=1 kind n fmt want s
+  # A sanitizer's runtime overflows a 16 KiB stack in its own start-up, before
+  # main, in about 1 run in 10 (its report and status 1, so no retry can tell
+  # it apart): the sanitizer build starts at 32 KiB, the normal build checks 16.
+  local sizes=(16 32 64)
+  if [ -n "$unfit" ]; then sizes=(32 64); echo "  16 KiB left out: a sanitizer's runtime cannot start on it"; fi
   for kind in paren if repeat "do"; do
     for n in 999 1000 1001; do
       for fmt in "${formats[@]}"; do
         want=$(undisturbed "$fmt" "$kind$n.dxo")
-        for s in 16 32 64; do
+        for s in "${sizes[@]}"; do
           under_stack "$s" "$fmt" "$kind$n.dxo"
           # Only a refusal the undisturbed run also makes (SVG of too large a tree) is a pass with status 2.
           if [ "$status" -eq "$want" ] && cmp -s out want.out && { [ "$want" -eq 2 ] || [ ! -s err ]; }; then continue; fi
