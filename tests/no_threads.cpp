@@ -6,10 +6,6 @@
 // root cannot be made to feel and another user may not reach the build.
 //   no_threads COMMAND [ARG...]
 // Status 77 when this machine's kernel or architecture has no such filter.
-#include <cerrno>
-#include <cstddef>
-#include <cstdio>
-#include <cstring>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -17,6 +13,11 @@
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
 
 #if defined(__x86_64__)
 #define NO_THREADS_ARCH AUDIT_ARCH_X86_64
