@@ -48,7 +48,6 @@ have g++ || need+=(g++)
 have make || need+=(make)
 have python3 || need+=(python3)  # generates the large test inputs
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
-[ -f /usr/include/gmock/gmock.h ] || need+=(libgmock-dev)
 have strace || need+=(strace)  # injects read errors in tests/faults.sh
 # daxo-dump: the JSON writer, the command-line parser, Graphviz's library for
 # SVG, and the dot program its tests render with.
