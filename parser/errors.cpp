@@ -54,7 +54,7 @@ constexpr ErrorSiteRow SITES[] = {
     {SITE_NO_FACTOR, "E0302", "a token that starts no operand where an operand belongs", ERROR_SYNTAX,
      SYNTAX_UNEXPECTED, nullptr, RULE_FACTOR, ANY},
     {SITE_CODE_ENDS, "E0401", "more of the file after the statements have ended", ERROR_SYNTAX, SYNTAX_CODE_ENDS,
-     nullptr, RULE_PARSE, ANY},
+     nullptr, RULE_PARSE, TK_EOF},
     {SITE_NESTING, "E0402", "nesting deeper than the parser goes", ERROR_SYNTAX, SYNTAX_NESTING, nullptr, ANY, ANY},
 };
 static_assert(std::size(SITES) == ERROR_SITE_COUNT, "a row per site");
@@ -110,6 +110,12 @@ ErrorSite errorSiteOf(const ErrorRecord& r) {
         if (s.site != SITE_NONE && s.text == nullptr && fits(s, r)) return s.site;
     }
     return SITE_NONE;
+}
+
+TokenSet errorSiteExpected(const ErrorSiteRow& s) {
+    if (s.kind != ERROR_SYNTAX || s.error == SYNTAX_NESTING) return 0;
+    // A skip expected whatever starts the rule that skipped; the others, their one token.
+    return s.expected == ANY ? firstSet(s.rule) : tokenBit(s.expected);
 }
 
 const char* errorCodeOf(const ErrorRecord& r) {

@@ -71,5 +71,9 @@ const ErrorSiteRow* errorSiteRow(int site);
 const ErrorSiteRow* errorSiteByCode(const char* code);
 // The site that reported the error, SITE_NONE for none.
 ErrorSite errorSiteOf(const ErrorRecord& r);
+// What the grammar says would have fitted at the site (parser/rules.h):
+// the token a match expects, or what can start the rule that skips; 0 for
+// the scanner's sites and the halt.
+TokenSet errorSiteExpected(const ErrorSiteRow& s);
 // The code of the site that reported the error, or null for SITE_NONE.
 const char* errorCodeOf(const ErrorRecord& r);

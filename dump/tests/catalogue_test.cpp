@@ -121,15 +121,17 @@ TEST(Catalogue, TheExampleGivesItsCodeFirst) {
         const char* code = errorCodeOf(first);
         ASSERT_NE(code, nullptr);
         EXPECT_STREQ(code, e->code) << "the first error is " << errorMessage(first);
-        // What was expected, as the report words it; nothing for the scanner's and the halt.
+        // What was expected, as the grammar has it and the report words it;
+        // nothing for the scanner's and the halt.
         std::string expected = section(text, "Expected");
+        const ErrorSiteRow* s = errorSiteByCode(e->code);
+        EXPECT_EQ(first.expected, errorSiteExpected(*s));
         if (first.expected != 0) {
-            EXPECT_EQ(expected, expectedWords(first.expected));
+            EXPECT_EQ(expected, expectedWords(errorSiteExpected(*s)));
         } else {
             EXPECT_EQ(expected.compare(0, 22, "Nothing in particular:"), 0) << expected;
         }
         // The rule that reported, with its production as the trace prints it.
-        const ErrorSiteRow* s = errorSiteByCode(e->code);
         if (s->kind == ERROR_SYNTAX && s->rule >= 0) {
             const Production* p = production(s->rule);
             EXPECT_EQ(section(text, "Rule"), std::string("`") + p->rule + "`: `" + p->body + "`");
