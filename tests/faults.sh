@@ -374,6 +374,37 @@ row_stack_memory() {
   [ "$ok" -eq 1 ]
 }
 
-rows=(printer_oom read_errors nesting_stack long_name no_thread stack_memory)
+# ---------------------------------------------------------------------------
+# daxo's start-up messages under a 16 KiB stack and an empty environment, 60
+# runs each: the message and status 1 every time, never a crash (they are
+# written without fprintf, whose 8 KiB buffer for the unbuffered standard
+# error such a stack cannot hold). Rows: the arguments, the message.
+startup_cases=(
+  "missing|File missing.dxo not found"
+  "|usage: $daxo <filename>"
+)
+
+row_startup_stack() {
+  if nm -D "$daxo" 2>/dev/null | grep -q __asan_init || nm "$daxo" 2>/dev/null | grep -q __asan_init; then
+    skip_row "a sanitizer's runtime overflows a 16 KiB stack in its own start-up"
+    return
+  fi
+  local ok=1 c args want i
+  for c in "${startup_cases[@]}"; do
+    IFS='|' read -r args want <<<"$c"
+    for ((i = 0; i < 60; i++)); do
+      # shellcheck disable=SC2086 # no arguments at all for the usage message
+      (ulimit -S -s 16; exec env -i "$daxo" $args >out 2>err)
+      status=$?
+      [ "$status" -eq 1 ] && [ ! -s out ] && [ "$(cat err)" == "$want" ] && continue
+      echo "  daxo ${args:-(no argument)} under ulimit -S -s 16, run $((i + 1)): status $status, stderr '$(head -c 120 err)'"
+      ok=0
+      break
+    done
+  done
+  [ "$ok" -eq 1 ]
+}
+
+rows=(printer_oom read_errors nesting_stack long_name no_thread stack_memory startup_stack)
 [ $# -gt 0 ] && rows=("$@")
 run_fault_rows "${rows[@]}"
