@@ -13,7 +13,8 @@
 #   stack:   ulimit -s 16, 32 and 64 on 999, 1000 and 1001 levels of each
 #            kind of nesting, in every format;
 #   source:  a source over the size limit, from a file and from a pipe;
-#   eintr:   a read of the source interrupted by a signal.
+#   eintr:   a read of the source interrupted by a signal;
+#   closed_stdout: every view with standard output closed.
 #   faults.sh DAXO_DUMP SHIM SVG(ON|OFF) [ROW...]
 set -u
 [ $# -ge 3 ] || { echo "usage: $0 DAXO_DUMP SHIM SVG [ROW...]" >&2; exit 2; }
@@ -301,6 +302,39 @@ row_eintr() {
   [ "$ok" -eq 1 ]
 }
 
-rows=(alloc address svg svg_lines stack source eintr)
+# ---------------------------------------------------------------------------
+# Every view with standard output closed: nothing can be written, so one
+# line "daxo-dump: error writing standard output" and status 2, with or
+# without errors in the source; with -o FILE the view is written there as
+# by an undisturbed run (the files opened on the way cannot take the
+# closed stream's number).
+row_closed_stdout() {
+  local ok=1 prog view want
+  local views=("${formats[@]}" "--tree=json --flat" "--tree=json --pretty" "--trace=json" "--trace=json --pretty"
+    "--trace=text")
+  for prog in small.dxo broken.dxo; do
+    for view in "${views[@]}"; do
+      # shellcheck disable=SC2086 # the view is words
+      timeout "$limit" "$dump" $view "$prog" >&- 2>err
+      status=$?
+      if [ "$status" -ne 2 ] || [ "$(cat err)" != "daxo-dump: error writing standard output" ]; then
+        echo "  $view $prog >&-: status $status, standard error '$(head -c 200 err)'"
+        ok=0
+      fi
+      # shellcheck disable=SC2086
+      want=$(timeout "$limit" "$dump" $view "$prog" 2>/dev/null >want.out; echo $?)
+      # shellcheck disable=SC2086
+      timeout "$limit" "$dump" $view -o out "$prog" >&- 2>err
+      status=$?
+      if [ "$status" -ne "$want" ] || ! cmp -s out want.out; then
+        echo "  $view -o out $prog >&-: status $status (undisturbed $want), $(cmp out want.out 2>&1 | head -n 1)"
+        ok=0
+      fi
+    done
+  done
+  [ "$ok" -eq 1 ]
+}
+
+rows=(alloc address svg svg_lines stack source eintr closed_stdout)
 [ $# -gt 0 ] && rows=("$@")
 run_fault_rows "${rows[@]}"
