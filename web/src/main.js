@@ -19,7 +19,7 @@ import { search, searchKeymap, openSearchPanel } from "@codemirror/search";
 import { syntaxHighlighting, defaultHighlightStyle } from "@codemirror/language";
 import { setDiagnostics, lintGutter } from "@codemirror/lint";
 import { daxoLanguage } from "./daxo-language.js";
-import { parseFragment, makeFragment, decodeForEditor, offsetMaps } from "./bytes.js";
+import { parseFragment, makeFragment, decodeForEditor, offsetMaps, charRange } from "./bytes.js";
 import { rowText } from "./tables.js";
 import { makeChannel } from "./channel.js";
 import { makeOutline } from "./outline.js";
@@ -265,18 +265,39 @@ function treeWanted() {
   return !$("tab-tree").hidden && (!narrow.matches || document.body.dataset.pane === "tree");
 }
 
-function requestRun() {
+// The stepper's request for the trace, until its run's views are shown:
+// {job, resolve}; an edit before then ends it with null.
+let traceWanted = null;
+
+function endTraceWait(result) {
+  const w = traceWanted;
+  traceWanted = null;
+  if (w) w.resolve(result);
+}
+
+// With trace, the run also records the trace of the parse, which the
+// stepper steps through beside this very run's listing and tables.
+function requestRun(trace = false) {
+  endTraceWait(null);
   const message = {
     job: "run",
+    trace,
     bytes: program.bytes.slice(),
     name: program.name,
-    wantTree: treeWanted(),
+    wantTree: trace || treeWanted(),
     boxLimit: ROWS_LIMIT,
     dotLimit: forceDraw ? Number.MAX_SAFE_INTEGER : AUTO_DRAW_LIMIT,
     maxErrors: ERRORS_SHOWN,
     listingLimit: LISTING_LIMIT,
   };
-  front.post(message, { requested: performance.now(), bytes: message.bytes, fromBytes: program.fromBytes });
+  return front.post(message, { requested: performance.now(), bytes: message.bytes, fromBytes: program.fromBytes });
+}
+
+// The program run again with its trace: resolves, once every view shows
+// that run, with {result (as the page keeps it), trace}, or null when an edit came first.
+function requestTrace() {
+  const job = requestRun(true);
+  return new Promise((resolve) => (traceWanted = { job, resolve }));
 }
 
 // What is drawn after the listing, in the next task, so that the listing
@@ -286,12 +307,14 @@ let viewsFor = null; // the result the errors, tokens and tree show
 
 function onRunResult(result, job, stale) {
   // A newer request is waiting: this one is already out of date.
-  if (stale) return;
-  if (!result.ok) {
-    setStatus("the front end failed: " + result.error, true);
+  const traced = traceWanted && traceWanted.job === job;
+  if (stale || !result.ok) {
+    if (traced) endTraceWait(null);
+    if (!stale) setStatus("the front end failed: " + result.error, true);
     return;
   }
-  last = { ...result, id: job.message.id, bytes: job.info.bytes, ...offsetMaps(job.info.bytes) };
+  const { trace, ...run } = result;
+  last = { ...run, id: job.message.id, bytes: job.info.bytes, ...offsetMaps(job.info.bytes) };
   // First what a keystroke changes under the eyes: the listing and the marks.
   showListing(result, job.message.id);
   showDiagnostics();
@@ -310,13 +333,23 @@ function onRunResult(result, job, stale) {
     viewsFor = shownLast;
     window.dispatchEvent(new CustomEvent("daxo-views", { detail: { requested: job.info.requested, shown: performance.now() } }));
     schedulePicture();
+    if (traced && traceWanted && traceWanted.job === job) endTraceWait({ result: shownLast, trace });
   }, 0);
 }
 
 // The run whose listing the pane shows.
 let shownListing = -1;
+// While the stepper holds the pane, it shows the listing as far as written.
+let listingHeld = false;
+
+function holdListing(on) {
+  listingHeld = on;
+  shownListing = -1;
+  if (!on && last) showListing(last, last.id);
+}
 
 function showListing(result, id) {
+  if (listingHeld) return;
   let note = "";
   const limit = $("listing-limit");
   if (result.listingSize > LISTING_LIMIT) {
@@ -430,13 +463,20 @@ function tokenFrom(offset) {
   return lo;
 }
 
+// The editor range of bytes start..end: whole characters, so not empty
+// unless end <= start, even for a byte inside a character.
+function rangeOf(start, end) {
+  const r = charRange(last.charOfByte, start, end);
+  const n = view.state.doc.length;
+  return { from: Math.min(r.from, n), to: Math.min(r.to, n) };
+}
+
 // The editor range of the token that starts at byte offset, or an empty range there.
 function tokenRange(offset) {
   const i = tokenFrom(offset);
   const found = i < last.tokens.count && last.tokens.start[i] === offset;
-  const from = charOf(offset);
-  const to = found ? charOf(last.tokens.end[i]) : from;
-  return { from, to: Math.max(from, to), token: found ? i : -1 };
+  const r = found ? rangeOf(offset, last.tokens.end[i]) : rangeOf(offset, offset);
+  return { from: r.from, to: r.to, token: found ? i : -1 };
 }
 
 function pointAt(range) {
@@ -459,9 +499,7 @@ function selectRange(range, keepFocus = false) {
 // the node's token when the span is unknown or empty.
 function boxRange(boxes, i) {
   if (boxes.at[i] < 0 && boxes.parent[i] >= 0) i = boxes.parent[i];
-  if (boxes.spanStart[i] >= 0 && boxes.spanEnd[i] > boxes.spanStart[i]) {
-    return { from: charOf(boxes.spanStart[i]), to: charOf(boxes.spanEnd[i]) };
-  }
+  if (boxes.spanStart[i] >= 0 && boxes.spanEnd[i] > boxes.spanStart[i]) return rangeOf(boxes.spanStart[i], boxes.spanEnd[i]);
   return boxes.at[i] >= 0 ? tokenRange(boxes.at[i]) : { from: 0, to: 0 };
 }
 
@@ -670,6 +708,30 @@ function revealToken(i) {
 
 const ERROR_KINDS = ["lexical", "syntax", "memory"];
 
+// While the stepper replays the parse: how many of the errors had been
+// reported at its step (the list and the underlines show only those); null otherwise.
+let errorsSoFar = null;
+
+function limitErrors(count) {
+  if (count === errorsSoFar) return;
+  errorsSoFar = count;
+  if (!last) return;
+  showErrorLimit();
+  showDiagnostics(true);
+}
+
+// Hides the errors not yet reported, and says how many are shown.
+function showErrorLimit() {
+  const errors = last.errors;
+  const n = last.errorCount;
+  const items = $("errors").children;
+  const shown = errorsSoFar === null ? errors.count : Math.min(errorsSoFar, errors.count);
+  for (let i = 0; i < items.length; i++) items[i].hidden = i >= shown;
+  let count = n === 0 ? "(none)" : n > errors.count ? `(${n}, first ${errors.count} shown)` : `(${n})`;
+  if (errorsSoFar !== null) count = `(${Math.min(errorsSoFar, n)} so far, of ${n}: the rest are hidden while stepping)`;
+  $("error-count").textContent = count;
+}
+
 function showErrors() {
   const errors = last.errors;
   const list = document.createElement("ol");
@@ -701,20 +763,20 @@ function showErrors() {
     e.preventDefault();
   });
   $("errors").replaceWith(list);
-  const n = last.errorCount;
-  $("error-count").textContent = n === 0 ? "(none)" : n > errors.count ? `(${n}, first ${errors.count} shown)` : `(${n})`;
+  showErrorLimit();
 }
 
 // Whether the editor underlines any error now.
 let diagnosticsShown = false;
 
-function showDiagnostics() {
+function showDiagnostics(force = false) {
   const errors = last.errors;
+  const shown = errorsSoFar === null ? errors.count : Math.min(errorsSoFar, errors.count);
   // None before and none now: nothing to tell the editor.
-  if (!diagnosticsShown && errors.count === 0) return;
-  diagnosticsShown = errors.count > 0;
+  if (!diagnosticsShown && shown === 0 && !force) return;
+  diagnosticsShown = shown > 0;
   const diagnostics = [];
-  for (let i = 0; i < errors.count; i++) {
+  for (let i = 0; i < shown; i++) {
     const r = tokenRange(errors.offset[i]);
     diagnostics.push({ from: r.from, to: r.to, severity: "error", message: rowText(errors, i), source: ERROR_KINDS[errors.kind[i]] });
   }
@@ -1066,6 +1128,10 @@ window.daxoPlayground = {
   selectPane,
   selectTab,
   charOf,
+  rangeOf,
+  requestTrace,
+  limitErrors,
+  holdListing,
   onChange: (f) => changeListeners.push(f),
   showStep,
   endStep,
