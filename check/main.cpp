@@ -22,29 +22,15 @@
 #include "check/run.h"
 #include "driver/frontend.h"
 #include "driver/stack.h"
+#include "tools/outofmemory.h"
+
+const char TOOL_NAME[] = "daxo-check";
 
 namespace {
 
 constexpr int EXIT_SAME = 0;
 constexpr int EXIT_DIFFERENT = 1;
 constexpr int EXIT_USAGE = 2;
-const char OUT_OF_MEMORY[] = "daxo-check: out of memory\n";
-
-// CLI11 makes its validators before main, where a failed allocation ends in
-// std::terminate. Until main starts, that can only mean that memory ran out;
-// main puts the usual handler back.
-[[noreturn]] void outOfMemoryBeforeMain() {
-    ssize_t n = write(STDERR_FILENO, OUT_OF_MEMORY, sizeof OUT_OF_MEMORY - 1);
-    (void)n;
-    _exit(EXIT_USAGE);
-}
-
-std::terminate_handler usualTerminate = nullptr;
-struct BeforeMain {
-    BeforeMain() { usualTerminate = std::set_terminate(outOfMemoryBeforeMain); }
-};
-// Made before every object of default priority, the validators included.
-__attribute__((init_priority(101))) BeforeMain beforeMain;
 
 struct Request {
     std::vector<std::string> files;
@@ -263,14 +249,14 @@ void holdClosedStreams() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    std::set_terminate(usualTerminate);
+    leaveStartUp();
     holdClosedStreams();
     // The command-line parser and the compare, as daxo-dump's, need more
     // stack than a small limit leaves; on the stack found here they run.
     Check c{argc, argv, EXIT_USAGE};
     switch (runWithNestingStack(checkOnStack, &c)) {
     case STACK_RAN: return c.status;
-    case STACK_OUT_OF_MEMORY: std::fputs(OUT_OF_MEMORY, stderr); return EXIT_USAGE;
+    case STACK_OUT_OF_MEMORY: writeOutOfMemoryMessage(); return EXIT_USAGE;
     case STACK_LIMIT_TOO_LOW: reportStackLimit("daxo-check: stack limit too low: daxo-check needs "); return EXIT_USAGE;
     }
     return EXIT_USAGE;

@@ -60,9 +60,8 @@ std::string visibleByte(unsigned char c) {
     default: break;
     }
     if (c < ' ' || c >= DEL) {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "\\x%02X", c);
-        return hex;
+        char hex[MAX_ESCAPE];
+        return std::string(hex, writeEscape(hex, c, HEX_UPPER));
     }
     return std::string(1, static_cast<char>(c));
 }
@@ -318,9 +317,8 @@ std::string quoted(const std::string& s) {
         } else if (c == '\r') {
             r += "\\r";
         } else if (c < ' ' || c == DEL) {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\x%02X", c);
-            r += esc;
+            char esc[MAX_ESCAPE];
+            r.append(esc, writeEscape(esc, c, HEX_UPPER));
         } else {
             r += static_cast<char>(c);
         }

@@ -268,8 +268,11 @@ def stopped_by_signals(check, student, suite, tmp, env):
         os.mkdir(folder)
         shutil.copy(os.path.join(suite, "exact.dxo"), os.path.join(folder, "notes_pid.dxo"))
         pid_file = os.path.join(folder, "notes_pid.pid")
+        # A run started in the background or under nohup inherits SIGINT or
+        # SIGHUP ignored, and daxo-check rightly keeps what it inherits.
         p = subprocess.Popen([check, "--run", student, "--timeout", "30", folder], stdin=subprocess.DEVNULL,
-                             stdout=subprocess.DEVNULL, env=env)
+                             stdout=subprocess.DEVNULL, env=env,
+                             preexec_fn=lambda: signal.signal(sig, signal.SIG_DFL))
         deadline = time.monotonic() + 20
         while not (os.path.exists(pid_file) and os.path.getsize(pid_file) > 0) and time.monotonic() < deadline:
             time.sleep(0.02)

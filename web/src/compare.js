@@ -8,6 +8,7 @@
 import { EditorSelection } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
 import { compareListings, latin, pieceRange } from "./listing-compare.js";
+import { narrow } from "./tabs.js";
 
 // Lines shown on each side of the difference.
 const CONTEXT_LINES = 200;
@@ -34,8 +35,6 @@ const STYLE = `
 
 const $ = (id) => document.getElementById(id);
 const state = { bytes: null, result: null };
-// The width below which the page shows one pane at a time, as in main.js and style.css.
-const narrow = window.matchMedia("(max-width: 899px)");
 let paneBefore = "editor";
 
 function element(tag, props = {}, children = []) {

@@ -1,0 +1,22 @@
+// The program being run: the bytes as they came (from a link or a file) until
+// the user edits, then the editor's text as UTF-8; and the names made from
+// its name.
+
+export const program = { name: "sample.dxo", bytes: new Uint8Array(0), fromBytes: true, utf8: true };
+
+// What the status says of the program itself: that its bytes are run as they
+// are, until an edit makes them the editor's text.
+export function bytesNotice() {
+  return program.fromBytes && !program.utf8 ? "The file is not valid UTF-8: it runs on its bytes until you edit it." : "";
+}
+
+// The name as the banner shows it: daxo appends ".dxo" to a name with no ".".
+function completedName(name) {
+  return name.includes(".") ? name : name + ".dxo";
+}
+
+// The name of the program's downloads, before their own ending.
+export function baseName() {
+  const n = completedName(program.name);
+  return (n.split("/").pop() || "program").replace(/\.dxo$/, "");
+}
