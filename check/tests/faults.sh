@@ -87,8 +87,10 @@ suite_run() {
   mapfile -t args < <(suite_check "$fmt" "$prog" "$listing")
   timeout "$limit" env "$@" "$check" "${args[@]}" >out 2>err
   status=$?
-  sed -i 's/"seconds":[0-9.e+-]*,//g' out  # the one field that differs from run to run
+  sed -i "s/$varies//g" out
 }
+# The one field of a suite's report that differs from run to run.
+varies='"seconds":[0-9.e+-]*,'
 
 # ---------------------------------------------------------------------------
 # under_stack KIB SOURCE LISTING: daxo-check under ulimit -s KIB, into out,
@@ -209,7 +211,7 @@ row_suite_address() {
   for listing in same other; do
     want=$(suite_reference json sum2000 "$listing") || { ok=0; continue; }
     mapfile -t args < <(suite_check json sum2000 "$listing")
-    address_sweep "suite of sum2000, $listing" "$want" --suite -- "$check" "${args[@]}" || ok=0
+    address_sweep "suite of sum2000, $listing" "$want" --suite --strip "$varies" -- "$check" "${args[@]}" || ok=0
   done
   [ "$ok" -eq 1 ]
 }
@@ -225,7 +227,7 @@ row_suite_alloc() {
         [ "$fmt" = tap ] && [ "$prog" != small ] && continue  # the suite's JSON and TAP writers, on one program
         want=$(suite_reference "$fmt" "$prog" "$listing") || { ok=0; continue; }
         mapfile -t args < <(suite_check "$fmt" "$prog" "$listing")
-        alloc_sweep "suite of $prog, --format=$fmt, $listing" "$want" --suite -- "$check" "${args[@]}" || ok=0
+        alloc_sweep "suite of $prog, --format=$fmt, $listing" "$want" --suite --strip "$varies" -- "$check" "${args[@]}" || ok=0
       done
     done
   done

@@ -38,6 +38,8 @@ Options:
                        whole but not the same
   --suite              a suite run: status 1 with a report that the
                        student's own run exited or crashed is also fine
+  --strip REGEX        taken out of the output before it is compared (a
+                       field that differs from run to run)
   --timeout SECONDS    per run (default 60)
   --jobs N             runs at a time (default: the processors, at most 4)
 """
@@ -60,6 +62,7 @@ parser.add_argument("--own", type=int, default=0)
 parser.add_argument("--stride", type=int, default=1)
 parser.add_argument("--svg", action="store_true")
 parser.add_argument("--suite", action="store_true")
+parser.add_argument("--strip")
 parser.add_argument("--timeout", type=float, default=60)
 parser.add_argument("--jobs", type=int, default=min(4, os.cpu_count() or 1))
 parser.add_argument("--address", type=int, nargs=2, metavar=("LO", "HI"))
@@ -85,6 +88,8 @@ def run(env_extra, limit=None):
         os.killpg(proc.pid, signal.SIGKILL)
         out, err = proc.communicate()
         return None, out, err
+    if opts.strip:
+        out = re.sub(opts.strip.encode(), b"", out)
     return proc.returncode, out, err
 
 
