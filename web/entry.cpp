@@ -20,6 +20,7 @@
 #include "dump/dump.h"
 #include "dump/walk.h"
 #include "scanner/scanner.h"
+#include "parser/errors.h"
 
 namespace {
 
@@ -37,7 +38,9 @@ enum Part : int {
     PART_TRACE = 7,       // a table: the events of the parse, after daxo_trace
     // 8 is no longer made: the boxes hold the nodes' spans, by node id.
     PART_RULES = 9,  // JSON: the traced run's trace without its events, for the productions
-    PART_COUNT = 10,
+    PART_CATALOGUE = 10,  // JSON, made once: the catalogue of errors by site
+    PART_CAUSES = 11,     // a table: for each error shown, what it follows from ("" for nothing)
+    PART_COUNT = 12,
 };
 
 // The buffers of the last run, written only by the functions below.
@@ -336,27 +339,36 @@ bool makeTokenTable() {
     return true;
 }
 
-// The first `shown` errors: kind, line, column, offset, and the message as
-// daxo-dump --errors=text words it.
+// The first `shown` errors: kind, line, column, offset, site (its number in
+// the catalogue), and the message as daxo-dump --errors=text words it; and
+// beside them (PART_CAUSES) the note on what each follows from.
 bool makeErrorTable(std::size_t shown) {
     const Recording& rec = recording();
     std::size_t n = rec.errorCount < shown ? rec.errorCount : shown;
     std::vector<std::string> messages(n);
+    std::vector<std::string> causes(n);
     std::size_t textBytes = 0;
+    std::size_t causeBytes = 0;
     for (std::size_t i = 0; i < n; ++i) {
         messages[i] = errorMessage(rec.errors[i]);
+        causes[i] = errorCause(rec, i);
         textBytes += messages[i].size();
+        causeBytes += causes[i].size();
     }
     Table t{};
-    if (!startTable(PART_ERRORS, t, n, 5, textBytes)) return false;
+    if (!startTable(PART_ERRORS, t, n, 6, textBytes)) return false;
     for (std::size_t i = 0; i < n; ++i) {
         const ErrorRecord& r = rec.errors[i];
         setField(t, i, 0, r.kind);
         setField(t, i, 1, r.at.line);
         setField(t, i, 2, r.at.column);
         setField(t, i, 3, r.at.offset);
+        setField(t, i, 4, errorSiteOf(r));
         setText(t, i, messages[i]);
     }
+    Table c{};
+    if (!startTable(PART_CAUSES, c, n, 1, causeBytes)) return false;
+    for (std::size_t i = 0; i < n; ++i) setText(c, i, causes[i]);
     return true;
 }
 
@@ -430,6 +442,8 @@ bool writeKindNames(FILE* out) {
     return writeTokensJson(out, rec, "");
 }
 
+bool writeCatalogue(FILE* out) { return writeCatalogueJson(out); }
+
 bool writeRoleNames(FILE* out) {
     for (int r = 0; r < TREE_ROLE_COUNT; ++r) std::fprintf(out, "%s\n", treeRoleName(r));
     return std::ferror(out) == 0;
@@ -477,7 +491,7 @@ bool writeRules(FILE* out) {
 // readable.
 int runOnce(const char* bytes, std::size_t length, const char* name, std::size_t maxErrors, RecordSet records) {
     for (int part = 0; part < PART_COUNT; ++part) {
-        if (part != PART_KIND_NAMES && part != PART_ROLE_NAMES) releasePart(part);
+        if (part != PART_KIND_NAMES && part != PART_ROLE_NAMES && part != PART_CATALOGUE) releasePart(part);
     }
     lastBoxes.clear();
     lastLabels.clear();
@@ -535,9 +549,10 @@ __attribute__((used)) std::size_t daxo_error_count() { return recording().errorC
 __attribute__((used)) int daxo_make_dot() { return capturePart(PART_DOT, writeDot) ? 0 : 1; }
 
 // The names of the token kinds (PART_KIND_NAMES) and of the roles
-// (PART_ROLE_NAMES), kept across runs.
+// (PART_ROLE_NAMES), and the catalogue of errors (PART_CATALOGUE), kept across runs.
 __attribute__((used)) int daxo_make_names() {
     bool ok = capturePart(PART_KIND_NAMES, writeKindNames);
+    ok = capturePart(PART_CATALOGUE, writeCatalogue) && ok;
     return capturePart(PART_ROLE_NAMES, writeRoleNames) && ok ? 0 : 1;
 }
 

@@ -2,7 +2,7 @@
 // from the same sources as daxo) off the page's thread, so typing stays
 // smooth. It loads the front end alone; pictures have a worker of their own.
 import createDaxo from "daxo-wasm";
-import { readTable, kindNamesOf, kindWordsOf, buffersOf, TOKEN_FIELDS, ERROR_FIELDS, BOX_FIELDS, TRACE_FIELDS } from "./tables.js";
+import { readTable, kindNamesOf, kindWordsOf, buffersOf, TOKEN_FIELDS, ERROR_FIELDS, CAUSE_FIELDS, BOX_FIELDS, TRACE_FIELDS } from "./tables.js";
 import { utf8Change } from "./bytes.js";
 
 // Numbers of the parts, as web/entry.cpp names them.
@@ -14,6 +14,8 @@ const PART_KIND_NAMES = 5;
 const PART_ROLE_NAMES = 6;
 const PART_TRACE = 7;
 const PART_RULES = 9;
+const PART_CATALOGUE = 10;
+const PART_CAUSES = 11;
 
 // The module's memory past which it is dropped after a run (bytes).
 const MEMORY_KEPT = 256 * 1024 * 1024;
@@ -22,7 +24,7 @@ const MEMORY_KEPT = 256 * 1024 * 1024;
 const LISTING_KEPT = 256 * 1024 * 1024;
 
 let daxo = null; // the front end's module, once loaded
-let names = null; // {kinds, words, roles}: the token kinds' names and words (as the listing shows them) and the roles' names, by number
+let names = null; // {kinds, words, roles, catalogue}: the token kinds' names and words (as the listing shows them) and the roles' names, by number, and the errors' entries
 // The listing of the last run, whose text the page shows unless that result
 // was dropped: {id, bytes, length (in UTF-16 code units)}, or null when it
 // was not valid UTF-8.
@@ -37,6 +39,7 @@ async function frontEnd() {
       kinds: kindNamesOf(kinds),
       words: kindWordsOf(kinds),
       roles: utf8.decode(partBytes(daxo, PART_ROLE_NAMES)).split("\n").slice(0, -1),
+      catalogue: (partJson(daxo, PART_CATALOGUE) || { errors: [] }).errors,
     };
   }
   return daxo;
@@ -141,6 +144,8 @@ async function run(msg) {
     listingOk: m._daxo_listing_ok() === 1,
     tokens,
     errors: readTable(partBytes(m, PART_ERRORS), ERROR_FIELDS),
+    causes: readTable(partBytes(m, PART_CAUSES), CAUSE_FIELDS),
+    catalogue: names.catalogue,
     errorCount: m._daxo_error_count(),
     boxes,
     nodeCount,
@@ -185,7 +190,7 @@ self.onmessage = async (event) => {
   const msg = event.data;
   try {
     const result = await run(msg);
-    const transfer = buffersOf(result, result.tokens, result.errors, result.boxes, result.trace && result.trace.events);
+    const transfer = buffersOf(result, result.tokens, result.errors, result.causes, result.boxes, result.trace && result.trace.events);
     self.postMessage({ id: msg.id, ok: true, ...result }, transfer);
   } catch (err) {
     self.postMessage({ id: msg.id, ok: false, error: String((err && err.message) || err) });

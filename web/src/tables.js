@@ -19,7 +19,10 @@ export function readTable(bytes, names) {
 }
 
 export const TOKEN_FIELDS = ["kind", "line", "column", "start", "end", "textEnd"];
-export const ERROR_FIELDS = ["kind", "line", "column", "offset", "textEnd"];
+// site: the error's entry in the catalogue (its "site"); the text, its message.
+export const ERROR_FIELDS = ["kind", "line", "column", "offset", "site", "textEnd"];
+// Beside each error: what it follows from, or nothing.
+export const CAUSE_FIELDS = ["textEnd"];
 export const BOX_FIELDS = ["parent", "depth", "role", "missing", "at", "line", "column", "node", "spanStart", "spanEnd", "textEnd"];
 // The trace of the parse (daxo_trace): one row per event; item is the node
 // made or returned, or the error's number; listing the listing's length then.
