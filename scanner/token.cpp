@@ -139,7 +139,8 @@ std::size_t fillOddDisplay(char* out, int token, std::string_view text, int code
     std::size_t length = fillTokenDisplay(head, sizeof head, token, {}, code);
     std::memcpy(out, head, length < room ? length : room);
     if (!showsText(token)) return length;
-    if (length < room) std::memcpy(out + length, text.data(), text.size() < room - length ? text.size() : room - length);
+    if (length < room)
+        std::memcpy(out + length, text.data(), text.size() < room - length ? text.size() : room - length);
     return length + text.size();
 }
 

@@ -48,7 +48,8 @@ std::size_t fillHead(char* out, const SyntaxNode* t, std::string_view* name) {
         case STMT_ASSIGN: return fixedText(out, "Assign to: ", name, t->attribute.name);
         case STMT_READ: return fixedText(out, "Read: ", name, t->attribute.name);
         case STMT_WRITE: return fixedText(out, "Write", name);
-        default: return fixedText(out, "Unknown ExpNode kind", name);  // statements of no known kind have always shown this
+        default:
+            return fixedText(out, "Unknown ExpNode kind", name);  // statements of no known kind have always shown this
         }
     case NODE_EXP:
         switch (t->kind) {
@@ -77,7 +78,8 @@ std::size_t fillHead(char* out, const SyntaxNode* t, std::string_view* name) {
     std::string_view name;
     std::size_t length = fillHead(head, t, &name);
     std::memcpy(out, head, length < room ? length : room);
-    if (length < room) std::memcpy(out + length, name.data(), name.size() < room - length ? name.size() : room - length);
+    if (length < room)
+        std::memcpy(out + length, name.data(), name.size() < room - length ? name.size() : room - length);
     return length + name.size();
 }
 

@@ -321,7 +321,8 @@ TEST(FillTreeLine, IsTheListingsLineInAnyRoom) {
     // A node of every kind, kinds out of range, names of every length up to
     // and past a token's, in rooms from none to past the whole line.
     resetTree();
-    std::vector<SyntaxNode*> nodes = {newProgNode(), op(TK_PLUS, nullptr, nullptr), op(static_cast<TokenType>(77), nullptr, nullptr)};
+    std::vector<SyntaxNode*> nodes = {newProgNode(), op(TK_PLUS, nullptr, nullptr),
+                                      op(static_cast<TokenType>(77), nullptr, nullptr)};
     for (int k = 0; k <= TYPE_DOUBLE + 1; ++k) nodes.push_back(newDelcNode(static_cast<DeclType>(k)));
     for (int k = 0; k <= STMT_WRITE + 1; ++k) nodes.push_back(named(newStmtNode(static_cast<StmtKind>(k)), "s"));
     for (int k = EXP_INT; k <= EXP_FLOAT + 1; ++k) nodes.push_back(named(newExpNode(static_cast<ExpKind>(k)), "e"));

@@ -12,17 +12,11 @@
 import { EditorState, StateEffect, StateField } from "@codemirror/state";
 import { EditorView, Decoration, WidgetType, highlightSpecialChars } from "@codemirror/view";
 import FRONT_WORKER_SOURCE from "daxo-front-worker-source";
+import DESCRIPTION from "daxo-description";
 
-// The event kinds, numbered as TraceKind in base/record.h.
-const ENTER = 0;
-const EXIT = 1;
-const TOKEN = 2;
-const DECISION = 3;
-const MATCH = 4;
-const SKIP = 5;
-const NODE = 6;
-const ERROR = 7;
-const HALT = 8;
+// The event kinds' numbers, by their names in the module's description.
+const { enter: ENTER, exit: EXIT, token: TOKEN, decision: DECISION, match: MATCH, skip: SKIP, node: NODE, error: ERROR, halt: HALT } =
+  Object.fromEntries(DESCRIPTION.traceKinds.map((name, number) => [name, number]));
 
 const utf8 = new TextDecoder("utf-8");
 const $ = (id) => document.getElementById(id);
