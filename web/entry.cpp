@@ -374,8 +374,8 @@ bool makeNodeTable() {
 // What the page knows of the module: its parts (number, form, columns),
 // the names of what the tables number (token kinds as the tokens' JSON
 // spells them, box roles, error kinds, trace event kinds) and the fixed
-// sizes and texts the page needs (the echo's piece length, the ending a
-// file name is completed with).
+// numbers and texts the page needs (the end of input's kind, the echo's
+// piece length, the ending a file name is completed with).
 bool writeDescription(FILE* out) {
     rapidjson::StringBuffer text;
     rapidjson::Writer<rapidjson::StringBuffer> w(text);
@@ -414,6 +414,8 @@ bool writeDescription(FILE* out) {
           [](int k) { return std::string_view(errorKindName(static_cast<ErrorKind>(k))); });
     names("traceKinds", TRACE_HALT + 1,
           [](int k) { return std::string_view(traceKindName(static_cast<TraceKind>(k))); });
+    w.Key("endOfInput");
+    w.Int(END_OF_INPUT_KIND);
     w.Key("pieceLimit");
     w.Int(PIECE_LIMIT);
     w.Key("sourceEnding");

@@ -72,12 +72,12 @@ export function placeLines(bytes, lines, bannerExtra = 0) {
       if (empty) return { ...info, section: "banner" };
       if (startsWith(bytes, a, b, "DAXO COMPILATION:")) {
         bannerLeft = bannerExtra;
-        phase = bannerLeft > 0 ? "banner" : "body";
+        phase = bannerLeft > 0 ? "banner" : "main";
         return { ...info, section: "banner" };
       }
-      phase = "body";
+      phase = "main";
     } else if (phase === "banner") {
-      if (--bannerLeft <= 0) phase = "body";
+      if (--bannerLeft <= 0) phase = "main";
       return { ...info, section: "banner" };
     } else if (phase === "tree") {
       return { ...info, section: "tree" };

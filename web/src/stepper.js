@@ -17,6 +17,7 @@ import DESCRIPTION from "daxo-description";
 // The event kinds' numbers, by their names in the module's description.
 const { enter: ENTER, exit: EXIT, token: TOKEN, decision: DECISION, match: MATCH, skip: SKIP, node: NODE, error: ERROR, halt: HALT } =
   Object.fromEntries(DESCRIPTION.traceKinds.map((name, number) => [name, number]));
+const END_OF_INPUT = DESCRIPTION.tokenKinds[DESCRIPTION.endOfInput];
 
 const utf8 = new TextDecoder("utf-8");
 const $ = (id) => document.getElementById(id);
@@ -177,7 +178,7 @@ export function makeStepper(page) {
     if (!t || i < 0 || i >= t.count) return "none";
     const bytes = trace.bytes.subarray(t.start[i], t.end[i]);
     const kind = trace.kindNames[t.kind[i]] || "?";
-    return i === t.count - 1 && kind === "EOF" ? "EOF" : `${kind} \`${utf8.decode(bytes)}\``;
+    return i === t.count - 1 && kind === END_OF_INPUT ? END_OF_INPUT : `${kind} \`${utf8.decode(bytes)}\``;
   }
 
   function describe(i) {
@@ -263,7 +264,7 @@ export function makeStepper(page) {
       if (look >= 0 && look < t.count) {
         const from = charOf(t.start[look]);
         const to = Math.max(from, charOf(t.end[look]));
-        ranges.push((to > from ? Decoration.mark({ class: "cm-daxo-lookahead" }) : Decoration.widget({ widget: new RepairWidget("EOF"), side: 1 })).range(from, to > from ? to : undefined));
+        ranges.push((to > from ? Decoration.mark({ class: "cm-daxo-lookahead" }) : Decoration.widget({ widget: new RepairWidget(END_OF_INPUT), side: 1 })).range(from, to > from ? to : undefined));
       }
     }
     return Decoration.set(ranges, true);
