@@ -143,9 +143,9 @@ bool append(Records<T>& r, const T& item) {
 }
 
 // A trace event of kind at the lookahead, with the listing as long as it is now.
-void traceEvent(TraceKind kind, int rule, int choice, bool ok, long long item) {
+void traceEvent(TraceKind kind, int rule, int choice, bool ok, long long item, DecisionReason because = BECAUSE_FIRST) {
     if (!tracing()) return;
-    append(events, TraceEvent{kind, rule, choice, ok, tokensSeen - 1, item, nullptr, listingLength()});
+    append(events, TraceEvent{kind, rule, choice, ok, because, tokensSeen - 1, item, nullptr, listingLength()});
 }
 
 template <typename T>
@@ -385,11 +385,13 @@ void traceExit(int rule, const SyntaxNode* node) {
         --ruleDepth;
     }
     if (!tracing()) return;
-    TraceEvent e{TRACE_EXIT, rule, 0, false, tokensSeen - 1, -1, node, listingLength()};
+    TraceEvent e{TRACE_EXIT, rule, 0, false, BECAUSE_FIRST, tokensSeen - 1, -1, node, listingLength()};
     append(events, e);
 }
 
-void traceDecision(int rule, int choice) { traceEvent(TRACE_DECISION, rule, choice, false, -1); }
+void traceDecision(int rule, int choice, DecisionReason because) {
+    traceEvent(TRACE_DECISION, rule, choice, false, -1, because);
+}
 void traceMatch(TokenType expected, bool ok) { traceEvent(TRACE_MATCH, -1, expected, ok, -1); }
 void traceSkip(int rule) { traceEvent(TRACE_SKIP, rule, 0, false, -1); }
 void traceHalt() { traceEvent(TRACE_HALT, -1, 0, false, -1); }

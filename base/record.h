@@ -115,11 +115,20 @@ enum TraceKind : int {
     TRACE_HALT = 8,      // the nesting limit halted the parse at `token`
 };
 
+// Why a decision went as it did, by the grammar's prediction table.
+enum DecisionReason : unsigned char {
+    BECAUSE_FIRST = 0,     // the lookahead is in FIRST of the way taken
+    BECAUSE_FOLLOW = 1,    // an option or loop is left: the lookahead is in what follows it
+    BECAUSE_RECOVERY = 2,  // the lookahead predicts no way: the rule's fixed repair
+    BECAUSE_HALTED = 3,    // after the nesting halt, where every rule acts as at the end of input
+};
+
 struct TraceEvent {
     TraceKind kind;
     int rule;    // a Rule of parser/rules.h, or -1
     int choice;  // DECISION: the alternative; MATCH: the TokenType expected
     bool ok;
+    DecisionReason because;  // DECISION
     long long token;
     long long item;
     const SyntaxNode* node;  // EXIT
@@ -255,7 +264,7 @@ const Recording& recording();
 // asked for, but the rules entered and left are, for the spans.
 [[gnu::cold]] void traceEnter(int rule);
 [[gnu::cold]] void traceExit(int rule, const SyntaxNode* node);
-[[gnu::cold]] void traceDecision(int rule, int choice);
+[[gnu::cold]] void traceDecision(int rule, int choice, DecisionReason because);
 [[gnu::cold]] void traceMatch(TokenType expected, bool ok);
 [[gnu::cold]] void traceSkip(int rule);
 [[gnu::cold]] void traceHalt();

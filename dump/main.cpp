@@ -22,9 +22,12 @@
 #include "driver/stack.h"
 #include "dump/dump.h"
 #include "dump/memory.h"
+#include "tools/outofmemory.h"
 #ifdef DAXO_DUMP_SVG
 #include "dump/svg.h"
 #endif
+
+const char TOOL_NAME[] = "daxo-dump";
 
 namespace {
 
@@ -37,23 +40,6 @@ constexpr std::size_t READ_CHUNK = 65536;
 constexpr std::size_t MIB = std::size_t{1} << 20;
 constexpr std::size_t MAX_SOURCE_BYTES = 64 * MIB;
 const char STDIN_NAME[] = "<stdin>";
-const char OUT_OF_MEMORY[] = "daxo-dump: out of memory\n";
-
-// CLI11 makes its validators (CLI::ExistingFile and the like) before main,
-// where a failed allocation ends in std::terminate. Until main starts, that
-// can only mean that memory ran out; main puts the usual handler back.
-[[noreturn]] void outOfMemoryBeforeMain() {
-    ssize_t n = write(STDERR_FILENO, OUT_OF_MEMORY, sizeof OUT_OF_MEMORY - 1);
-    (void)n;
-    _exit(EXIT_USAGE);
-}
-
-std::terminate_handler usualTerminate = nullptr;
-struct BeforeMain {
-    BeforeMain() { usualTerminate = std::set_terminate(outOfMemoryBeforeMain); }
-};
-// Made before every object of default priority, the validators included.
-__attribute__((init_priority(101))) BeforeMain beforeMain;
 
 struct FileCloser {
     void operator()(FILE* f) const { std::fclose(f); }
@@ -387,13 +373,13 @@ void dumpOnStack(void* p) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    std::set_terminate(usualTerminate);
+    leaveStartUp();
     // The parse, and the command-line parser too, need more stack than a
     // small limit leaves; on the stack found here, neither runs short.
     Dump d{argc, argv, EXIT_USAGE};
     switch (runWithNestingStack(dumpOnStack, &d)) {
     case STACK_RAN: return d.status;
-    case STACK_OUT_OF_MEMORY: std::fputs(OUT_OF_MEMORY, stderr); return EXIT_USAGE;
+    case STACK_OUT_OF_MEMORY: writeOutOfMemoryMessage(); return EXIT_USAGE;
     case STACK_LIMIT_TOO_LOW: reportStackLimit("daxo-dump: stack limit too low: daxo-dump needs "); return EXIT_USAGE;
     }
     return EXIT_USAGE;

@@ -17,8 +17,6 @@ namespace {
 // Indentation stops growing here, so a chain of 100,000 "+" does not write
 // gigabytes of blanks; the parentheses still carry the structure.
 constexpr std::size_t MAX_INDENT_DEPTH = 64;
-constexpr char32_t LAST_LATIN1 = 0xFF;
-constexpr char32_t LAST_BMP = 0xFFFF;
 
 void newline(TextOut& f, std::size_t depth) {
     std::size_t blanks = 2 * std::min(depth, MAX_INDENT_DEPTH);
@@ -28,19 +26,15 @@ void newline(TextOut& f, std::size_t depth) {
     f.wrote(p + 1 + blanks);
 }
 
-// One character of a quoted string that is not plain: the len bytes at p, a
-// valid UTF-8 sequence.
-void quotedChar(TextOut& f, const unsigned char* p, std::size_t len) {
-    char32_t cp = decodeUtf8(p, len);
+// One character of a quoted string that is not plain: cp, the len bytes at
+// p, a valid UTF-8 sequence.
+void quotedChar(TextOut& f, const unsigned char* p, std::size_t len, char32_t cp) {
     if (cp == '"' || cp == '\\') {
         f.put('\\');
         f.put(static_cast<char>(cp));
     } else if (charClass(cp) == CHAR_ESCAPED) {
-        auto value = static_cast<unsigned long>(cp);
-        const char* form = cp <= LAST_LATIN1 ? "\\x%02lX" : cp <= LAST_BMP ? "\\u%04lX" : "\\U%08lX";
-        char escape[16];
-        int n = std::snprintf(escape, sizeof escape, form, value);
-        f.put(std::string_view(escape, static_cast<std::size_t>(n)));
+        char* at = f.room(MAX_ESCAPE);
+        f.wrote(writeEscape(at, cp, HEX_UPPER));
     } else {
         f.put(std::string_view(reinterpret_cast<const char*>(p), len));
     }
@@ -63,12 +57,13 @@ void quoted(TextOut& f, const char* s) {
         f.put(std::string_view(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run)));
         if (*p == '\0') break;
         // The zero byte at the end is no continuation byte, so no sequence is read past it.
-        std::size_t len = utf8SequenceLength(p, LONGEST_UTF8);
+        char32_t cp = 0;
+        std::size_t len = decodeUtf8(p, LONGEST_UTF8, &cp);
         if (len == 0) {
-            quotedChar(f, reinterpret_cast<const unsigned char*>(REPLACEMENT), sizeof REPLACEMENT - 1);
+            quotedChar(f, reinterpret_cast<const unsigned char*>(REPLACEMENT), sizeof REPLACEMENT - 1, U'\uFFFD');
             len = 1;
         } else {
-            quotedChar(f, p, len);
+            quotedChar(f, p, len, cp);
         }
         p += len;
     }

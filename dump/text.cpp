@@ -27,21 +27,25 @@ bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & CONTIN
 
 // How the text views show one character: its own bytes or an escape, and
 // the columns that takes.
+// Python's escape for cp, made in `escape`.
+std::string_view escaped(char (&escape)[MAX_ESCAPE], char32_t cp) {
+    return {escape, static_cast<std::size_t>(writeEscape(escape, cp, HEX_LOWER) - escape)};
+}
+
 struct Shown {
     std::string_view text;
     std::size_t columns;
 };
 
-// The character of the valid UTF-8 sequence of len bytes at p as the text
-// views show it; an escape is made in `escape`.
-Shown showChar(const unsigned char* p, std::size_t len, char (&escape)[MAX_ESCAPE]) {
-    char32_t cp = decodeUtf8(p, len);
+// cp, the character of the valid UTF-8 sequence of len bytes at p, as the
+// text views show it; an escape is made in `escape`.
+Shown showChar(const unsigned char* p, std::size_t len, char32_t cp, char (&escape)[MAX_ESCAPE]) {
     if (cp == '\r' || cp == '\n') return {cp == '\r' ? "\\r" : "\\n", 2};
     std::string_view bytes(reinterpret_cast<const char*>(p), len);
     switch (charClass(cp)) {
     case CHAR_ESCAPED: {
-        std::size_t n = formatEscape(escape, cp);
-        return {std::string_view(escape, n), n};
+        std::string_view shown = escaped(escape, cp);
+        return {shown, shown.size()};
     }
     case CHAR_WIDE: return {bytes, 2};
     case CHAR_COMBINING: return {bytes, 0};
@@ -76,16 +80,17 @@ void appendRepr(Out& out, const char* text) {
     while (*p != '\0') {
         unsigned char c = *p;
         // The zero byte at the end is no continuation byte, so no sequence is read past it.
-        std::size_t len = utf8SequenceLength(p, LONGEST_UTF8);
+        char32_t cp = 0;
+        std::size_t len = decodeUtf8(p, LONGEST_UTF8, &cp);
         if (c == static_cast<unsigned char>(q) || c == '\\') {
             char pair[] = {'\\', static_cast<char>(c)};
             putText(out, std::string_view(pair, 2));
         } else if (c == '\t') {
             putText(out, "\\t");
         } else if (len == 0) {
-            putText(out, std::string_view(escape, formatEscape(escape, c)));
+            putText(out, escaped(escape, c));
         } else {
-            putText(out, showChar(p, len, escape).text);
+            putText(out, showChar(p, len, cp, escape).text);
         }
         p += std::max<std::size_t>(len, 1);
         const unsigned char* run = p;
@@ -109,7 +114,8 @@ Text repr(const char* text) {
 void show(const char* text, std::size_t n, Text& out, std::size_t upTo, Text& pad) {
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     for (std::size_t i = 0; i < n;) {
-        std::size_t len = p[i] == '\0' ? 0 : utf8SequenceLength(p + i, n - i);
+        char32_t cp = 0;
+        std::size_t len = p[i] == '\0' ? 0 : decodeUtf8(p + i, n - i, &cp);
         std::size_t columns = 1;
         if (len == 0) {
             out += MARK;
@@ -118,7 +124,7 @@ void show(const char* text, std::size_t n, Text& out, std::size_t upTo, Text& pa
             out += '\t';
         } else {
             char escape[MAX_ESCAPE];
-            Shown shown = showChar(p + i, len, escape);
+            Shown shown = showChar(p + i, len, cp, escape);
             out += shown.text;
             columns = shown.columns;
         }

@@ -34,9 +34,8 @@ Text quoted(const char* text) {
             out += '\\';
             out += static_cast<char>(c);
         } else if (c < ' ' || c == DEL) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            out += hex;
+            char hex[MAX_ESCAPE];
+            out.append(hex, static_cast<std::size_t>(writeEscape(hex, c, HEX_LOWER) - hex));
         } else {
             out += static_cast<char>(c);
         }

@@ -14,9 +14,3 @@ enum CharClass : int {
 };
 
 CharClass charClass(char32_t cp);
-// The code point of the valid UTF-8 sequence of len bytes at p.
-char32_t decodeUtf8(const unsigned char* p, std::size_t len);
-// Python's escape for cp: \xNN below U+0100, \uNNNN below U+10000, else
-// \UNNNNNNNN, in lower-case hex, made in `escape`; returns its length.
-constexpr std::size_t MAX_ESCAPE = 16;
-std::size_t formatEscape(char (&escape)[MAX_ESCAPE], char32_t cp);

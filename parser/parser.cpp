@@ -37,12 +37,6 @@ const char MATCH_PAD[] = "      ";  // follows a report from match, before whate
 
 static_assert(TOKEN_KIND_COUNT <= 64, "a token set holds every kind");
 
-// What can start a statement and a factor, for the records of an error.
-constexpr TokenSet STATEMENT_START =
-    tokenBit(TK_IF) | tokenBit(TK_REPEAT) | tokenBit(TK_READ) | tokenBit(TK_WRITE) | tokenBit(TK_DO) | tokenBit(TK_ID);
-constexpr TokenSet FACTOR_START = tokenBit(TK_TRUE) | tokenBit(TK_FALSE) | tokenBit(TK_ID) | tokenBit(TK_INTLIT) |
-                                  tokenBit(TK_STRLIT) | tokenBit(TK_FLOATLIT) | tokenBit(TK_LPAREN);
-
 TokenType token;      // the lookahead; its text is in tokenString
 int depth = 0;        // nesting levels open now
 bool halted = false;  // set when the nesting limit was hit
@@ -72,7 +66,7 @@ SyntaxNode* leave(Rule r, SyntaxNode* t) {
 }
 
 void chose(Rule r, int alternative) {
-    if (PARSE_EVENTS && recordingOn) traceDecision(r, alternative);
+    if (PARSE_EVENTS && recordingOn) traceDecision(r, alternative, reasonFor(r, alternative, token, halted));
 }
 
 // t has all its tokens now: from its own first token on, or for an operator
@@ -272,7 +266,7 @@ SyntaxNode* statement() {
         break;
     default:
         chose(RULE_STATEMENT, CHOSE_NO_STATEMENT);
-        unexpectedToken(false, STATEMENT_START);
+        unexpectedToken(false, firstSet(RULE_STATEMENT));
         skipToken(RULE_STATEMENT);  // the offending token
         break;
     }
@@ -477,7 +471,7 @@ SyntaxNode* factor() {
         return leave(RULE_FACTOR, t);
     default:
         chose(RULE_FACTOR, CHOSE_NO_FACTOR);
-        unexpectedToken(false, FACTOR_START);
+        unexpectedToken(false, firstSet(RULE_FACTOR));
         skipToken(RULE_FACTOR);  // the offending token
         break;
     }

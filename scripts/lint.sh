@@ -10,9 +10,9 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh clang-format clang-tidy cppcheck || exit 2
 
 product_dirs=(base driver scanner tree parser)
-mapfile -t format_files < <(find "${product_dirs[@]}" utf8 dump dump/tests check tests/unit tests/fuzz -maxdepth 1 -type f \
+mapfile -t format_files < <(find "${product_dirs[@]}" utf8 tools dump dump/tests check tests/unit tests/fuzz -maxdepth 1 -type f \
   \( -name '*.cpp' -o -name '*.h' \) | sort)
-mapfile -t product_sources < <(find "${product_dirs[@]}" utf8 dump check -maxdepth 1 -type f -name '*.cpp' | sort)
+mapfile -t product_sources < <(find "${product_dirs[@]}" utf8 tools dump check -maxdepth 1 -type f -name '*.cpp' | sort)
 failed=()
 
 echo "== clang-format ($(clang-format --version | grep -o 'version [0-9.]*'))"

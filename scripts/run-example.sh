@@ -8,7 +8,8 @@
 # A folder without CMakeCache.txt is set up (scripts/setup.sh) and configured;
 # otherwise "cmake --build" alone brings daxo up to date, which does nothing
 # when it already is. Build output goes to run-example.log in the build
-# folder, shown when the build fails.
+# folder, shown when the build fails; setup.sh's lines go to standard error
+# as well.
 set -eu
 usage="usage: $0 [FILE]"
 case $# in
@@ -32,9 +33,13 @@ fail() {
 mkdir -p "$build"
 if [ ! -f "$build/CMakeCache.txt" ]; then
   echo "run-example.sh: setting up and configuring $build (output in $log)" >&2
-  bash "$root/scripts/setup.sh" >"$log" 2>&1 || fail "scripts/setup.sh"
+  # What setup.sh says while it installs (each package as it is set up) also
+  # goes to the terminal: on a fresh machine this is most of the wait.
+  bash "$root/scripts/setup.sh" 2>&1 | tee "$log" >&2
+  [ "${PIPESTATUS[0]}" -eq 0 ] || fail "scripts/setup.sh"
   (cd "$root" && cmake --preset default -B "$build") >>"$log" 2>&1 ||
     { rm -f "$build/CMakeCache.txt"; fail "configuring"; }
+  echo "run-example.sh: building daxo and daxo-dump" >&2
 else
   : >"$log"
 fi

@@ -48,7 +48,6 @@ have g++ || need+=(g++)
 have make || need+=(make)
 have python3 || need+=(python3)  # generates the large test inputs
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
-[ -f /usr/include/gmock/gmock.h ] || need+=(libgmock-dev)
 have strace || need+=(strace)  # injects read errors in tests/faults.sh
 # daxo-dump: the JSON writer, the command-line parser, Graphviz's library for
 # SVG, and the dot program its tests render with.
@@ -59,6 +58,10 @@ have pkg-config || need+=(pkg-config)  # finds Graphviz's library
 have dot || need+=(graphviz)
 have jq || need+=(jq)  # the tests read daxo-dump's JSON with it, as its users do
 [ -f /usr/include/xxhash.h ] || need+=(libxxhash-dev)  # daxo-check: the section hashes
+# daxo-check: its sandbox; the readers its reports' tests check them with (prove, xmllint).
+have bwrap || need+=(bubblewrap)
+have prove || need+=(perl)
+have xmllint || need+=(libxml2-utils)
 for extra in "$@"; do
   case $extra in
     clang)
@@ -92,7 +95,7 @@ if [ ${#need[@]} -gt 0 ]; then
     exit 1
   fi
   log=$(mktemp "${TMPDIR:-/tmp}/daxo-setup.XXXXXX")
-  echo "setup.sh: installing ${need[*]} and what they depend on (apt-get's output in $log)"
+  echo "setup.sh: installing ${need[*]} and what they depend on (apt-get's output goes to $log, kept if it fails)"
   lock=(-o "DPkg::Lock::Timeout=${APT_LOCK_WAIT:-600}")
   apt_failed() {
     echo "setup.sh: apt-get failed; the last lines of its output (all of it in $log):" >&2

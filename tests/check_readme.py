@@ -1,47 +1,146 @@
 #!/usr/bin/env python3
-"""Runs the examples of the README through daxo.
+"""Runs the examples and the commands of the README and the other guides.
 
-Each example is marked by an HTML comment `<!-- check: NAME -->` followed by
-two fenced blocks: the source (saved as NAME.dxo with a final newline) and
-lines that must appear, in a row, in its listing. `<!-- check: NAME valid -->`
-has the source only, which must list without any error.
+    check_readme.py BUILD_DIR SOURCE_DIR FILE...
 
-    check_readme.py DAXO README
+FILE is a Markdown file, named from SOURCE_DIR. HTML comments mark what to
+run, each followed by fenced blocks:
+
+  <!-- check: NAME -->     a DAXO source, then lines that must appear, in a
+                           row, in its listing (run as NAME.dxo)
+  <!-- check: NAME valid -->  a source only, which must list without error
+  <!-- file: PATH -->      a block written to PATH in the scratch folder
+  <!-- run -->            a shell block run in the scratch folder, which
+                           must end with status 0 (status=N: with N)
+  <!-- run: exact -->     ... followed by its whole standard output
+  <!-- run: excerpt -->   ... followed by lines that must appear in a row
+  <!-- not run: REASON --> a shell block left alone, and why
+
+Every ```sh block must carry a run or not-run mark, so that no command
+shown goes untried. Each file has a scratch folder of its own, holding a
+copy of examples/ and editors/ and `build` (the build folder); the shell
+blocks run there in turn with build/, build/dump and build/check first on
+the PATH and HOME in the scratch folder.
 """
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
 
-daxo, readme = os.path.abspath(sys.argv[1]), sys.argv[2]
-text = open(readme, encoding="utf-8").read()
-marks = list(re.finditer(r"<!-- check: (\w+)( valid)? -->\n", text))
-blocks = re.compile(r"```[^\n]*\n(.*?)```\n", re.S)
-failed = 0
-with tempfile.TemporaryDirectory() as tmp:
-    for m in marks:
-        name, valid = m.group(1), bool(m.group(2))
-        found = blocks.findall(text, m.end())
-        source = found[0]
-        with open(os.path.join(tmp, name + ".dxo"), "w", encoding="utf-8") as f:
-            f.write(source)
-        run = subprocess.run([daxo, name + ".dxo"], cwd=tmp, capture_output=True)
-        listing = run.stdout.decode("utf-8", "replace")
-        problems = []
-        if run.returncode != 0 or run.stderr:
-            problems.append("status %d, stderr %r" % (run.returncode, run.stderr[:200]))
-        if valid:
-            if ">>>" in listing or "ERROR " in listing or "Syntax tree:" not in listing:
-                problems.append("the listing reports errors")
-        elif found[1] not in listing:
-            problems.append("these lines are not in the listing:\n" + found[1])
+build, source = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+files = sys.argv[3:]
+daxo = os.path.join(build, "daxo")
+fence = re.compile(r"```([^\n]*)\n(.*?)```\n", re.S)
+mark = re.compile(r"<!-- (check|file|run|not run)(?::? ([^>]*?))? -->\n")
+timeout = 120
+
+
+def blocks_after(text, pos, count):
+    """The next COUNT fenced blocks from POS: (info, body) pairs."""
+    found = []
+    for m in fence.finditer(text, pos):
+        found.append((m.group(1), m.group(2)))
+        if len(found) == count:
+            break
+    return found
+
+
+def check_source(tmp, name, valid, found):
+    with open(os.path.join(tmp, name + ".dxo"), "w", encoding="utf-8") as f:
+        f.write(found[0][1])
+    run = subprocess.run([daxo, name + ".dxo"], cwd=tmp, capture_output=True, timeout=timeout)
+    listing = run.stdout.decode("utf-8", "replace")
+    problems = []
+    if run.returncode != 0 or run.stderr:
+        problems.append("status %d, stderr %r" % (run.returncode, run.stderr[:200]))
+    if valid:
+        if ">>>" in listing or "ERROR " in listing or "Syntax tree:" not in listing:
+            problems.append("the listing reports errors")
+    elif found[1][1] not in listing:
+        problems.append("these lines are not in the listing:\n" + found[1][1])
+    return problems, listing
+
+
+def run_shell(work, args, found):
+    words = (args or "").split()
+    kind = next((w for w in words if w in ("exact", "excerpt")), None)
+    status = 0
+    for w in words:
+        if w.startswith("status="):
+            status = int(w[len("status="):])
+    env = dict(os.environ)
+    env["PATH"] = os.pathsep.join([build, os.path.join(build, "dump"), os.path.join(build, "check"), env["PATH"]])
+    env["HOME"] = work
+    run = subprocess.run(["bash", "-e", "-o", "pipefail", "-c", found[0][1]], cwd=work, env=env,
+                         capture_output=True, timeout=timeout)
+    out = run.stdout.decode("utf-8", "replace")
+    problems = []
+    if run.returncode != status:
+        problems.append("status %d, expected %d; stderr %r" % (run.returncode, status, run.stderr[-400:]))
+    if kind == "exact" and out != found[1][1]:
+        problems.append("the output is not the one shown:\n" + found[1][1])
+    if kind == "excerpt" and found[1][1] not in out:
+        problems.append("these lines are not in the output:\n" + found[1][1])
+    return problems, out
+
+
+def check_file(name, tmp):
+    text = open(os.path.join(source, name), encoding="utf-8").read()
+    work = os.path.join(tmp, "work")
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    for part in ("examples", "editors"):
+        shutil.copytree(os.path.join(source, part), os.path.join(work, part))
+    os.symlink(build, os.path.join(work, "build"))
+    marked = set()
+    passed = failed = 0
+    for m in mark.finditer(text):
+        what, args = m.group(1), m.group(2)
+        label = "%s:%d: %s %s" % (name, text.count("\n", 0, m.start()) + 1, what, args or "")
+        kinds = (args or "").split()
+        wanted = 2 if (what == "check" and "valid" not in kinds) or \
+            (what == "run" and ("exact" in kinds or "excerpt" in kinds)) else 1
+        found = blocks_after(text, m.end(), wanted)
+        if len(found) < wanted:
+            print("FAIL %s: not followed by %d fenced blocks" % (label, wanted))
+            failed += 1
+            continue
+        first = fence.search(text, m.end())
+        marked.add(first.start())
+        problems, output = [], ""
+        if what == "check":
+            problems, output = check_source(tmp, kinds[0], "valid" in kinds, found)
+        elif what == "file":
+            path = os.path.join(work, args)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(found[0][1])
+        elif what == "run":
+            problems, output = run_shell(work, args, found)
+        elif not args:
+            problems = ["no reason given"]
         if problems:
             failed += 1
-            print("FAIL %s: %s" % (name, "; ".join(problems)))
-            print(listing[:3000])
-    print("%d passed, %d failed" % (len(marks) - failed, failed))
-    if not marks:
-        print("no examples found")
-        sys.exit(1)
+            print("FAIL %s: %s" % (label, "; ".join(problems)))
+            print(output[:3000])
+        else:
+            passed += 1
+    for m in fence.finditer(text):
+        if m.group(1).strip() == "sh" and m.start() not in marked:
+            failed += 1
+            print("FAIL %s:%d: a shell block with no run or not-run mark" % (name, text.count("\n", 0, m.start()) + 1))
+    return passed, failed
+
+
+passed = failed = 0
+with tempfile.TemporaryDirectory() as tmp:
+    for name in files:
+        p, f = check_file(name, tmp)
+        passed, failed = passed + p, failed + f
+print("%d passed, %d failed" % (passed, failed))
+if passed == 0:
+    print("no examples found")
+    sys.exit(1)
 sys.exit(1 if failed else 0)

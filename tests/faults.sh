@@ -5,12 +5,14 @@
 # must: the listing of an undisturbed run up to the fault, the right message
 # and status, and never an abort (134) or a crash (139). A row whose tool or
 # build cannot provoke its fault is skipped with the reason. SHIM is the
-# LD_PRELOAD library of tests/fail_alloc.cpp.
-#   faults.sh PATH_TO_DAXO SHIM [ROW...]     (no ROW: all of them)
+# LD_PRELOAD library of tests/fail_alloc.cpp, NO_THREADS the program of
+# tests/no_threads.cpp. Nothing here depends on who runs it or from where.
+#   faults.sh PATH_TO_DAXO SHIM NO_THREADS [ROW...]     (no ROW: all of them)
 set -u
 daxo=$(realpath "$1")
 shim=$(realpath "$2")
-shift 2
+no_threads=$(realpath "$3")
+shift 3
 # shellcheck source=lib/fault-rows.sh
 . "$(dirname "${BASH_SOURCE[0]}")/lib/fault-rows.sh"
 tmp=$(mktemp -d)
@@ -30,6 +32,9 @@ if nm -D "$daxo" 2>/dev/null | grep -q __asan_init || nm "$daxo" 2>/dev/null | g
 elif nm "$daxo" 2>/dev/null | grep -q __gcov_dump; then
   unlimitable="a coverage build's exit-time counter dump can crash under ulimit -v"
 fi
+# The same dump runs on the main thread's stack: it overflows one of 20 KiB.
+coverage=""
+nm "$daxo" 2>/dev/null | grep -q __gcov_dump && coverage="a coverage build's exit-time counter dump overflows a stack this small"
 
 # fail_row TEXT: reports why the row fails and makes it fail.
 fail_row() { echo "  $*"; return 1; }
@@ -285,13 +290,14 @@ row_long_name() {
 # limit is raised if the hard one allows it (the listing), or else the
 # message below and status 1, written without the 8 KiB that fprintf takes
 # from the stack for an unbuffered stream. Rows: the ulimit options, how the
-# thread is refused (nproc: an unprivileged user allowed one process; shim:
-# pthread_create fails), runs, and the outcome.
+# thread is refused (kernel: the seccomp filter of NO_THREADS, as a limit on
+# processes refuses it; shim: pthread_create fails), runs, and the outcome.
 stack_message='^Stack limit too low: daxo needs [0-9]+ KiB, the hard limit is 64 KiB$'
 no_thread_cases=(
   # 16 KiB is the issue's figure, but there the dynamic loader itself crashes
   # about once in 250 starts while it maps libc, before any of daxo runs.
-  "-S -s 20;-H -s 64|nproc|40|message"
+  "-S -s 20;-H -s 64|kernel|40|message"
+  "-S -s 64|kernel|5|listing"
   "-s 64|shim|5|message"
   "-S -s 64|shim|5|listing"
 )
@@ -302,10 +308,8 @@ no_thread() {
   local how=$1 lims="ulimit ${2//;/; ulimit }"
   if [ "$how" == shim ]; then
     DAXO_FAIL_THREADS=1 LD_PRELOAD=$shim bash -c "$lims; exec '$daxo' nest_paren.dxo" >out 2>err
-  elif [ "$(id -u)" -eq 0 ]; then
-    setpriv --reuid=65534 --regid=65534 --clear-groups bash -c "$lims; ulimit -u 1; exec '$daxo' nest_paren.dxo" >out 2>err
   else
-    bash -c "$lims; ulimit -u 1; exec '$daxo' nest_paren.dxo" >out 2>err
+    "$no_threads" bash -c "$lims; exec '$daxo' nest_paren.dxo" >out 2>err
   fi
 }
 
@@ -314,14 +318,17 @@ row_no_thread() {
     skip_row "a sanitizer's runtime must be loaded before the shim"
     return
   fi
-  [ "$(id -u)" -ne 0 ] || command -v setpriv >/dev/null || { skip_row "setpriv is not installed"; return; }
+  "$no_threads" true 2>/dev/null
+  [ $? -ne 77 ] || { skip_row "$("$no_threads" true 2>&1)"; return; }
   make_nest paren
   "$daxo" nest_paren.dxo >nest_paren.want 2>/dev/null || fail_row "undisturbed run failed" || return
-  # The unprivileged user reads the source from here.
-  chmod a+rx "$tmp"
   local ok=1 c lims how runs want i bad
   for c in "${no_thread_cases[@]}"; do
     IFS='|' read -r lims how runs want <<<"$c"
+    if [ -n "$coverage" ] && [[ $lims == *"-s 20"* ]]; then
+      echo "  ulimit $lims left out: $coverage"
+      continue
+    fi
     for ((i = 0; i < runs; i++)); do
       no_thread "$how" "$lims"
       status=$?

@@ -19,17 +19,31 @@ const Utf8Form UTF8_FORMS[] = {
 constexpr unsigned char UTF8_FIRST_LEAD = 0x80;  // bytes below are ASCII, one byte each
 constexpr unsigned char CONTINUATION_LOW = 0x80;
 constexpr unsigned char CONTINUATION_HIGH = 0xBF;
+constexpr unsigned char LEAD_PAYLOAD[] = {0, 0x7F, 0x1F, 0x0F, 0x07};  // by sequence length
+constexpr unsigned char CONTINUATION_PAYLOAD = 0x3F;
+constexpr int CONTINUATION_BITS = 6;
+
+constexpr char32_t LAST_BYTE = 0xFF;
+constexpr char32_t LAST_BMP = 0xFFFF;
+constexpr int HEX_DIGIT_BITS = 4;
+constexpr char32_t HEX_DIGIT_MASK = 0xF;
 
 }  // namespace
 
-std::size_t utf8SequenceLength(const unsigned char* p, std::size_t n) {
-    if (p[0] < UTF8_FIRST_LEAD) return 1;
+std::size_t decodeUtf8(const unsigned char* p, std::size_t n, char32_t* cp) {
+    if (p[0] < UTF8_FIRST_LEAD) {
+        *cp = p[0];
+        return 1;
+    }
     for (const Utf8Form& form : UTF8_FORMS) {
         if (p[0] < form.leadLow || p[0] > form.leadHigh) continue;
         if (n < form.length || p[1] < form.secondLow || p[1] > form.secondHigh) return 0;
-        for (std::size_t i = 2; i < form.length; ++i) {
+        char32_t value = p[0] & LEAD_PAYLOAD[form.length];
+        for (std::size_t i = 1; i < form.length; ++i) {
             if (p[i] < CONTINUATION_LOW || p[i] > CONTINUATION_HIGH) return 0;
+            value = (value << CONTINUATION_BITS) | (p[i] & CONTINUATION_PAYLOAD);
         }
+        *cp = value;
         return form.length;
     }
     return 0;
@@ -43,4 +57,21 @@ bool isValidUtf8(const char* text, std::size_t n) {
         i += len;
     }
     return true;
+}
+
+char* writeEscape(char* out, char32_t cp, HexCase hex) {
+    static const char DIGITS[2][17] = {"0123456789abcdef", "0123456789ABCDEF"};
+    int digits = 8;
+    char letter = 'U';
+    if (cp <= LAST_BYTE) {
+        digits = 2;
+        letter = 'x';
+    } else if (cp <= LAST_BMP) {
+        digits = 4;
+        letter = 'u';
+    }
+    *out++ = '\\';
+    *out++ = letter;
+    for (int i = digits - 1; i >= 0; --i) *out++ = DIGITS[hex][(cp >> (HEX_DIGIT_BITS * i)) & HEX_DIGIT_MASK];
+    return out;
 }

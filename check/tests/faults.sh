@@ -112,6 +112,7 @@ suite_run() {
   mapfile -t args < <(suite_check "$fmt" "$prog" "$listing")
   timeout "$limit" env "$@" "$check" "${args[@]}" >out 2>err
   status=$?
+  sed -i 's/"seconds":[0-9.e+-]*,//g' out  # the one field that differs from run to run
 }
 
 # ---------------------------------------------------------------------------
