@@ -38,9 +38,8 @@ enum Part : int {
     PART_BOXES = 3,
     PART_DOT = 4,
     PART_TRACE = 5,
-    PART_NODES = 6,
-    PART_RULES = 7,
-    PART_COUNT = 8,
+    PART_RULES = 6,
+    PART_COUNT = 7,
 };
 
 enum PartForm : int {
@@ -87,7 +86,6 @@ enum TraceColumn : int {
     TRACE_LISTING,
     TRACE_COLUMNS = TRACE_LISTING + 2,
 };
-enum NodeColumn : int { NODE_AT, NODE_SPAN_START, NODE_SPAN_END, NODE_COLUMNS = NODE_SPAN_END + 2 };
 
 // Adding a part is one entry here, its number above and its maker below.
 constexpr PartDescription PARTS[PART_COUNT] = {
@@ -108,11 +106,8 @@ constexpr PartDescription PARTS[PART_COUNT] = {
     {"dot", FORM_TEXT, {}},
     // The events of the parse (daxo_trace): kind, rule, choice, ok, lookahead
     // token, item (the node made or returned, or the error) and the
-    // listing's length then.
+    // listing's length then. The boxes hold the nodes' spans, by node id.
     {"trace", FORM_TABLE, {"kind", "rule", "choice", "ok", "token", "item", "listing", "textEnd"}},
-    // The traced run's nodes by id: the offsets of the token current when
-    // each was made and of its span.
-    {"nodes", FORM_TABLE, {"at", "spanStart", "spanEnd", "textEnd"}},
     // The traced run's trace without its events, for the productions.
     {"rules", FORM_JSON, {}},
 };
@@ -126,7 +121,6 @@ static_assert(columnCount(PARTS[PART_TOKENS]) == TOKEN_COLUMNS, "a name per toke
 static_assert(columnCount(PARTS[PART_ERRORS]) == ERROR_COLUMNS, "a name per error column");
 static_assert(columnCount(PARTS[PART_BOXES]) == BOX_COLUMNS, "a name per box column");
 static_assert(columnCount(PARTS[PART_TRACE]) == TRACE_COLUMNS, "a name per trace column");
-static_assert(columnCount(PARTS[PART_NODES]) == NODE_COLUMNS, "a name per node column");
 
 // The buffers of the last run, written only by the functions below.
 char* partBytes[PART_COUNT];
@@ -322,7 +316,9 @@ bool makeBoxTable() {
         setField(t, i, BOX_ROLE, b.role);
         setField(t, i, BOX_MISSING, b.node == nullptr ? 1 : 0);
         const NodeRecord* r = b.record;
-        SourcePosition at = r != nullptr ? positionAt(rec, r->at) : SourcePosition{0, 0, -1};
+        // The program is made at the end of its input; it is placed where it begins, its span's start.
+        long long place = r == nullptr ? -1 : b.parent < 0 && r->span.end > r->span.start ? r->span.start : r->at;
+        SourcePosition at = r != nullptr ? positionAt(rec, place) : SourcePosition{0, 0, -1};
         setField(t, i, BOX_AT, at.offset);
         setField(t, i, BOX_LINE, at.line);
         setField(t, i, BOX_COLUMN, at.column);
@@ -357,23 +353,27 @@ bool makeTraceTable() {
     return true;
 }
 
-bool makeNodeTable() {
-    const Recording& rec = recording();
-    Table t{};
-    if (!startTable(PART_NODES, t, rec.nodeCount, 0)) return false;
-    for (std::size_t i = 0; i < rec.nodeCount; ++i) {
-        const NodeRecord& r = rec.nodes[i];
-        setField(t, i, NODE_AT, r.at);
-        setField(t, i, NODE_SPAN_START, r.span.start);
-        setField(t, i, NODE_SPAN_END, r.span.end);
-        endText(t, i);
+// A kind as the listing's token trace shows it: the fixed text of a symbol
+// or a reserved word, else the word its lines begin with.
+std::string_view kindWord(int kind) {
+    switch (kind) {
+    case TK_EOF: return "EOF";
+    case TK_ERROR: return "ERROR";
+    case TK_ID: return "ID";
+    case TK_INTLIT: return "INT";
+    case TK_STRLIT: return "STR";
+    case TK_FLOATLIT: return "FLOAT";
+    default: {
+        const char* fixed = tokenFixedText(kind);
+        return fixed != nullptr ? fixed : "";
     }
-    return true;
+    }
 }
 
 // What the page knows of the module: its parts (number, form, columns),
 // the names of what the tables number (token kinds as the tokens' JSON
-// spells them, box roles, error kinds, trace event kinds) and the fixed
+// spells them and their words as the listing shows them, box roles, error
+// kinds, trace event kinds) and the fixed
 // numbers and texts the page needs (the end of input's kind, the echo's
 // piece length, the ending a file name is completed with).
 bool writeDescription(FILE* out) {
@@ -409,6 +409,7 @@ bool writeDescription(FILE* out) {
         w.EndArray();
     };
     names("tokenKinds", TOKEN_KIND_COUNT, [](int k) { return tokenKindName(k); });
+    names("tokenWords", TOKEN_KIND_COUNT, kindWord);
     names("roles", TREE_ROLE_COUNT, [](int r) { return std::string_view(treeRoleName(r)); });
     names("errorKinds", ERROR_MEMORY + 1,
           [](int k) { return std::string_view(errorKindName(static_cast<ErrorKind>(k))); });
@@ -424,15 +425,6 @@ bool writeDescription(FILE* out) {
     return std::fwrite(text.GetString(), 1, text.GetSize(), out) == text.GetSize();
 }
 
-// A stream that takes everything and keeps nothing: the traced run's
-// listing, which is counted but not wanted (the module has no /dev/null).
-ssize_t dropBytes(void*, const char*, std::size_t length) { return static_cast<ssize_t>(length); }
-
-FILE* openDrop() {
-    cookie_io_functions_t io = {nullptr, dropBytes, nullptr, nullptr};
-    return fopencookie(nullptr, "w", io);
-}
-
 // The productions: the trace's JSON of a recording without events.
 bool writeRules(FILE* out) {
     Recording rec{};
@@ -440,42 +432,12 @@ bool writeRules(FILE* out) {
     return writeTraceJson(out, rec, "");
 }
 
-}  // namespace
-
-extern "C" {
-
-// Runs the front end over the source again, recording the trace of the parse
-// (and the nodes, for their spans), with the listing counted but kept
-// nowhere: PART_TRACE, PART_NODES and PART_RULES. The tokens and the errors
-// are those of daxo_run over the same bytes. Returns 0 when all was made.
-__attribute__((used)) int daxo_trace(const char* bytes, std::size_t length, const char* name) {
-    char* full = completeFileName(name);
-    if (full == nullptr) return 1;
-    FILE* drop = openDrop();
-    if (drop == nullptr) {
-        std::free(full);
-        return 1;
-    }
-    FrontEndInput input = {nullptr, bytes, length, full};
-    FrontEndResult result = runFrontEnd(input, {drop, static_cast<RecordSet>(RECORD_ALL | RECORD_TRACE)});
-    std::fclose(drop);
-    std::free(full);
-    // The last run's tree is gone with this run: no boxes or picture of it now.
-    lastProgram = result.program;
-    lastBoxes.clear();
-    lastLabels.clear();
-    bool ok = recording().complete;
-    ok = makeTraceTable() && ok;
-    ok = makeNodeTable() && ok;
-    ok = capturePart(PART_RULES, writeRules) && ok;
-    return ok ? 0 : 1;
-}
-
-// Runs the front end over length bytes as the file `name` (completed with
-// ".dxo" as daxo completes it); of the errors, the first maxErrors are kept
-// and all are counted. Returns 0 when every part was made, 1 when one of them
-// could not be (memory ran out); the parts made stay readable.
-__attribute__((used)) int daxo_run(const char* bytes, std::size_t length, const char* name, std::size_t maxErrors) {
+// One run over length bytes as the file `name` (completed with ".dxo" as
+// daxo completes it), recording what `records` asks for; of the errors, the
+// first maxErrors are kept and all are counted. Returns 0 when every part was
+// made, 1 when one of them could not be (memory ran out); the parts made stay
+// readable.
+int runOnce(const char* bytes, std::size_t length, const char* name, std::size_t maxErrors, RecordSet records) {
     for (int part = 0; part < PART_COUNT; ++part) releasePart(part);
     lastBoxes.clear();
     lastLabels.clear();
@@ -486,7 +448,7 @@ __attribute__((used)) int daxo_run(const char* bytes, std::size_t length, const 
     FrontEndInput input = {nullptr, bytes, length, lastName};
     FILE* listing = openListing();
     if (listing == nullptr) return 1;
-    FrontEndOptions options = {listing, RECORD_ALL};
+    FrontEndOptions options = {listing, records};
     FrontEndResult result = runFrontEnd(input, options);
     bool listingOk = std::fclose(listing) == 0 && !result.listingFailed;
     partOk[PART_LISTING] = listingOk;
@@ -496,7 +458,25 @@ __attribute__((used)) int daxo_run(const char* bytes, std::size_t length, const 
     bool ok = listingOk && recording().complete;
     ok = makeTokenTable() && ok;
     ok = makeErrorTable(maxErrors) && ok;
+    if ((records & RECORD_TRACE) != 0) {
+        ok = makeTraceTable() && ok;
+        ok = capturePart(PART_RULES, writeRules) && ok;
+    }
     return ok ? 0 : 1;
+}
+
+}  // namespace
+
+extern "C" {
+
+__attribute__((used)) int daxo_run(const char* bytes, std::size_t length, const char* name, std::size_t maxErrors) {
+    return runOnce(bytes, length, name, maxErrors, RECORD_ALL);
+}
+
+// daxo_run, and the trace of the parse recorded in the same run: PART_TRACE
+// and PART_RULES beside the run's listing, tokens and errors.
+__attribute__((used)) int daxo_trace(const char* bytes, std::size_t length, const char* name, std::size_t maxErrors) {
+    return runOnce(bytes, length, name, maxErrors, static_cast<RecordSet>(RECORD_ALL | RECORD_TRACE));
 }
 
 // The boxes of the last run's tree (PART_BOXES), made only when the page

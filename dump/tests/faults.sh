@@ -21,6 +21,7 @@ dump=$(realpath "$1") shim=$(realpath "$2") svg=$3
 shift 3
 # shellcheck source=../../tests/lib/fault-rows.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../../tests/lib/fault-rows.sh"
+sweep=$(realpath "$(dirname "${BASH_SOURCE[0]}")/../../tests/lib/alloc_sweep.py")
 work=$(mktemp -d)
 trap 'rm -rf -- "$work"' EXIT
 cd "$work" || exit 2
@@ -114,23 +115,17 @@ SVG_STRIDE=${SVG_STRIDE:-53}
 
 row_alloc() {
   [ -z "$unfit" ] || { echo "  skipped: $unfit"; return 2; }
-  local ok=1 prog fmt want total own i mode runs=0
+  local ok=1 prog fmt want own svg runs=0 n
   for prog in "${alloc_programs[@]}"; do
     for fmt in "${formats[@]}"; do
       want=$(undisturbed "$fmt" "$prog")
-      DAXO_COUNT_ALLOC=$work/count LD_PRELOAD=$shim "$dump" "$fmt" "$prog" >/dev/null 2>&1
-      total=$(cat count)
       # Allocations before the first of Graphviz's: those all tried.
-      own=$total
-      [ "$fmt" = --tree=svg ] && own=400
-      for mode in "" 1; do
-        for ((i = 1; i <= total; i += (i < own ? 1 : SVG_STRIDE))); do
-          DAXO_FAIL_ALLOC=$i DAXO_FAIL_ALLOC_FROM=$mode LD_PRELOAD=$shim timeout "$limit" "$dump" "$fmt" "$prog" >out 2>err
-          status=$?
-          runs=$((runs + 1))
-          accepted "$fmt" "$fmt $prog, allocation $i${mode:+ and on} failed" "$want" || { ok=0; break; }
-        done
-      done
+      own=0 svg=()
+      [ "$fmt" = --tree=svg ] && own=400 svg=(--svg --stride "$SVG_STRIDE")
+      n=$(python3 "$sweep" --shim "$shim" --want "$want" --want-out want.out --prefix "daxo-dump: " \
+        --what "$fmt $prog" --own "$own" "${svg[@]}" --timeout "$limit" -- "$dump" "$fmt" "$prog") ||
+        { echo "$n"; ok=0; continue; }
+      runs=$((runs + n))
     done
   done
   echo "  $runs runs"
@@ -143,25 +138,13 @@ row_alloc() {
 # every run must be accepted.
 row_address() {
   [ -z "$unfit" ] || { echo "  skipped: $unfit"; return 2; }
-  local ok=1 fmt want lo hi mid v prog
+  local ok=1 fmt want prog n
   for fmt in "${formats[@]}"; do
     prog=sum.dxo
     [ "$fmt" = --tree=svg ] && continue  # row svg
     want=$(undisturbed "$fmt" "$prog")
-    lo=2048 hi=1048576
-    while [ $((hi - lo)) -gt 64 ]; do
-      mid=$(((lo + hi) / 2))
-      (ulimit -v "$mid"; exec timeout "$limit" "$dump" "$fmt" "$prog" >out 2>err)
-      status=$?
-      if [ "$status" -eq "$want" ] && cmp -s out want.out; then hi=$mid; else lo=$mid; fi
-    done
-    for ((v = hi + 256; v > hi - 2048 && v > 0; v -= 64)); do
-      (ulimit -v "$v"; exec timeout "$limit" "$dump" "$fmt" "$prog" >out 2>err)
-      status=$?
-      # The loader's own failure, before daxo-dump runs at all.
-      [ "$status" -eq 127 ] && grep -q -e 'error while loading' -e 'cannot allocate TLS' err && continue
-      accepted "$fmt" "$fmt $prog under ulimit -v $v" "$want" || { ok=0; break; }
-    done
+    n=$(python3 "$sweep" --address 2048 1048576 --want "$want" --want-out want.out --prefix "daxo-dump: " \
+      --what "$fmt $prog" --timeout "$limit" -- "$dump" "$fmt" "$prog") || { echo "$n"; ok=0; }
   done
   [ "$ok" -eq 1 ]
 }

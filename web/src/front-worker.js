@@ -90,7 +90,9 @@ function toHeap(m, bytes) {
 
 // One run over the bytes. The tree's boxes only when the page shows them and
 // there are at most boxLimit, its DOT only when it is small enough to draw;
-// errors past maxErrors are only counted.
+// errors past maxErrors are only counted. With msg.trace, the same run also
+// records the trace of the parse (for the stepper): its events and the
+// rules' productions.
 async function run(msg) {
   const m = await frontEnd();
   const t0 = performance.now();
@@ -99,7 +101,7 @@ async function run(msg) {
   if (src === 0 || name === 0) throw new Error("out of memory for the source");
   const out = listingCollector(msg.listingLimit);
   m.daxoListingOut = out.add;
-  let status = m._daxo_run(src, msg.bytes.length, name, msg.maxErrors);
+  let status = (msg.trace ? m._daxo_trace : m._daxo_run)(src, msg.bytes.length, name, msg.maxErrors);
   m._free(src);
   m._free(name);
   const nodeCount = m._daxo_node_count();
@@ -114,6 +116,7 @@ async function run(msg) {
   const listing = out.result();
   const tokens = readPart(m, "tokens");
   tokens.kindNames = DESCRIPTION.tokenKinds;
+  tokens.kindWords = DESCRIPTION.tokenWords;
   const boxes = wantBoxes ? readPart(m, "boxes") : null;
   if (boxes) boxes.roleNames = DESCRIPTION.roles;
   const result = {
@@ -129,6 +132,7 @@ async function run(msg) {
     boxes,
     nodeCount,
     dot,
+    trace: msg.trace ? { events: readPart(m, "trace"), rules: readPart(m, "rules").rules } : null,
     runMs: performance.now() - t0,
   };
   // The module's memory grows to what the largest run needed and never
@@ -164,45 +168,11 @@ function forgetListing() {
   return null;
 }
 
-// The trace of the parse of the bytes (for the stepper): the events, the
-// nodes by id and the productions. The tokens and errors are the run's.
-async function trace(msg) {
-  const m = await frontEnd();
-  const t0 = performance.now();
-  const src = toHeap(m, msg.bytes);
-  const name = toHeap(m, new TextEncoder().encode(msg.name + "\0"));
-  if (src === 0 || name === 0) throw new Error("out of memory for the source");
-  const status = m._daxo_trace(src, msg.bytes.length, name);
-  m._free(src);
-  m._free(name);
-  const result = {
-    status,
-    events: readPart(m, "trace"),
-    nodes: readPart(m, "nodes"),
-    rules: readPart(m, "rules").rules,
-    kindNames: DESCRIPTION.tokenKinds,
-    traceMs: performance.now() - t0,
-  };
-  // The run's last listing is no longer the module's: the next run sends it whole.
-  forgetListing();
-  if (m.HEAPU8.length > MEMORY_KEPT) daxo = null;
-  return result;
-}
-
 self.onmessage = async (event) => {
   const msg = event.data;
-  if (msg.type === "trace") {
-    try {
-      const result = await trace(msg);
-      self.postMessage({ id: msg.id, ok: true, ...result }, buffersOf(result.events, result.nodes));
-    } catch (err) {
-      self.postMessage({ id: msg.id, ok: false, error: String((err && err.message) || err) });
-    }
-    return;
-  }
   try {
     const result = await run(msg);
-    const transfer = buffersOf(result, result.tokens, result.errors, result.boxes);
+    const transfer = buffersOf(result, result.tokens, result.errors, result.boxes, result.trace && result.trace.events);
     self.postMessage({ id: msg.id, ok: true, ...result }, transfer);
   } catch (err) {
     self.postMessage({ id: msg.id, ok: false, error: String((err && err.message) || err) });

@@ -12,8 +12,10 @@ import { decodeForEditor } from "./bytes.js";
 export function readTable(bytes, names) {
   const n = bytes.length >= 4 ? new DataView(bytes.buffer, bytes.byteOffset, 4).getInt32(0, true) : 0;
   const ints = new Int32Array(bytes.buffer, bytes.byteOffset, 1 + names.length * n);
-  const table = { count: n, texts: bytes.slice(4 * (1 + names.length * n)) };
-  names.forEach((name, k) => (table[name] = ints.slice(1 + k * n, 1 + (k + 1) * n)));
+  // Views of the bytes, not copies: a trace of millions of events is a few
+  // hundred megabytes, and its copies were most of the stepper's memory.
+  const table = { count: n, texts: bytes.subarray(4 * (1 + names.length * n)) };
+  names.forEach((name, k) => (table[name] = ints.subarray(1 + k * n, 1 + (k + 1) * n)));
   return table;
 }
 
@@ -23,12 +25,12 @@ export function rowText(table, i) {
   return decodeForEditor(table.texts.subarray(from, table.textEnd[i])).text;
 }
 
-// The typed arrays of columns, to transfer rather than copy.
+// The buffers of the typed arrays of columns, each once, to transfer rather than copy.
 export function buffersOf(...tables) {
-  const out = [];
+  const out = new Set();
   for (const t of tables) {
     if (!t) continue;
-    for (const v of Object.values(t)) if (ArrayBuffer.isView(v)) out.push(v.buffer);
+    for (const v of Object.values(t)) if (ArrayBuffer.isView(v)) out.add(v.buffer);
   }
-  return out;
+  return [...out];
 }
