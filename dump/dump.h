@@ -43,10 +43,6 @@ bool writeErrorsJson(FILE* f, const Recording& rec, const char* fileName, JsonLa
 // caret under the column.
 bool writeErrorsText(FILE* f, const Recording& rec, const char* fileName, const char* bytes, std::size_t length);
 
-// The catalogue of errors: for each error site (its number, as ErrorSite
-// numbers it), its code, its title and its entry's Markdown.
-bool writeCatalogueJson(FILE* f, JsonLayout layout = JSON_ONE_LINE);
-
 // The trace of the parse: the productions, then every event.
 bool writeTraceJson(FILE* f, const Recording& rec, const char* fileName, JsonLayout layout = JSON_ONE_LINE);
 // One line per event, indented by the rules running, each rule with its

@@ -19,7 +19,6 @@
 
 #include "dump/decimal.h"
 #include "dump/dump.h"
-#include "dump/catalogue.h"
 #include "dump/memory.h"
 #include "dump/walk.h"
 #include "parser/errors.h"
@@ -666,15 +665,6 @@ void code(Writer& w, const ErrorRecord& r) {
     }
 }
 
-const char* errorKindName(ErrorKind kind) {
-    switch (kind) {
-    case ERROR_LEXICAL: return "lexical";
-    case ERROR_SYNTAX: return "syntax";
-    case ERROR_MEMORY: return "memory";
-    default: return "unknown";
-    }
-}
-
 }  // namespace
 
 // Fast path: flattened, so that the walk, the lookups and the blocks are one
@@ -1007,33 +997,6 @@ bool writeTraceJson(FILE* f, const Recording& rec, const char* fileName, JsonLay
     PositionIndex index = indexPositions(rec);
     w.StartArray();
     for (std::size_t i = 0; i < rec.eventCount; ++i) event(w, rec.events[i], index);
-    w.EndArray();
-    w.EndObject();
-    return finish(out);
-}
-
-bool writeCatalogueJson(FILE* f, JsonLayout layout) {
-    JsonOut out(f, layout);
-    Writer& w = out.writer;
-    w.StartObject();
-    key(w, "version");
-    w.Number(DUMP_FORMAT_VERSION);
-    key(w, "errors");
-    w.StartArray();
-    for (int site = SITE_NONE + 1; site < ERROR_SITE_COUNT; ++site) {
-        const ErrorSiteRow* row = errorSiteRow(site);
-        const CatalogueEntry* entry = catalogueEntry(row->code);
-        w.StartObject();
-        key(w, "site");
-        w.Number(site);
-        key(w, "code");
-        text(w, row->code);
-        key(w, "title");
-        text(w, row->title);
-        key(w, "entry");
-        text(w, entry != nullptr ? entry->text : "");
-        w.EndObject();
-    }
     w.EndArray();
     w.EndObject();
     return finish(out);

@@ -3,10 +3,11 @@
 // with its code (which opens its entry of the catalogue) and the note on
 // what it follows from.
 import { setDiagnostics } from "@codemirror/lint";
+import DESCRIPTION from "daxo-description";
 import { rowText } from "./tables.js";
 import { $ } from "./ui.js";
 
-const ERROR_KINDS = ["lexical", "syntax", "memory"];
+const ERROR_KINDS = DESCRIPTION.errorKinds;
 
 // session.last: the run shown; positions and editor as made by makePositions
 // and makeEditor; codeButton(i), the element that shows error i's code.

@@ -1,11 +1,11 @@
 // The catalogue of errors in the page: an error's code opens its entry (the
-// text daxo-dump --explain prints, which the front end's module carries, so
-// nothing is fetched), beside a button that opens the stepper at the step
-// where the error is reported and repaired. The entries are Markdown of a
+// text daxo-dump --explain prints, which comes with the front end's
+// description, so nothing is fetched), beside a button that opens the
+// stepper at the step where the error is reported and repaired. The entries are Markdown of a
 // few kinds of block only: headings, paragraphs and fenced code, with
 // `code` inside a paragraph; they are made into elements, never into HTML
 // text, so no entry can add markup of its own.
-import { $ } from "./ui.js";
+import DESCRIPTION from "daxo-description";
 
 // Paragraph text with its `code` spans as <code>.
 function inline(text) {
@@ -56,9 +56,9 @@ export function renderEntry(markdown) {
   return out;
 }
 
-// The entry of an error site, from the catalogue the run came with.
-function entryOf(last, site) {
-  return (last && last.catalogue ? last.catalogue : []).find((e) => e.site === site) || null;
+// The entry of an error site, from the module's description.
+function entryOf(site) {
+  return DESCRIPTION.catalogue.find((e) => e.site === site) || null;
 }
 
 // session.last: the run shown; openStep(i) opens the stepper at error i.
@@ -89,7 +89,7 @@ export function makeExplainer(session, { openStep }) {
 
   function open(i, from) {
     const last = session.last;
-    const entry = entryOf(last, last.errors.site[i]);
+    const entry = entryOf(last.errors.site[i]);
     if (!entry) return;
     shown = { code: entry.code, error: i, from };
     title.textContent = `${entry.code}: ${entry.title}`;
@@ -111,7 +111,7 @@ export function makeExplainer(session, { openStep }) {
     const errors = session.last && session.last.errors;
     if (!shown || !errors) return -1;
     const codeOf = (i) => {
-      const e = entryOf(session.last, errors.site[i]);
+      const e = entryOf(errors.site[i]);
       return e && e.code;
     };
     if (shown.error < errors.count && codeOf(shown.error) === shown.code) return shown.error;
@@ -133,7 +133,7 @@ export function makeExplainer(session, { openStep }) {
   // The code of error i as the errors list shows it: a button that opens its entry.
   function codeButton(i) {
     const last = session.last;
-    const entry = entryOf(last, last.errors.site[i]);
+    const entry = entryOf(last.errors.site[i]);
     if (!entry) return null;
     const b = document.createElement("button");
     b.type = "button";
