@@ -73,6 +73,7 @@ enum ErrorColumn : int {
     ERROR_SITE,
     ERROR_COLUMNS = ERROR_SITE + 2,
 };
+enum CauseColumn : int { CAUSE_FOLLOWS, CAUSE_COLUMNS = CAUSE_FOLLOWS + 2 };
 enum BoxColumn : int {
     BOX_PARENT,
     BOX_DEPTH,
@@ -121,8 +122,9 @@ constexpr PartDescription PARTS[PART_COUNT] = {
     {"trace", FORM_TABLE, {"kind", "rule", "choice", "ok", "token", "item", "listing", "textEnd"}},
     // The traced run's trace without its events, for the productions.
     {"rules", FORM_JSON, {}},
-    // Beside each error of "errors": the note on what it follows from, or nothing.
-    {"causes", FORM_TABLE, {"textEnd"}},
+    // Beside each error of "errors": the row of the error whose repair it
+    // follows from (-1 for none), and the note that says so.
+    {"causes", FORM_TABLE, {"follows", "textEnd"}},
 };
 
 constexpr std::size_t columnCount(const PartDescription& d) {
@@ -134,6 +136,7 @@ static_assert(columnCount(PARTS[PART_TOKENS]) == TOKEN_COLUMNS, "a name per toke
 static_assert(columnCount(PARTS[PART_ERRORS]) == ERROR_COLUMNS, "a name per error column");
 static_assert(columnCount(PARTS[PART_BOXES]) == BOX_COLUMNS, "a name per box column");
 static_assert(columnCount(PARTS[PART_TRACE]) == TRACE_COLUMNS, "a name per trace column");
+static_assert(columnCount(PARTS[PART_CAUSES]) == CAUSE_COLUMNS, "a name per cause column");
 
 // The buffers of the last run, written only by the functions below.
 char* partBytes[PART_COUNT];
@@ -305,7 +308,10 @@ bool makeErrorTable(std::size_t shown) {
     }
     Table c{};
     if (!startTable(PART_CAUSES, c, n, causeBytes)) return false;
-    for (std::size_t i = 0; i < n; ++i) setText(c, i, causes[i]);
+    for (std::size_t i = 0; i < n; ++i) {
+        setField(c, i, CAUSE_FOLLOWS, causes[i].empty() ? -1 : static_cast<long long>(i) - 1);
+        setText(c, i, causes[i]);
+    }
     return true;
 }
 
