@@ -92,7 +92,7 @@ student() { echo "sh -c 'exec cat \"\${1%.dxo}.$1\"' student"; }
 
 # suite_check FORMAT PROG LISTING: daxo-check's arguments for the suite of PROG.
 suite_check() {
-  printf '%s\n' --format="$1" --run "$(student "$3")" --timeout "$limit" "suite-$2"
+  printf '%s\n' --format="$1" --run "$(student "$3")" --sandbox=none --timeout "$limit" "suite-$2"
 }
 
 # suite_accepted WHAT WANT_STATUS: as accepted, or status 1 with a report
