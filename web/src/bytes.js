@@ -53,7 +53,7 @@ export function decodeBase64url(text) {
 // The fragment "#file=NAME&src=DATA": NAME percent-encoded, DATA the source's
 // bytes in unpadded base64url. Returns {name, bytes}, {error} or null when the
 // fragment carries no program.
-export function parseFragment(hash) {
+export function parseFragment(hash, unnamed) {
   const text = hash.startsWith("#") ? hash.slice(1) : hash;
   if (text === "") return null;
   let name = null;
@@ -75,7 +75,7 @@ export function parseFragment(hash) {
   if (data === null) return name === null ? null : { error: "the link names a file but carries no src" };
   const bytes = decodeBase64url(data);
   if (bytes === null) return { error: "the src of the link is not base64url" };
-  return { name: name === null || name === "" ? "program.dxo" : name, bytes };
+  return { name: name === null || name === "" ? unnamed : name, bytes };
 }
 
 export function makeFragment(name, bytes) {
@@ -218,4 +218,22 @@ export function offsetMaps(bytes) {
   }
   const decoded = decodeForEditor(bytes);
   return { charOfByte: decoded.charOfByte, byteOfChar: byteOfCharTable(decoded.charOfByte, decoded.text.length) };
+}
+
+// The editor's text range for bytes start..end (charOfByte as
+// decodeForEditor makes it): a byte inside a character stands for the whole
+// character, so that bytes which are part of one character (a skipped byte
+// of "é", say) get a range that is not empty. Empty only when end <= start.
+export function charRange(charOfByte, start, end) {
+  const n = charOfByte.length - 1;
+  start = Math.max(0, Math.min(start, n));
+  end = Math.max(start, Math.min(end, n));
+  const from = charOfByte[start];
+  let to = charOfByte[end];
+  if (end > start && end < n && to === charOfByte[end - 1]) {
+    let j = end;
+    while (j < n && charOfByte[j] === charOfByte[end - 1]) j++;
+    to = charOfByte[j];
+  }
+  return { from, to };
 }

@@ -1,8 +1,9 @@
 // The tables that web/entry.cpp makes, read as columns: 32-bit integers (the
 // row count n, then a column of n for each field, the last field being where
-// each row's text ends), then the texts' bytes. Nothing deep or made of many
-// small objects crosses from the worker to the page (structured cloning is
-// slow for those), and a row's text is decoded only when it is shown.
+// each row's text ends), then the texts' bytes; the module's description
+// names the columns. Nothing deep or made of many small objects crosses from
+// the worker to the page (structured cloning is slow for those), and a row's
+// text is decoded only when it is shown.
 
 import { decodeForEditor } from "./bytes.js";
 
@@ -11,18 +12,12 @@ import { decodeForEditor } from "./bytes.js";
 export function readTable(bytes, names) {
   const n = bytes.length >= 4 ? new DataView(bytes.buffer, bytes.byteOffset, 4).getInt32(0, true) : 0;
   const ints = new Int32Array(bytes.buffer, bytes.byteOffset, 1 + names.length * n);
-  const table = { count: n, texts: bytes.slice(4 * (1 + names.length * n)) };
-  names.forEach((name, k) => (table[name] = ints.slice(1 + k * n, 1 + (k + 1) * n)));
+  // Views of the bytes, not copies: a trace of millions of events is a few
+  // hundred megabytes, and its copies were most of the stepper's memory.
+  const table = { count: n, texts: bytes.subarray(4 * (1 + names.length * n)) };
+  names.forEach((name, k) => (table[name] = ints.subarray(1 + k * n, 1 + (k + 1) * n)));
   return table;
 }
-
-export const TOKEN_FIELDS = ["kind", "line", "column", "start", "end", "textEnd"];
-export const ERROR_FIELDS = ["kind", "line", "column", "offset", "textEnd"];
-export const BOX_FIELDS = ["parent", "depth", "role", "missing", "at", "line", "column", "node", "spanStart", "spanEnd", "textEnd"];
-// The trace of the parse (daxo_trace): one row per event; item is the node
-// made or returned, or the error's number; listing the listing's length then.
-export const TRACE_FIELDS = ["kind", "rule", "choice", "ok", "token", "item", "listing", "textEnd"];
-export const NODE_FIELDS = ["at", "spanStart", "spanEnd", "textEnd"];
 
 // Row i's text; each byte that starts no valid UTF-8 sequence becomes U+FFFD.
 export function rowText(table, i) {
@@ -30,17 +25,12 @@ export function rowText(table, i) {
   return decodeForEditor(table.texts.subarray(from, table.textEnd[i])).text;
 }
 
-// The kind names of the tokens' JSON, by kind number.
-export function kindNamesOf(doc) {
-  return ((doc && doc.tokens) || []).map((t) => t.kind);
-}
-
-// The typed arrays of columns, to transfer rather than copy.
+// The buffers of the typed arrays of columns, each once, to transfer rather than copy.
 export function buffersOf(...tables) {
-  const out = [];
+  const out = new Set();
   for (const t of tables) {
     if (!t) continue;
-    for (const v of Object.values(t)) if (ArrayBuffer.isView(v)) out.push(v.buffer);
+    for (const v of Object.values(t)) if (ArrayBuffer.isView(v)) out.add(v.buffer);
   }
-  return out;
+  return [...out];
 }
