@@ -252,7 +252,7 @@ int runSuites(const Request& r, const bool graded[SECTION_COUNT], const ReportOp
     box.maxFileSize = r.maxFileSize;
     box.maxFolder = r.maxFolder;
     box.maxCpuSeconds = r.maxCpu;
-    box.uid = SANDBOX_FIRST_UID;
+    box.uid = geteuid() == 0 ? freeSandboxUsers(1) : 0;
     if (!prepareSandbox(box, r.submission, r.files, r.env, why)) return fail(why);
     if (box.kind == SANDBOX_BWRAP && !probeSandbox(box, why)) return fail(why);
     so.sandbox = &box;

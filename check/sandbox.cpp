@@ -161,6 +161,31 @@ bool prepareSandbox(Sandbox& box, const std::string& submission, const std::vect
     return true;
 }
 
+uid_t freeSandboxUsers(int slots) {
+    constexpr uid_t FIRST = 61000;
+    constexpr uid_t COUNT = 30000;
+    std::vector<bool> used(COUNT, false);
+    if (DIR* proc = opendir("/proc")) {
+        while (dirent* d = readdir(proc)) {
+            struct stat st;
+            std::string path = std::string("/proc/") + d->d_name;
+            if (d->d_name[0] >= '1' && d->d_name[0] <= '9' && stat(path.c_str(), &st) == 0 && st.st_uid >= FIRST &&
+                st.st_uid < FIRST + COUNT)
+                used[st.st_uid - FIRST] = true;
+        }
+        closedir(proc);
+    }
+    auto n = static_cast<uid_t>(std::max(slots, 1));
+    uid_t start = static_cast<uid_t>(getpid()) % (COUNT - n);
+    for (uid_t i = 0; i < COUNT - n; i++) {
+        uid_t base = (start + i) % (COUNT - n);
+        bool free = true;
+        for (uid_t k = 0; k < n && free; k++) free = !used[base + k];
+        if (free) return FIRST + base;
+    }
+    return FIRST + start;
+}
+
 std::vector<std::string> sandboxArguments(const Sandbox& box, const std::string& source, int sourceFd, int firstFileFd,
                                           const std::vector<std::string>& command) {
     std::vector<std::string> a = {box.bwrap,          "--unshare-user", "--unshare-pid",        "--unshare-ipc",

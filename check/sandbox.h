@@ -48,9 +48,11 @@ struct Sandbox {
     uid_t uid = 0;
 };
 
-// The user a case runs as when daxo-check is root: one per parallel slot,
-// so that each slot's process limit counts only its own processes.
-constexpr uid_t SANDBOX_FIRST_UID = 61000;
+// The users a case runs as when daxo-check is root, one per parallel slot,
+// so that each slot's process limit counts only its own processes: `slots`
+// users in a row from 61000-90999 that no process uses now (another
+// daxo-check's included), found from a place picked by our pid.
+uid_t freeSandboxUsers(int slots);
 
 // Makes the sandbox: finds bwrap, reads the submission folder (never
 // following a link, leaving out the folders in skip: the suites and

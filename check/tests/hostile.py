@@ -87,21 +87,28 @@ def suite_digest(folder):
     return h.hexdigest()
 
 
+MARK = "DAXO_CHECK_HOSTILE=1"  # in every student's environment (--env), to find what it left
+
+
 def leftovers():
-    """Processes a student left: the sandbox's users' (as root), or its sleep 3601 and 3602 anywhere."""
+    """Processes a student left: any with the mark in its environment, or its sleep 3601 and 3602."""
     found = []
     for pid in os.listdir("/proc"):
-        if not pid.isdigit():
+        if not pid.isdigit() or int(pid) == os.getpid():
             continue
         try:
-            st = os.stat(f"/proc/{pid}")
             with open(f"/proc/{pid}/cmdline", "rb") as f:
                 cmd = f.read().replace(b"\0", b" ").decode(errors="replace")
             with open(f"/proc/{pid}/stat") as f:
                 state = f.read().rsplit(")", 1)[1].split()[0]
+            try:
+                with open(f"/proc/{pid}/environ", "rb") as f:
+                    marked = MARK.encode() in f.read().split(b"\0")
+            except OSError:
+                marked = False
         except OSError:
             continue
-        if state != "Z" and (61000 <= st.st_uid < 62000 or "sleep 360" in cmd):
+        if state != "Z" and (marked or "sleep 360" in cmd):
             found.append((int(pid), cmd))
     return found
 
@@ -111,7 +118,7 @@ def run(check, args, cwd, timeout=120):
     its environment; (status, stdout, stderr, hung)."""
     grades = os.path.join(cwd, "..", "..", "grades.txt")
     with open(grades, "ab") as g:
-        env = dict(os.environ, DAXO_CHECK_SECRET=SECRET)
+        env = dict(os.environ, DAXO_CHECK_SECRET=SECRET, DAXO_CHECK_HOSTILE="1")
         p = subprocess.Popen([check] + args, cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                              stderr=subprocess.PIPE, env=env, pass_fds=(7,),
                              preexec_fn=lambda: os.dup2(g.fileno(), 7))
@@ -185,12 +192,14 @@ exit(!(@e == 0 && $p->tests_run == 3 && $p->tests_planned == 3));""", path], cap
 def grade_student(check, name, script, daxo, src, tmp, suite, extra, formats):
     folder = make_submission(tmp, name, script, daxo)
     before = suite_digest(suite)
+    # Without the sandbox the whole environment reaches the student, the mark with it.
+    marked = [] if "--table" in sys.argv and not extra else ["--env", MARK]
     result = {"name": name, "problems": []}
     with open(os.path.join(tmp, "grades.txt"), "w") as g:
         g.write("teacher's grades\n")
     for fmt in formats:
         status, out, err, hung = run(check, ["--run", "./student.sh", "--timeout", str(TIMEOUT), "--format=" + fmt] +
-                                     extra + [suite], folder, timeout=TIMEOUT * 3 + 30)
+                                     extra + marked + [suite], folder, timeout=TIMEOUT * 3 + 30)
         if fmt == "json":
             result["status"] = status
             result["hung"] = hung
@@ -315,7 +324,7 @@ def grader_killed(check, daxo, tmp, suite):
     sandbox with it, a grandchild in a session of its own included."""
     folder = make_submission(tmp, "outlives", "#!/bin/sh\nsetsid -f sh -c 'exec sleep 3601' </dev/null >/dev/null 2>&1\n"
                              "exec sleep 3602\n", daxo)
-    p = subprocess.Popen([check, "--run", "./student.sh", "--timeout", "60", suite], cwd=folder,
+    p = subprocess.Popen([check, "--run", "./student.sh", "--env", MARK, "--timeout", "60", suite], cwd=folder,
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     deadline = time.monotonic() + 20
     while len(leftovers()) < 2 and time.monotonic() < deadline:
