@@ -113,6 +113,7 @@ enum TraceKind : int {
     TRACE_NODE = 6,      // node `item` made
     TRACE_ERROR = 7,     // error `item` reported
     TRACE_HALT = 8,      // the nesting limit halted the parse at `token`
+    TRACE_PASS = 9,      // `rule` consumed `token` unmatched: varlist's step past the type keyword or a ","
 };
 
 // Why a decision went as it did, by the grammar's prediction table.
@@ -268,3 +269,4 @@ const Recording& recording();
 [[gnu::cold]] void traceMatch(TokenType expected, bool ok);
 [[gnu::cold]] void traceSkip(int rule);
 [[gnu::cold]] void traceHalt();
+[[gnu::cold]] void tracePass(int rule);

@@ -833,6 +833,7 @@ void eventByValue(Writer& w, const TraceEvent& e, const PositionIndex& index) {
     switch (e.kind) {
     case TRACE_ENTER:
     case TRACE_SKIP:
+    case TRACE_PASS:
         key(w, "rule");
         text(w, ruleName(e.rule));
         break;
@@ -874,7 +875,8 @@ void eventByValue(Writer& w, const TraceEvent& e, const PositionIndex& index) {
 }
 
 bool namesRule(TraceKind kind) {
-    return kind == TRACE_ENTER || kind == TRACE_SKIP || kind == TRACE_EXIT || kind == TRACE_DECISION;
+    return kind == TRACE_ENTER || kind == TRACE_SKIP || kind == TRACE_EXIT || kind == TRACE_DECISION ||
+           kind == TRACE_PASS;
 }
 
 constexpr std::size_t EVENT_ROOM =

@@ -91,6 +91,7 @@ Text line(const Recording& rec, const TraceEvent& e, const PositionIndex& index)
         return Text("match ") + tokenKindName(e.choice) + (e.ok ? ": consumed " : ": pretended, found ") +
                token(rec, e.token);
     case TRACE_SKIP: return Text(ruleName(e.rule)) + " skipped " + token(rec, e.token);
+    case TRACE_PASS: return Text(ruleName(e.rule)) + " passed over " + token(rec, e.token);
     case TRACE_NODE: return "node " + node(rec, nodeById(rec, e.item));
     case TRACE_ERROR: return "error " + error(rec, e.item);
     case TRACE_HALT: return "halt at " + token(rec, e.token);

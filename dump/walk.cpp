@@ -94,8 +94,9 @@ constexpr std::string_view STMT_NAMES[] = {"while", "if", "repeat", "assign", "r
 constexpr std::string_view EXP_NAMES[] = {"op", "integer", "id", "bool", "string", "float"};
 const char* const REPAIR_NAMES[] = {"none", "pretended", "skipped"};
 static_assert(std::size(REPAIR_NAMES) == REPAIR_SKIPPED + 1, "a name per repair");
-const char* const TRACE_KIND_NAMES[] = {"enter", "exit", "token", "decision", "match", "skip", "node", "error", "halt"};
-static_assert(std::size(TRACE_KIND_NAMES) == TRACE_HALT + 1, "a name per trace event");
+const char* const TRACE_KIND_NAMES[] = {"enter", "exit", "token", "decision", "match",
+                                        "skip",  "node", "error", "halt",     "pass"};
+static_assert(std::size(TRACE_KIND_NAMES) == TRACE_PASS + 1, "a name per trace event");
 
 template <typename Name, std::size_t N>
 Name pick(const Name (&names)[N], int i) {

@@ -23,6 +23,7 @@ const SKIP = 5;
 const NODE = 6;
 const ERROR = 7;
 const HALT = 8;
+const PASS = 9;
 
 const utf8 = new TextDecoder("utf-8");
 const $ = (id) => document.getElementById(id);
@@ -207,6 +208,8 @@ export function makeStepper(page) {
           : `match ${trace.kindNames[ev.choice[i]]}: pretended, found ${tokenText(ev.token[i])}`;
       case SKIP:
         return `${r.name} skipped ${tokenText(ev.token[i])}`;
+      case PASS:
+        return `${r.name} passed over ${tokenText(ev.token[i])}`;
       case NODE:
         return `node ${item} made`;
       case ERROR:
