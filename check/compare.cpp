@@ -448,11 +448,12 @@ DiffKind kindOf(const DiffLine& e, const DiffLine& g) {
     return DIFF_TEXT;
 }
 
-void drain(Side& d, const bool graded[SECTION_COUNT], int bannerExtra) {
+void drain(Side& d, const bool graded[SECTION_COUNT], int bannerExtra, bool seen[SECTION_COUNT]) {
     for (;;) {
         if (d.phase == PHASE_TREE) {
             // Everything from the tree on is tree: no line needs looking at.
             while (ensure(d.s, 1) > 0) {
+                seen[SECTION_TREE] = true;
                 if (graded[SECTION_TREE]) hashBytes(d, SECTION_TREE, d.s.buf.get() + d.s.pos, d.s.len - d.s.pos);
                 d.s.lineAbs = d.s.bufAbs + static_cast<long long>(d.s.len);
                 d.s.pos = d.s.len;
@@ -461,6 +462,7 @@ void drain(Side& d, const bool graded[SECTION_COUNT], int bannerExtra) {
         }
         LineInfo info = nextGraded(d, graded, bannerExtra);
         if (!info.present) return;
+        seen[info.section] = true;
         consumeLine(d, info.section, nullptr);
     }
 }
@@ -547,6 +549,7 @@ void sameTree(Side& e, Side& g, Comparison& c) {
         g.s.pos += i;
         if (i < n) break;
     }
+    if (line > e.line) c.sectionSeen[SECTION_TREE] = true;
     bool eMore = ensure(e.s, 1) > 0;
     bool gMore = ensure(g.s, 1) > 0;
     if (!eMore && !gMore) return;  // both ended at the same byte
@@ -612,6 +615,8 @@ Comparison compareListings(const Input& expected, const Input& got, const bool g
         LineInfo gi;
         if (!(twins && ei.present && twinLine(e, ei, g, gi))) gi = nextGraded(g, graded, bannerExtra);
         if (!ei.present && !gi.present) break;
+        if (ei.present) c.sectionSeen[ei.section] = true;
+        if (gi.present) c.sectionSeen[gi.section] = true;
         long long column = 1;
         // The same text put in different sections: from here on the sections part.
         if (ei.present && gi.present && ei.section != gi.section) e.hashing = g.hashing = true;
@@ -619,8 +624,8 @@ Comparison compareListings(const Input& expected, const Input& got, const bool g
         recordDifference(e, ei, g, gi, column, c);
         break;
     }
-    drain(e, graded, bannerExtra);
-    drain(g, graded, bannerExtra);
+    drain(e, graded, bannerExtra, c.sectionSeen);
+    drain(g, graded, bannerExtra, c.sectionSeen);
     sectionVerdicts(e, g, c);
     c.expectedEnd = e.s.end;
     c.gotEnd = g.s.end;

@@ -75,6 +75,7 @@ struct Comparison {
     DiffLine got;
     bool graded[SECTION_COUNT] = {true, true, true, true, true};
     bool sectionSame[SECTION_COUNT] = {true, true, true, true, true};
+    bool sectionSeen[SECTION_COUNT] = {};  // lines of the section on either side
     InputEnd expectedEnd = INPUT_OPEN;
     InputEnd gotEnd = INPUT_OPEN;
     long long gotBytes = 0;

@@ -41,6 +41,10 @@ struct Request {
     bool save = false;
     double timeout = DEFAULT_TIMEOUT;
     long long maxOutput = DEFAULT_MAX_OUTPUT;
+    long long maxListing = DEFAULT_MAX_LISTING;
+    int tapVersion = 13;
+    std::string hidden;
+    std::string weights;
 };
 
 int fail(const std::string& message) {
@@ -74,6 +78,77 @@ bool parseSections(const std::string& list, bool graded[SECTION_COUNT], std::str
         i = comma + 1;
     }
     return true;
+}
+
+// The words of a comma-separated list.
+std::vector<std::string> listWords(const std::string& list) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < list.size()) {
+        std::size_t comma = list.find(',', i);
+        if (comma == std::string::npos) comma = list.size();
+        if (comma > i) words.push_back(list.substr(i, comma - i));
+        i = comma + 1;
+    }
+    return words;
+}
+
+// Reads --weights FILE: lines "case NAME WEIGHT" (the case's maximum score)
+// and "section NAME WEIGHT" (the section's share of each case's score);
+// blank lines and lines starting with "#" are passed over.
+bool readWeights(const std::string& file, std::vector<std::pair<std::string, double>>& caseWeights,
+                 double sectionWeights[SECTION_COUNT], std::string& why) {
+    constexpr long long MAX_WEIGHTS_FILE = 1 << 20;
+    std::string text;
+    if (!readBoundedFile(file, MAX_WEIGHTS_FILE, text, why)) return false;
+    std::size_t at = 0;
+    for (int line = 1; at < text.size(); line++) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string row = text.substr(at, end - at);
+        at = end + 1;
+        std::vector<std::string> words;
+        std::size_t i = 0;
+        while (i < row.size()) {
+            while (i < row.size() && (row[i] == ' ' || row[i] == '\t' || row[i] == '\r')) i++;
+            std::size_t j = i;
+            while (j < row.size() && row[j] != ' ' && row[j] != '\t' && row[j] != '\r') j++;
+            if (j > i) words.push_back(row.substr(i, j - i));
+            i = j;
+        }
+        if (words.empty() || words[0][0] == '#') continue;
+        std::string where = file + ":" + std::to_string(line) + ": ";
+        char* stop = nullptr;
+        double w = words.size() == 3 ? std::strtod(words[2].c_str(), &stop) : -1;
+        if (words.size() != 3 || stop == words[2].c_str() || *stop != '\0' || !(w >= 0) || !(w < 1e9)) {
+            why = where + "give \"case NAME WEIGHT\" or \"section NAME WEIGHT\", with a weight from 0 up";
+            return false;
+        }
+        Section s;
+        if (words[0] == "case") {
+            caseWeights.emplace_back(words[1], w);
+        } else if (words[0] == "section" && findSection(words[1], s)) {
+            sectionWeights[s] = w;
+        } else {
+            why =
+                where + "unknown " + (words[0] == "section" ? "section '" + words[1] + "'" : "word '" + words[0] + "'");
+            return false;
+        }
+    }
+    return true;
+}
+
+// Calls mark(i) for the case of that name; false when there is none.
+template <typename Mark>
+bool findCase(const std::vector<SuiteCase>& cases, const std::string& name, Mark mark) {
+    bool found = false;
+    for (std::size_t i = 0; i < cases.size(); i++) {
+        if (cases[i].name == name) {
+            mark(i);
+            found = true;
+        }
+    }
+    return found;
 }
 
 // The report, and the status it ends with.
@@ -119,6 +194,7 @@ int compareOne(const Request& r, const bool graded[SECTION_COUNT], const ReportO
     expected.fd = listing.fd;
     Input got;
     got.fd = gotFd;
+    got.limit = r.maxListing;
     CaseResult result;
     result.name = listingName == "-" ? "<stdin>" : listingName;
     result.listing = result.name;
@@ -135,6 +211,8 @@ int compareOne(const Request& r, const bool graded[SECTION_COUNT], const ReportO
     if (end == LISTING_READ_FAILED) return fail("cannot read " + name + " to its end");
     if (result.cmp.gotEnd == INPUT_READ_ERROR)
         return fail("cannot read " + result.name + ": " + std::strerror(result.cmp.readErrno));
+    if (result.cmp.gotEnd == INPUT_LIMIT)
+        return fail(result.name + " is longer than " + std::to_string(r.maxListing) + " bytes (--max-listing)");
     result.passed = result.cmp.same;
     result.score = result.passed ? 1 : 0;
     return report({result}, options);
@@ -157,12 +235,30 @@ int runSuites(const Request& r, const bool graded[SECTION_COUNT], const ReportOp
     if (r.maxOutput < 0) return fail("--max-output must be 0 bytes or more");
     so.timeoutSeconds = r.timeout;
     so.maxOutput = r.maxOutput;
+    so.maxListing = r.maxListing;
     std::copy(graded, graded + SECTION_COUNT, so.graded);
+    std::vector<std::pair<std::string, double>> caseWeights;
+    if (!r.weights.empty() && !readWeights(r.weights, caseWeights, so.sectionWeights, why)) return fail(why);
+    std::vector<std::string> hidden = listWords(r.hidden);
+    std::vector<double> maxScores(cases.size(), 1);
+    std::vector<bool> hide(cases.size(), false);
+    for (const auto& weighed : caseWeights) {
+        double weight = weighed.second;
+        if (!findCase(cases, weighed.first, [&](std::size_t i) { maxScores[i] = weight; }))
+            return fail("--weights: no case named " + weighed.first);
+    }
+    for (const auto& name : hidden) {
+        if (!findCase(cases, name, [&](std::size_t i) { hide[i] = true; }))
+            return fail("--hidden: no case named " + name);
+    }
     // A case that cannot be graded stops the run: a report without it would read as the grades.
     std::vector<CaseResult> results(cases.size());
     setUpSuite();
-    for (std::size_t i = 0; i < cases.size(); i++)
+    for (std::size_t i = 0; i < cases.size(); i++) {
+        so.maxScore = maxScores[i];
         if (!runCase(cases[i], so, results[i], why)) return fail(why);
+        results[i].hidden = hide[i];
+    }
     return report(results, options);
 }
 
@@ -198,6 +294,18 @@ int check(int argc, char* argv[]) {
     app.add_option("--max-output", r.maxOutput, "bytes of output a case may write (default 67108864)")
         ->type_name("BYTES")
         ->needs(run);
+    app.add_option("--max-listing", r.maxListing,
+                   "bytes a listing may hold, read from anywhere (default 1073741824); past them, status 2")
+        ->type_name("BYTES");
+    app.add_option("--tap-version", r.tapVersion, "the TAP version to write: 13 (the default, as prove reads) or 14")
+        ->check(CLI::IsMember({13, 14}))
+        ->type_name("N");
+    app.add_option("--hidden", r.hidden, "cases hidden from the students in Gradescope's results, e.g. big,deep")
+        ->type_name("CASES")
+        ->needs(run);
+    app.add_option("--weights", r.weights, "a file of \"case NAME WEIGHT\" and \"section NAME WEIGHT\" lines")
+        ->type_name("FILE")
+        ->needs(run);
     run->excludes(save);
     try {
         app.parse(argc, argv);
@@ -211,6 +319,8 @@ int check(int argc, char* argv[]) {
     options.format = formatOf(r.format);
     options.hideExpected = r.hideExpected;
     options.suite = !r.run.empty() || r.save;
+    options.tapVersion = r.tapVersion;
+    if (r.maxListing < 0) return fail("--max-listing must be 0 bytes or more");
     // A student's program that closes its output early must not end us.
     std::signal(SIGPIPE, SIG_IGN);
     if (options.suite) return runSuites(r, graded, options);

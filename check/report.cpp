@@ -1,17 +1,21 @@
 // The five report formats. JSON goes through RapidJSON's streaming writer;
 // TAP, JUnit XML and the text are line formats written here, every text in
-// them escaped on the way (a YAML string is a JSON string, and XML gets its
-// five entities and no control characters).
+// them escaped on the way: in the text report what a terminal would act on
+// (control, bidirectional and separator code points) is shown as an escape,
+// as daxo-dump's text views show it; a YAML string escapes what YAML reads as
+// a line break; XML holds no character that XML 1.0 forbids.
 #include "check/report.h"
 
 #include <rapidjson/filewritestream.h>
 #include <rapidjson/writer.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include "dump/unicode.h"
 #include "utf8/utf8.h"
 
 namespace {
@@ -19,11 +23,20 @@ namespace {
 constexpr std::size_t SHOWN_BEFORE = 60;  // bytes of a line shown before the column in the text report
 constexpr std::size_t SHOWN_AFTER = 60;
 constexpr std::size_t STREAM_BUFFER_SIZE = 65536;
+constexpr double SCORE_PLACES = 10000;  // scores and times rounded to 4 places, with no float noise
+constexpr char32_t NEXT_LINE = 0x85;    // YAML reads U+0085, U+2028 and U+2029 as line breaks
+constexpr char32_t LINE_SEPARATOR = 0x2028;
+constexpr char32_t PARAGRAPH_SEPARATOR = 0x2029;
+constexpr char32_t BYTE_ORDER_MARK = 0xFEFF;
+constexpr char32_t LAST_C1 = 0x9F;
+constexpr char32_t NOT_A_CHARACTER = 0xFFFE;  // and U+FFFF: neither may stand in XML 1.0
+const char UNSANDBOXED[] =
+    "warning: the cases ran without the sandbox (--sandbox=none): a program could have changed its grade";
 
 // RapidJSON's own allocator hands its writer a null pointer when memory runs
 // out, and the writer uses it; this one throws, as the rest of the report does.
 struct ThrowingAllocator {
-    static const bool kNeedFree = true;
+    [[maybe_unused]] static const bool kNeedFree = true;  // RapidJSON's name: Free must be called
     static void* Malloc(std::size_t size) { return size == 0 ? nullptr : Realloc(nullptr, 0, size); }
     static void* Realloc(void* old, std::size_t /*oldSize*/, std::size_t newSize) {
         if (newSize == 0) {
@@ -47,6 +60,43 @@ std::string validUtf8(const std::string& t) {
         return true;
     });
     return valid;
+}
+
+double rounded(double x) { return std::round(x * SCORE_PLACES) / SCORE_PLACES; }
+
+// Calls put(cp, bytes, length) for each code point of t; a byte that is not
+// part of valid UTF-8 comes as itself (cp below U+0100) with length 1 and
+// `invalid` set.
+template <typename Put>
+void eachCodePoint(const std::string& t, Put put) {
+    const auto* p = reinterpret_cast<const unsigned char*>(t.data());
+    for (std::size_t i = 0; i < t.size();) {
+        char32_t cp = p[i];
+        std::size_t len = decodeUtf8(p + i, t.size() - i, &cp);
+        bool invalid = len == 0;
+        if (invalid) len = 1;
+        put(cp, t.data() + i, len, invalid);
+        i += len;
+    }
+}
+
+// A name or a student's text as the text report shows it: every code point
+// a terminal would act on, or that would hide or reorder what follows
+// (control, format, bidirectional, separators), and every byte that is not
+// valid UTF-8, as an escape (\x1b, \u202e); newlines too unless kept.
+std::string visibleText(const std::string& t, bool keepNewlines = false) {
+    std::string r;
+    eachCodePoint(t, [&r, keepNewlines](char32_t cp, const char* bytes, std::size_t len, bool invalid) {
+        if (keepNewlines && cp == '\n' && !invalid) {
+            r += '\n';
+        } else if (invalid || cp < ' ' || cp == DEL || charClass(cp) == CHAR_ESCAPED) {
+            char escape[MAX_ESCAPE];
+            r.append(escape, writeEscape(escape, cp, HEX_LOWER));
+        } else {
+            r.append(bytes, len);
+        }
+    });
+    return r;
 }
 
 // One byte as the text report shows it: blanks, tabs, CRs and zero bytes as
@@ -117,7 +167,7 @@ std::string differenceHead(const Comparison& c, bool hide) {
     if (where.sourceLine >= 0) about = "source line " + std::to_string(where.sourceLine);
     if (!hide && c.expected.present && !c.expected.token.empty()) {
         if (!about.empty()) about += ", ";
-        about += "token \"" + c.expected.token + "\"";
+        about += "token \"" + visibleText(c.expected.token) + "\"";
     }
     if (!about.empty()) r += " (" + about + ")";
     r += ": ";
@@ -158,11 +208,21 @@ std::string caseText(const CaseResult& r, bool hide) {
     if (r.cmp.same) {
         t += "the listing is the same as daxo's\n";
     } else {
-        t += r.listing + ":" + std::to_string(r.cmp.line) + ":" + std::to_string(r.cmp.column) + ": " +
+        t += visibleText(r.listing) + ":" + std::to_string(r.cmp.line) + ":" + std::to_string(r.cmp.column) + ": " +
              differenceHead(r.cmp, hide) + "\n" + differenceLines(r.cmp, hide, "  ");
     }
     t += sectionsLine(r.cmp) + "\n";
-    if (!r.stderrText.empty()) t += "standard error:\n" + r.stderrText + (r.stderrText.back() == '\n' ? "" : "\n");
+    if (!r.stderrText.empty()) {
+        // Each line marked as the program's, so that none can pass for one of the report's.
+        t += "standard error:\n";
+        std::string shown = visibleText(r.stderrText, true);
+        for (std::size_t i = 0; i < shown.size();) {
+            std::size_t e = shown.find('\n', i);
+            if (e == std::string::npos) e = shown.size();
+            t += "  | " + shown.substr(i, e - i) + "\n";
+            i = e + 1;
+        }
+    }
     return t;
 }
 
@@ -273,6 +333,10 @@ bool writeJson(FILE* out, const std::vector<CaseResult>& cases, const ReportOpti
     j.w.Int(passed);
     j.key("failed");
     j.w.Int(static_cast<int>(cases.size()) - passed);
+    if (o.unsandboxed) {
+        j.key("warning");
+        j.text(UNSANDBOXED);
+    }
     j.key("cases");
     j.w.StartArray();
     for (const auto& r : cases) {
@@ -282,9 +346,11 @@ bool writeJson(FILE* out, const std::vector<CaseResult>& cases, const ReportOpti
         j.key("passed");
         j.w.Bool(r.passed);
         j.key("score");
-        j.w.Double(r.score);
+        j.w.Double(rounded(r.score));
         j.key("maxScore");
-        j.w.Double(r.maxScore);
+        j.w.Double(rounded(r.maxScore));
+        j.key("seconds");
+        j.w.Double(rounded(r.seconds));
         j.key("run");
         j.text(runStatusName(r.run));
         j.key("code");
@@ -304,32 +370,46 @@ bool writeJson(FILE* out, const std::vector<CaseResult>& cases, const ReportOpti
     return j.finish();
 }
 
-// A YAML double-quoted string.
+// Whether YAML 1.1 or 1.2 would read cp as a line break, or could not hold it as it is.
+bool yamlEscapes(char32_t cp) {
+    return cp < ' ' || (cp >= DEL && cp <= LAST_C1) || cp == NEXT_LINE || cp == LINE_SEPARATOR ||
+           cp == PARAGRAPH_SEPARATOR || cp == BYTE_ORDER_MARK || cp == NOT_A_CHARACTER || cp == NOT_A_CHARACTER + 1;
+}
+
+// A YAML double-quoted string, on one line whatever the text holds.
 std::string quoted(const std::string& s) {
-    std::string v = validUtf8(s);
     std::string r = "\"";
-    for (unsigned char c : v) {
-        if (c == '"' || c == '\\') {
+    eachCodePoint(validUtf8(s), [&r](char32_t cp, const char* bytes, std::size_t len, bool) {
+        if (cp == '"' || cp == '\\') {
             r += '\\';
-            r += static_cast<char>(c);
-        } else if (c == '\t') {
+            r += static_cast<char>(cp);
+        } else if (cp == '\t') {
             r += "\\t";
-        } else if (c == '\r') {
+        } else if (cp == '\r') {
             r += "\\r";
-        } else if (c < ' ' || c == DEL) {
+        } else if (cp == '\n') {
+            r += "\\n";
+        } else if (yamlEscapes(cp)) {
             char esc[MAX_ESCAPE];
-            r.append(esc, writeEscape(esc, c, HEX_UPPER));
+            r.append(esc, writeEscape(esc, cp, HEX_UPPER));
         } else {
-            r += static_cast<char>(c);
+            r.append(bytes, len);
         }
-    }
+    });
     return r + "\"";
 }
 
-// One line of a TAP description: no newline, no "#" (which would start a directive).
+// One line of a TAP description: escaped as the text report escapes, and
+// no "#" (which would start a directive).
 std::string tapDescription(const std::string& s) {
     std::string r;
-    for (char c : validUtf8(s)) r += (c == '\n' || c == '\r' || c == '#') ? ' ' : c;
+    for (char c : visibleText(s)) {
+        if (c == '#') {
+            r += "\\x23";
+        } else {
+            r += c;
+        }
+    }
     return r;
 }
 
@@ -341,7 +421,7 @@ void tapDiagnostics(FILE* out, const CaseResult& r, bool hide) {
                           : r.cmp.same     ? std::string("the listing is the same as daxo's")
                                            : differenceHead(r.cmp, hide);
     std::fprintf(out, "  message: %s\n", quoted(message).c_str());
-    std::fprintf(out, "  score: %g\n", r.score);
+    std::fprintf(out, "  score: %g\n", rounded(r.score));
     if (!r.cmp.same && r.run != RUN_NOT_STARTED) {
         const Comparison& c = r.cmp;
         const DiffLine& where = c.expected.present ? c.expected : c.got;
@@ -355,7 +435,8 @@ void tapDiagnostics(FILE* out, const CaseResult& r, bool hide) {
 }
 
 bool writeTap(FILE* out, const std::vector<CaseResult>& cases, const ReportOptions& o) {
-    std::fprintf(out, "TAP version 14\n1..%zu\n", cases.size());
+    std::fprintf(out, "TAP version %d\n1..%zu\n", o.tapVersion, cases.size());
+    if (o.unsandboxed) std::fprintf(out, "# %s\n", UNSANDBOXED);
     int n = 0;
     for (const auto& r : cases) {
         n++;
@@ -365,38 +446,64 @@ bool writeTap(FILE* out, const std::vector<CaseResult>& cases, const ReportOptio
     return std::fflush(out) == 0 && std::ferror(out) == 0;
 }
 
-// Text for XML character data and attribute values: the five entities, and
-// control characters (which XML 1.0 cannot hold) as U+FFFD.
-std::string xml(const std::string& s) {
+// Whether XML 1.0 can hold cp at all: not the C0 controls but tab, newline
+// and CR, and not U+FFFE or U+FFFF (valid UTF-8 holds no surrogate).
+bool xmlCanHold(char32_t cp) {
+    return (cp >= ' ' || cp == '\t' || cp == '\n' || cp == '\r') && cp != NOT_A_CHARACTER && cp != NOT_A_CHARACTER + 1;
+}
+
+// Text for XML character data and attribute values: the five entities, what
+// XML cannot hold as U+FFFD, and in an attribute the tab, newline and CR as
+// references, which a reader would otherwise turn into blanks.
+std::string xml(const std::string& s, bool attribute = false) {
     std::string r;
-    for (char ch : validUtf8(s)) {
-        auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case '&': r += "&amp;"; break;
-        case '<': r += "&lt;"; break;
-        case '>': r += "&gt;"; break;
-        case '"': r += "&quot;"; break;
-        case '\'': r += "&apos;"; break;
-        default:
-            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
-                r += REPLACEMENT;
-            } else {
-                r += ch;
-            }
+    eachCodePoint(validUtf8(s), [&r, attribute](char32_t cp, const char* bytes, std::size_t len, bool) {
+        switch (cp) {
+        case '&': r += "&amp;"; return;
+        case '<': r += "&lt;"; return;
+        case '>': r += "&gt;"; return;
+        case '"': r += "&quot;"; return;
+        case '\'': r += "&apos;"; return;
+        case '\t': r += attribute ? "&#9;" : "\t"; return;
+        case '\n': r += attribute ? "&#10;" : "\n"; return;
+        case '\r': r += "&#13;"; return;
+        default: break;
         }
-    }
+        if (xmlCanHold(cp)) {
+            r.append(bytes, len);
+        } else {
+            r += REPLACEMENT;
+        }
+    });
     return r;
+}
+
+// A crash, a time-out, output past the limit or a program that could not
+// run is an error of the run; a listing that differs, or a non-zero status, a failure.
+bool runError(const CaseResult& r) {
+    return r.run == RUN_SIGNALED || r.run == RUN_TIMEOUT || r.run == RUN_OVER_LIMIT || r.run == RUN_NOT_STARTED;
 }
 
 bool writeJunit(FILE* out, const std::vector<CaseResult>& cases, const ReportOptions& o) {
     int failed = 0;
-    for (const auto& r : cases) failed += !r.passed;
-    std::fputs("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", out);
-    std::fprintf(out, "<testsuites tests=\"%zu\" failures=\"%d\">\n", cases.size(), failed);
-    std::fprintf(out, "  <testsuite name=\"daxo-check\" tests=\"%zu\" failures=\"%d\" errors=\"0\">\n", cases.size(),
-                 failed);
+    int errors = 0;
+    double seconds = 0;
     for (const auto& r : cases) {
-        std::fprintf(out, "    <testcase classname=\"daxo-check\" name=\"%s\"", xml(r.name).c_str());
+        errors += !r.passed && runError(r);
+        failed += !r.passed && !runError(r);
+        seconds += r.seconds;
+    }
+    std::fputs("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", out);
+    std::fprintf(out, "<testsuites tests=\"%zu\" failures=\"%d\" errors=\"%d\" time=\"%.4f\">\n", cases.size(), failed,
+                 errors, seconds);
+    std::fprintf(out, "  <testsuite name=\"daxo-check\" tests=\"%zu\" failures=\"%d\" errors=\"%d\" time=\"%.4f\">\n",
+                 cases.size(), failed, errors, seconds);
+    if (o.unsandboxed)
+        std::fprintf(out, "    <properties>\n      <property name=\"warning\" value=\"%s\"/>\n    </properties>\n",
+                     xml(UNSANDBOXED, true).c_str());
+    for (const auto& r : cases) {
+        std::fprintf(out, "    <testcase classname=\"daxo-check\" name=\"%s\" time=\"%.4f\"", xml(r.name, true).c_str(),
+                     r.seconds);
         if (r.passed) {
             std::fputs("/>\n", out);
             continue;
@@ -405,21 +512,40 @@ bool writeJunit(FILE* out, const std::vector<CaseResult>& cases, const ReportOpt
         std::string message = !problem.empty() ? problem
                               : r.cmp.same     ? std::string("the listing is the same as daxo's")
                                                : differenceHead(r.cmp, o.hideExpected);
-        std::fprintf(out, ">\n      <failure message=\"%s\" type=\"%s\">%s</failure>\n    </testcase>\n",
-                     xml(message).c_str(), problem.empty() ? "listing" : "run",
-                     xml(caseText(r, o.hideExpected)).c_str());
+        const char* element = runError(r) ? "error" : "failure";
+        std::fprintf(out, ">\n      <%s message=\"%s\" type=\"%s\">%s</%s>\n    </testcase>\n", element,
+                     xml(message, true).c_str(), problem.empty() ? "listing" : "run",
+                     xml(caseText(r, o.hideExpected)).c_str(), element);
     }
     std::fputs("  </testsuite>\n</testsuites>\n", out);
     return std::fflush(out) == 0 && std::ferror(out) == 0;
 }
 
+// "3 passed, 1 failed", with the warning when the cases ran unsandboxed.
+std::string summary(const std::vector<CaseResult>& cases, const ReportOptions& o) {
+    int passed = 0;
+    for (const auto& r : cases) passed += r.passed;
+    std::string t =
+        std::to_string(passed) + " passed, " + std::to_string(static_cast<int>(cases.size()) - passed) + " failed\n";
+    if (o.unsandboxed) t += std::string(UNSANDBOXED) + "\n";
+    return t;
+}
+
 bool writeGradescope(FILE* out, const std::vector<CaseResult>& cases, const ReportOptions& o) {
     Json j(out);
     double total = 0;
-    for (const auto& r : cases) total += r.score;
+    double seconds = 0;
+    for (const auto& r : cases) {
+        total += r.score;
+        seconds += r.seconds;
+    }
     j.w.StartObject();
     j.key("score");
-    j.w.Double(total);
+    j.w.Double(rounded(total));
+    j.key("execution_time");
+    j.w.Double(rounded(seconds));
+    j.key("output");
+    j.text(summary(cases, o));
     j.key("tests");
     j.w.StartArray();
     for (const auto& r : cases) {
@@ -427,11 +553,15 @@ bool writeGradescope(FILE* out, const std::vector<CaseResult>& cases, const Repo
         j.key("name");
         j.text(r.name);
         j.key("score");
-        j.w.Double(r.score);
+        j.w.Double(rounded(r.score));
         j.key("max_score");
-        j.w.Double(r.maxScore);
+        j.w.Double(rounded(r.maxScore));
         j.key("status");
         j.text(r.passed ? "passed" : "failed");
+        j.key("visibility");
+        j.text(r.hidden ? "hidden" : "visible");
+        j.key("execution_time");
+        j.w.Double(rounded(r.seconds));
         j.key("output");
         j.text(r.passed ? std::string("the listing is the same as daxo's") : caseText(r, o.hideExpected));
         j.w.EndObject();
@@ -445,16 +575,16 @@ bool writeText(FILE* out, const std::vector<CaseResult>& cases, const ReportOpti
     if (!o.suite) {
         const CaseResult& r = cases.front();
         if (r.cmp.same) {
-            std::fprintf(out, "%s: the same as daxo's listing\n", r.listing.c_str());
+            std::fprintf(out, "%s: the same as daxo's listing\n", visibleText(r.listing).c_str());
         } else {
             std::fputs(caseText(r, o.hideExpected).c_str(), out);
         }
         return std::fflush(out) == 0 && std::ferror(out) == 0;
     }
-    int passed = 0;
+    if (o.unsandboxed) std::fprintf(out, "%s\n", UNSANDBOXED);
     for (const auto& r : cases) {
-        passed += r.passed;
-        std::fprintf(out, "%s %s (score %g of %g)\n", r.passed ? "PASS" : "FAIL", r.name.c_str(), r.score, r.maxScore);
+        std::fprintf(out, "%s %s (score %g of %g)\n", r.passed ? "PASS" : "FAIL", visibleText(r.name).c_str(),
+                     rounded(r.score), rounded(r.maxScore));
         if (r.passed) continue;
         std::string t = caseText(r, o.hideExpected);
         // Indented under its case.
@@ -465,7 +595,7 @@ bool writeText(FILE* out, const std::vector<CaseResult>& cases, const ReportOpti
             i = e + 1;
         }
     }
-    std::fprintf(out, "%d passed, %d failed\n", passed, static_cast<int>(cases.size()) - passed);
+    std::fputs(summary(cases, o).c_str(), out);
     return std::fflush(out) == 0 && std::ferror(out) == 0;
 }
 

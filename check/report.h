@@ -1,5 +1,7 @@
 // The reports of daxo-check: one comparison or a suite of cases, as text,
-// JSON, TAP 14, JUnit XML or Gradescope's results.json.
+// JSON, TAP (version 13, or 14 on request), JUnit XML or Gradescope's
+// results.json. Every text a student or a file name brings is escaped for
+// the format it goes into, so no report can be broken or forged from inside.
 #pragma once
 
 #include <cstdio>
@@ -28,6 +30,8 @@ struct CaseResult {
     bool passed = false;
     double score = 0;
     double maxScore = 1;
+    double seconds = 0;   // how long the case ran
+    bool hidden = false;  // kept from the students until the teacher publishes it (Gradescope)
 };
 
 enum Format : int { FORMAT_TEXT = 0, FORMAT_JSON = 1, FORMAT_TAP = 2, FORMAT_JUNIT = 3, FORMAT_GRADESCOPE = 4 };
@@ -35,7 +39,9 @@ enum Format : int { FORMAT_TEXT = 0, FORMAT_JSON = 1, FORMAT_TAP = 2, FORMAT_JUN
 struct ReportOptions {
     Format format = FORMAT_TEXT;
     bool hideExpected = false;
-    bool suite = false;  // a suite's report, rather than one comparison's
+    bool suite = false;        // a suite's report, rather than one comparison's
+    int tapVersion = 13;       // what Debian's prove reads; 14 on request
+    bool unsandboxed = false;  // the cases ran without the sandbox: every report says so
 };
 
 // Why a run failed, in words ("crashed: signal 11 (SIGSEGV)"), or "" when it ran to a zero status.

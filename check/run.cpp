@@ -23,6 +23,7 @@
 #include <ctime>
 #include <memory>
 #include <new>
+#include <random>
 
 #include "base/record.h"
 #include "driver/frontend.h"
@@ -269,19 +270,22 @@ bool isFile(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The score and the verdict of a case that ran.
-void grade(CaseResult& r) {
-    int graded = 0;
-    int same = 0;
+// The score and the verdict of a case that ran: the weighted share of the
+// graded sections that hold lines on either side and are the same. A
+// section empty on both sides earns nothing, or printing nothing would.
+void grade(CaseResult& r, const SuiteOptions& options) {
+    double graded = 0;
+    double same = 0;
     for (int i = 0; i < SECTION_COUNT; i++) {
-        if (!r.cmp.graded[i]) continue;
-        graded++;
-        same += r.cmp.sectionSame[i];
+        if (!r.cmp.graded[i] || !r.cmp.sectionSeen[i]) continue;
+        graded += options.sectionWeights[i];
+        if (r.cmp.sectionSame[i]) same += options.sectionWeights[i];
     }
     bool ranWell = r.run == RUN_EXITED && r.code == 0;
     // A run that did not end by itself with status 0 has no listing to give credit for.
     r.score = ranWell && graded > 0 ? r.maxScore * same / graded : 0;
     r.passed = ranWell && r.cmp.same;
+    if (r.passed) r.score = r.maxScore;
 }
 
 }  // namespace
@@ -496,6 +500,7 @@ bool compareCase(Expectation& e, const Child& child, const SuiteOptions& options
             if (e.source != nullptr) e.fd = e.listing.fd;
             Input expected;
             expected.fd = e.fd;
+            expected.limit = options.maxListing;
             Input got;
             got.fd = child.out;
             got.errFd = child.err;
@@ -534,6 +539,8 @@ void setRun(CaseResult& r, int status, bool killedAtEnd) {
 bool runCase(const SuiteCase& c, const SuiteOptions& options, CaseResult& r, std::string& why) {
     r = CaseResult();
     r.name = c.name;
+    r.maxScore = options.maxScore;
+    long long started = nowMs();
     std::string source = c.base + ".dxo";
     r.listing = "<output of " + source + ">";
     Expectation e;
@@ -545,11 +552,11 @@ bool runCase(const SuiteCase& c, const SuiteOptions& options, CaseResult& r, std
     // A time-out past a year is as good as none, and keeps the deadline in range.
     double ms = std::min(options.timeoutSeconds * MS_PER_SECOND, MAX_TIMEOUT_MS);
     long long deadline = nowMs() + static_cast<long long>(ms);
-    Start started = startProgram(command, c.folder, child, r.startError);
-    if (started != START_RAN) {
+    Start start = startProgram(command, c.folder, child, r.startError);
+    if (start != START_RAN) {
         closeExpectation(e);
         r.run = RUN_NOT_STARTED;
-        if (started == START_NOT_RUN) return true;
+        if (start == START_NOT_RUN) return true;
         why = "cannot run a case: " + r.startError;
         return false;
     }
@@ -574,29 +581,93 @@ bool runCase(const SuiteCase& c, const SuiteOptions& options, CaseResult& r, std
         why = "cannot read " + e.name + " to its end";
         return false;
     }
+    if (r.cmp.expectedEnd == INPUT_LIMIT) {
+        why = e.name + " is longer than " + std::to_string(options.maxListing) + " bytes (--max-listing)";
+        return false;
+    }
     if (r.cmp.expectedEnd == INPUT_READ_ERROR || r.cmp.gotEnd == INPUT_READ_ERROR) {
         why = "cannot read " + (r.cmp.expectedEnd == INPUT_READ_ERROR ? e.name : "the output of case " + c.name) +
               ": " + std::strerror(r.cmp.readErrno);
         return false;
     }
     setRun(r, status, killedAtEnd);
-    grade(r);
+    grade(r, options);
+    r.seconds = static_cast<double>(nowMs() - started) / MS_PER_SECOND;
     return true;
 }
+
+bool readBoundedFile(const std::string& path, long long limit, std::string& text, std::string& why) {
+    text.clear();
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (fd >= 0 && fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+        close(fd);
+        fd = -1;
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    }
+    if (fd < 0) {
+        why = "cannot read " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    char chunk[4096];  // small: this may run on the main thread, whose stack may be small
+    for (;;) {
+        ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = "cannot read " + path + ": " + std::strerror(errno);
+            close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        if (static_cast<long long>(text.size()) + n > limit) {
+            why = path + " is longer than " + std::to_string(limit) + " bytes (--max-listing)";
+            close(fd);
+            return false;
+        }
+        text.append(chunk, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    return true;
+}
+
+namespace {
+
+// Makes a file of its own beside target, under a name no other run can have
+// chosen: O_EXCL, so that nothing already there (a link planted at the name
+// above all) is opened or followed. Its descriptor, or -1 with errno.
+int ownTemporary(const std::string& target, std::string& temp) {
+    constexpr int TRIES = 100;
+    std::random_device random;
+    for (int i = 0; i < TRIES; i++) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
+        temp = target + suffix;
+        int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+}  // namespace
 
 bool saveCase(const SuiteCase& c, std::string& why) {
     std::string source = c.base + ".dxo";
     std::string path = c.folder + "/" + source;
     std::string target = c.folder + "/" + c.base + ".out";
-    std::string temp = target + ".tmp";
+    std::string temp;
     FILE* in = openSourceFile(path.c_str());
     if (in == nullptr) {
         why = "cannot read " + path;
         return false;
     }
-    FILE* out = std::fopen(temp.c_str(), "wb");
+    int fd = ownTemporary(target, temp);
+    FILE* out = fd >= 0 ? fdopen(fd, "wb") : nullptr;
     if (out == nullptr) {
-        why = "cannot write " + temp + ": " + std::strerror(errno);
+        why = "cannot write beside " + target + ": " + std::strerror(errno);
+        if (fd >= 0) {
+            close(fd);
+            unlink(temp.c_str());
+        }
         std::fclose(in);
         return false;
     }
@@ -607,8 +678,10 @@ bool saveCase(const SuiteCase& c, std::string& why) {
         char chunk[4096];
         ssize_t n;
         while ((n = read(run.fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR)) {
-            if (n > 0 && std::fwrite(chunk, 1, static_cast<std::size_t>(n), out) != static_cast<std::size_t>(n))
+            if (n > 0 && std::fwrite(chunk, 1, static_cast<std::size_t>(n), out) != static_cast<std::size_t>(n) && ok) {
+                why = "cannot write " + temp + ": " + std::strerror(errno);
                 ok = false;
+            }
         }
         switch (finishListing(run)) {
         case LISTING_WHOLE: break;
@@ -627,10 +700,11 @@ bool saveCase(const SuiteCase& c, std::string& why) {
         why = "cannot write " + temp + ": " + std::strerror(errno);
         ok = false;
     }
+    // rename replaces whatever NAME.out is, a link included, and never writes through it.
     if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
         why = "cannot write " + target + ": " + std::strerror(errno);
         ok = false;
     }
-    if (!ok) std::remove(temp.c_str());
+    if (!ok) unlink(temp.c_str());
     return ok;
 }

@@ -32,14 +32,21 @@ ListingEnd finishListing(ListingRun& run);
 bool splitCommand(const std::string& line, std::vector<std::string>& words, std::string& why);
 
 constexpr long long DEFAULT_MAX_OUTPUT = 64LL << 20;  // bytes a case may write
+constexpr long long DEFAULT_MAX_LISTING = 1LL << 30;  // bytes of a listing read from a file or standard input
 constexpr double DEFAULT_TIMEOUT = 10;                // seconds a case may run
 
 struct SuiteOptions {
     std::vector<std::string> command;  // the program and its arguments; the case's source goes last
     double timeoutSeconds = DEFAULT_TIMEOUT;
     long long maxOutput = DEFAULT_MAX_OUTPUT;
+    long long maxListing = DEFAULT_MAX_LISTING;  // of a fixed NAME.out
     bool graded[SECTION_COUNT] = {true, true, true, true, true};
+    double sectionWeights[SECTION_COUNT] = {1, 1, 1, 1, 1};  // each section's share of a case's score
+    double maxScore = 1;                                     // the case's weight
 };
+
+// Reads a whole regular file of at most limit bytes into text; false, with why, otherwise.
+bool readBoundedFile(const std::string& path, long long limit, std::string& text, std::string& why);
 
 // The cases of the suites (folders of NAME.dxo, with NAME.out where one is
 // fixed), sorted by name within each suite; false, with why, when a suite

@@ -58,6 +58,10 @@ have pkg-config || need+=(pkg-config)  # finds Graphviz's library
 have dot || need+=(graphviz)
 have jq || need+=(jq)  # the tests read daxo-dump's JSON with it, as its users do
 [ -f /usr/include/xxhash.h ] || need+=(libxxhash-dev)  # daxo-check: the section hashes
+# daxo-check: its sandbox; the readers its reports' tests check them with (prove, xmllint).
+have bwrap || need+=(bubblewrap)
+have prove || need+=(perl)
+have xmllint || need+=(libxml2-utils)
 for extra in "$@"; do
   case $extra in
     clang)

@@ -86,6 +86,7 @@ else
   echo "conformance: skipped, no $conformance beside the project"
 fi
 step "MemorySanitizer build" bash scripts/msan.sh
+step "clang -Werror build" bash scripts/clang-build.sh
 step "playground (headless Chromium)" bash web/test.sh build/daxo
 step "daxo-check TAP (npm tap-parser)" bash check/tests/tap.sh build
 step "formatting and static analysis" lint

@@ -5,12 +5,14 @@
 # must: the listing of an undisturbed run up to the fault, the right message
 # and status, and never an abort (134) or a crash (139). A row whose tool or
 # build cannot provoke its fault is skipped with the reason. SHIM is the
-# LD_PRELOAD library of tests/fail_alloc.cpp.
-#   faults.sh PATH_TO_DAXO SHIM [ROW...]     (no ROW: all of them)
+# LD_PRELOAD library of tests/fail_alloc.cpp, NO_THREADS the program of
+# tests/no_threads.cpp. Nothing here depends on who runs it or from where.
+#   faults.sh PATH_TO_DAXO SHIM NO_THREADS [ROW...]     (no ROW: all of them)
 set -u
 daxo=$(realpath "$1")
 shim=$(realpath "$2")
-shift 2
+no_threads=$(realpath "$3")
+shift 3
 # shellcheck source=lib/fault-rows.sh
 . "$(dirname "${BASH_SOURCE[0]}")/lib/fault-rows.sh"
 tmp=$(mktemp -d)
@@ -30,6 +32,9 @@ if nm -D "$daxo" 2>/dev/null | grep -q __asan_init || nm "$daxo" 2>/dev/null | g
 elif nm "$daxo" 2>/dev/null | grep -q __gcov_dump; then
   unlimitable="a coverage build's exit-time counter dump can crash under ulimit -v"
 fi
+# The same dump runs on the main thread's stack: it overflows one of 20 KiB.
+coverage=""
+nm "$daxo" 2>/dev/null | grep -q __gcov_dump && coverage="a coverage build's exit-time counter dump overflows a stack this small"
 
 # fail_row TEXT: reports why the row fails and makes it fail.
 fail_row() { echo "  $*"; return 1; }
@@ -285,13 +290,14 @@ row_long_name() {
 # limit is raised if the hard one allows it (the listing), or else the
 # message below and status 1, written without the 8 KiB that fprintf takes
 # from the stack for an unbuffered stream. Rows: the ulimit options, how the
-# thread is refused (nproc: an unprivileged user allowed one process; shim:
-# pthread_create fails), runs, and the outcome.
+# thread is refused (kernel: the seccomp filter of NO_THREADS, as a limit on
+# processes refuses it; shim: pthread_create fails), runs, and the outcome.
 stack_message='^Stack limit too low: daxo needs [0-9]+ KiB, the hard limit is 64 KiB$'
 no_thread_cases=(
   # 16 KiB is the issue's figure, but there the dynamic loader itself crashes
   # about once in 250 starts while it maps libc, before any of daxo runs.
-  "-S -s 20;-H -s 64|nproc|40|message"
+  "-S -s 20;-H -s 64|kernel|40|message"
+  "-S -s 64|kernel|5|listing"
   "-s 64|shim|5|message"
   "-S -s 64|shim|5|listing"
 )
@@ -302,10 +308,8 @@ no_thread() {
   local how=$1 lims="ulimit ${2//;/; ulimit }"
   if [ "$how" == shim ]; then
     DAXO_FAIL_THREADS=1 LD_PRELOAD=$shim bash -c "$lims; exec '$daxo' nest_paren.dxo" >out 2>err
-  elif [ "$(id -u)" -eq 0 ]; then
-    setpriv --reuid=65534 --regid=65534 --clear-groups bash -c "$lims; ulimit -u 1; exec '$daxo' nest_paren.dxo" >out 2>err
   else
-    bash -c "$lims; ulimit -u 1; exec '$daxo' nest_paren.dxo" >out 2>err
+    "$no_threads" bash -c "$lims; exec '$daxo' nest_paren.dxo" >out 2>err
   fi
 }
 
@@ -314,14 +318,17 @@ row_no_thread() {
     skip_row "a sanitizer's runtime must be loaded before the shim"
     return
   fi
-  [ "$(id -u)" -ne 0 ] || command -v setpriv >/dev/null || { skip_row "setpriv is not installed"; return; }
+  "$no_threads" true 2>/dev/null
+  [ $? -ne 77 ] || { skip_row "$("$no_threads" true 2>&1)"; return; }
   make_nest paren
   "$daxo" nest_paren.dxo >nest_paren.want 2>/dev/null || fail_row "undisturbed run failed" || return
-  # The unprivileged user reads the source from here.
-  chmod a+rx "$tmp"
   local ok=1 c lims how runs want i bad
   for c in "${no_thread_cases[@]}"; do
     IFS='|' read -r lims how runs want <<<"$c"
+    if [ -n "$coverage" ] && [[ $lims == *"-s 20"* ]]; then
+      echo "  ulimit $lims left out: $coverage"
+      continue
+    fi
     for ((i = 0; i < runs; i++)); do
       no_thread "$how" "$lims"
       status=$?
@@ -374,6 +381,48 @@ row_stack_memory() {
   [ "$ok" -eq 1 ]
 }
 
-rows=(printer_oom read_errors nesting_stack long_name no_thread stack_memory)
+# ---------------------------------------------------------------------------
+# daxo's start-up messages under a 16 KiB stack and an empty environment, 60
+# runs each: the message and status 1, never a crash of daxo's own (they are
+# written without fprintf, whose 8 KiB buffer for the unbuffered standard
+# error such a stack cannot hold: that crashed some 15 runs in 60). Before
+# main, the dynamic loader itself crashes now and then under such a stack,
+# more often on a loaded machine (about 1 start in 60 here under ctest -j6),
+# and nothing tells that crash apart: up to 6 crashes in 60 are taken as
+# the loader's. Rows: the arguments, the message.
+startup_cases=(
+  "missing|File missing.dxo not found"
+  "|usage: $daxo <filename>"
+)
+
+row_startup_stack() {
+  if nm -D "$daxo" 2>/dev/null | grep -q __asan_init || nm "$daxo" 2>/dev/null | grep -q __asan_init; then
+    skip_row "a sanitizer's runtime overflows a 16 KiB stack in its own start-up"
+    return
+  fi
+  local ok=1 c args want i crashes
+  for c in "${startup_cases[@]}"; do
+    IFS='|' read -r args want <<<"$c"
+    crashes=0
+    for ((i = 0; i < 60; i++)); do
+      # shellcheck disable=SC2086 # no arguments at all for the usage message
+      (ulimit -S -s 16; exec env -i "$daxo" $args >out 2>err) 2>/dev/null
+      status=$?
+      [ "$status" -eq 1 ] && [ ! -s out ] && [ "$(cat err)" == "$want" ] && continue
+      if [ "$status" -eq 139 ] && [ ! -s out ] && [ ! -s err ]; then
+        crashes=$((crashes + 1))
+        continue
+      fi
+      echo "  daxo ${args:-(no argument)} under ulimit -S -s 16, run $((i + 1)): status $status, stderr '$(head -c 120 err)'"
+      ok=0
+      break
+    done
+    echo "  daxo ${args:-(no argument)}: $crashes of 60 runs crashed"
+    [ "$crashes" -le 6 ] || ok=0
+  done
+  [ "$ok" -eq 1 ]
+}
+
+rows=(printer_oom read_errors nesting_stack long_name no_thread stack_memory startup_stack)
 [ $# -gt 0 ] && rows=("$@")
 run_fault_rows "${rows[@]}"

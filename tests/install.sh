@@ -2,7 +2,9 @@
 # Installs a build into a scratch prefix and checks what lands there: the
 # program, which must list examples/sample.dxo as the build's own listing
 # does, and the manual page, which man must format without a warning and
-# whose quoted literals must come out at 80 columns exactly as written.
+# whose quoted literals must come out at 80 columns exactly as written;
+# daxo-dump and daxo-check with their pages exactly when the build made
+# them; the editor files; the playground page when it has been made.
 #   install.sh PROJECT_SOURCE_DIR BUILD_DIR
 # CMAKE names the cmake to use (ctest passes its own); default: cmake on PATH.
 set -u
@@ -46,6 +48,9 @@ if [ -x "$build/dump/daxo-dump" ]; then
     cmp -s "$tmp/dump.json" "$tmp/dump.expected" || { echo "installed daxo-dump writes another tree"; fail=1; }
     page_formats "$dump_page" || fail=1
   fi
+elif [ -e "$prefix/bin/daxo-dump" ] || [ -e "$prefix/share/man/man1/daxo-dump.1" ]; then
+  echo "daxo-dump or its page installed, though the build did not make it"
+  fail=1
 fi
 
 # daxo-check and its page, when the build made it: the installed program
@@ -63,6 +68,9 @@ if [ -x "$build/check/daxo-check" ]; then
     fi
     page_formats "$check_page" || fail=1
   fi
+elif [ -e "$prefix/bin/daxo-check" ] || [ -e "$prefix/share/man/man1/daxo-check.1" ]; then
+  echo "daxo-check or its page installed, though the build did not make it"
+  fail=1
 fi
 
 [ "$fail" -eq 0 ] || { echo "installed files:"; (cd "$prefix" && find . -type f); exit 1; }

@@ -18,6 +18,8 @@
 #include "base/record.h"
 #include "driver/frontend.h"
 #include "dump/dump.h"
+#include "dump/walk.h"
+#include "scanner/scanner.h"
 
 namespace {
 
@@ -33,8 +35,8 @@ enum Part : int {
     PART_KIND_NAMES = 5,  // JSON, made once: a token of every kind
     PART_ROLE_NAMES = 6,  // the roles of the boxes, one a line; made once
     PART_TRACE = 7,       // a table: the events of the parse, after daxo_trace
-    PART_NODES = 8,       // a table: the traced run's nodes by id
-    PART_RULES = 9,       // JSON: the traced run's trace without its events, for the productions
+    // 8 is no longer made: the boxes hold the nodes' spans, by node id.
+    PART_RULES = 9,  // JSON: the traced run's trace without its events, for the productions
     PART_COUNT = 10,
 };
 
@@ -384,7 +386,9 @@ bool makeBoxTable() {
         setField(t, i, 2, b.role);
         setField(t, i, 3, b.node == nullptr ? 1 : 0);
         const NodeRecord* r = b.record;
-        SourcePosition at = r != nullptr ? positionAt(rec, r->at) : SourcePosition{0, 0, -1};
+        // The program is made at the end of its input; it is placed where it begins, its span's start.
+        long long place = r == nullptr ? -1 : b.parent < 0 && r->span.end > r->span.start ? r->span.start : r->at;
+        SourcePosition at = r != nullptr ? positionAt(rec, place) : SourcePosition{0, 0, -1};
         setField(t, i, 4, at.offset);
         setField(t, i, 5, at.line);
         setField(t, i, 6, at.column);
@@ -396,11 +400,29 @@ bool makeBoxTable() {
     return true;
 }
 
-// The names of the token kinds, as the tokens' JSON spells them: the JSON of
-// a recording with one empty token of each kind.
+// A kind as the listing's token trace shows it: the fixed text of a symbol
+// or a reserved word, else the word its lines begin with.
+const char* kindWord(int kind) {
+    switch (kind) {
+    case TK_EOF: return "EOF";
+    case TK_ERROR: return "ERROR";
+    case TK_ID: return "ID";
+    case TK_INTLIT: return "INT";
+    case TK_STRLIT: return "STR";
+    case TK_FLOATLIT: return "FLOAT";
+    default: return tokenFixedText(kind);
+    }
+}
+
+// The names of the token kinds, as the tokens' JSON spells them, with each
+// kind's word (kindWord) as its text: the JSON of a recording with one token
+// of each kind.
 bool writeKindNames(FILE* out) {
     static TokenRecord every[TOKEN_KIND_COUNT];
-    for (int k = 0; k < TOKEN_KIND_COUNT; ++k) every[k].kind = static_cast<TokenType>(k);
+    for (int k = 0; k < TOKEN_KIND_COUNT; ++k) {
+        every[k].kind = static_cast<TokenType>(k);
+        every[k].text = kindWord(k);
+    }
     Recording rec{};
     rec.tokens = every;
     rec.tokenCount = TOKEN_KIND_COUNT;
@@ -441,31 +463,6 @@ bool makeTraceTable() {
     return true;
 }
 
-// The nodes by id: the offsets of the token current when each was made and
-// of its span.
-bool makeNodeTable() {
-    const Recording& rec = recording();
-    Table t{};
-    if (!startTable(PART_NODES, t, rec.nodeCount, 4, 0)) return false;
-    for (std::size_t i = 0; i < rec.nodeCount; ++i) {
-        const NodeRecord& r = rec.nodes[i];
-        setField(t, i, 0, r.at);
-        setField(t, i, 1, r.span.start);
-        setField(t, i, 2, r.span.end);
-        setField(t, i, 3, 0);
-    }
-    return true;
-}
-
-// A stream that takes everything and keeps nothing: the traced run's
-// listing, which is counted but not wanted (the module has no /dev/null).
-ssize_t dropBytes(void*, const char*, std::size_t length) { return static_cast<ssize_t>(length); }
-
-FILE* openDrop() {
-    cookie_io_functions_t io = {nullptr, dropBytes, nullptr, nullptr};
-    return fopencookie(nullptr, "w", io);
-}
-
 // The productions: the trace's JSON of a recording without events.
 bool writeRules(FILE* out) {
     Recording rec{};
@@ -473,42 +470,12 @@ bool writeRules(FILE* out) {
     return writeTraceJson(out, rec, "");
 }
 
-}  // namespace
-
-extern "C" {
-
-// Runs the front end over the source again, recording the trace of the parse
-// (and the nodes, for their spans), with the listing counted but kept
-// nowhere: PART_TRACE, PART_NODES and PART_RULES. The tokens and the errors
-// are those of daxo_run over the same bytes. Returns 0 when all was made.
-__attribute__((used)) int daxo_trace(const char* bytes, std::size_t length, const char* name) {
-    char* full = completeFileName(name);
-    if (full == nullptr) return 1;
-    FILE* drop = openDrop();
-    if (drop == nullptr) {
-        std::free(full);
-        return 1;
-    }
-    FrontEndInput input = {nullptr, bytes, length, full};
-    FrontEndResult result = runFrontEnd(input, {drop, static_cast<RecordSet>(RECORD_ALL | RECORD_TRACE)});
-    std::fclose(drop);
-    std::free(full);
-    // The last run's tree is gone with this run: no boxes or picture of it now.
-    lastProgram = result.program;
-    lastBoxes.clear();
-    lastLabels.clear();
-    bool ok = recording().complete;
-    ok = makeTraceTable() && ok;
-    ok = makeNodeTable() && ok;
-    ok = capturePart(PART_RULES, writeRules) && ok;
-    return ok ? 0 : 1;
-}
-
-// Runs the front end over length bytes as the file `name` (completed with
-// ".dxo" as daxo completes it); of the errors, the first maxErrors are kept
-// and all are counted. Returns 0 when every part was made, 1 when one of them
-// could not be (memory ran out); the parts made stay readable.
-__attribute__((used)) int daxo_run(const char* bytes, std::size_t length, const char* name, std::size_t maxErrors) {
+// One run over length bytes as the file `name` (completed with ".dxo" as
+// daxo completes it), recording what `records` asks for; of the errors, the
+// first maxErrors are kept and all are counted. Returns 0 when every part was
+// made, 1 when one of them could not be (memory ran out); the parts made stay
+// readable.
+int runOnce(const char* bytes, std::size_t length, const char* name, std::size_t maxErrors, RecordSet records) {
     for (int part = 0; part < PART_COUNT; ++part) {
         if (part != PART_KIND_NAMES && part != PART_ROLE_NAMES) releasePart(part);
     }
@@ -521,7 +488,7 @@ __attribute__((used)) int daxo_run(const char* bytes, std::size_t length, const 
     FrontEndInput input = {nullptr, bytes, length, lastName};
     FILE* listing = openListing(std::string_view(bytes, length), lastName);
     if (listing == nullptr) return 1;
-    FrontEndOptions options = {listing, RECORD_ALL};
+    FrontEndOptions options = {listing, records};
     FrontEndResult result = runFrontEnd(input, options);
     bool listingOk = std::fclose(listing) == 0 && !result.listingFailed;
     if (!sink.line.empty() || sink.lineCut) endLine();  // a last line without its newline
@@ -532,7 +499,25 @@ __attribute__((used)) int daxo_run(const char* bytes, std::size_t length, const 
     bool ok = listingOk && recording().complete;
     ok = makeTokenTable() && ok;
     ok = makeErrorTable(maxErrors) && ok;
+    if ((records & RECORD_TRACE) != 0) {
+        ok = makeTraceTable() && ok;
+        ok = capturePart(PART_RULES, writeRules) && ok;
+    }
     return ok ? 0 : 1;
+}
+
+}  // namespace
+
+extern "C" {
+
+__attribute__((used)) int daxo_run(const char* bytes, std::size_t length, const char* name, std::size_t maxErrors) {
+    return runOnce(bytes, length, name, maxErrors, RECORD_ALL);
+}
+
+// daxo_run, and the trace of the parse recorded in the same run: PART_TRACE
+// and PART_RULES beside the run's listing, tokens and errors.
+__attribute__((used)) int daxo_trace(const char* bytes, std::size_t length, const char* name, std::size_t maxErrors) {
+    return runOnce(bytes, length, name, maxErrors, static_cast<RecordSet>(RECORD_ALL | RECORD_TRACE));
 }
 
 // The boxes of the last run's tree (PART_BOXES), made only when the page

@@ -21,6 +21,7 @@ check=$(realpath "$1") daxo=$(realpath "$2") shim=$(realpath "$3")
 shift 3
 # shellcheck source=../../tests/lib/fault-rows.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../../tests/lib/fault-rows.sh"
+sweep=$(realpath "$(dirname "${BASH_SOURCE[0]}")/../../tests/lib/alloc_sweep.py")
 work=$(mktemp -d)
 trap 'rm -rf -- "$work"' EXIT
 cd "$work" || exit 2
@@ -60,22 +61,6 @@ for s in *.dxo; do
   { head -n -1 "${s%.dxo}.same"; echo "changed"; } >"${s%.dxo}.other"
 done
 
-# accepted WHAT WANT_STATUS: checks the run just made (out, err, $status)
-# against the undisturbed one (want.out, WANT_STATUS); prints why not.
-accepted() {
-  local what=$1 want=$2
-  case $status in
-  2)
-    [ "$(wc -l <err)" -eq 1 ] && grep -q '^daxo-check: ' err && return 0
-    echo "  $what: status 2, standard error '$(head -c 200 err)'" ;;
-  "$want")
-    [ ! -s err ] && cmp -s out want.out && return 0
-    echo "  $what: status $status, $(wc -c <out) of $(wc -c <want.out) bytes out, $(cmp out want.out 2>&1 | head -n 1), standard error '$(head -c 200 err)'" ;;
-  *) echo "  $what: status $status, standard error '$(head -c 200 err)'" ;;
-  esac
-  return 1
-}
-
 # undisturbed FORMAT SOURCE LISTING: the reference run, into want.out; prints its status.
 undisturbed() {
   timeout "$limit" "$check" --format="$1" "$2" "$3" >want.out 2>/dev/null
@@ -95,16 +80,6 @@ suite_check() {
   printf '%s\n' --format="$1" --run "$(student "$3")" --timeout "$limit" "suite-$2"
 }
 
-# suite_accepted WHAT WANT_STATUS: as accepted, or status 1 with a report
-# (JSON or TAP) that the student's own run failed: exited with a status or
-# crashed (the shim fails its allocations too). That it "could not be run"
-# would be daxo-check's failure here, the program being there.
-suite_accepted() {
-  [ "$status" -eq 1 ] && [ ! -s err ] &&
-    grep -Eq '"problem":"(exited|crashed)|message: "(exited|crashed)' out && return 0
-  accepted "$@"
-}
-
 # suite_run FORMAT PROG LISTING [ENV...]: daxo-check in suite mode into out, err and $status.
 suite_run() {
   local fmt=$1 prog=$2 listing=$3 args
@@ -112,7 +87,10 @@ suite_run() {
   mapfile -t args < <(suite_check "$fmt" "$prog" "$listing")
   timeout "$limit" env "$@" "$check" "${args[@]}" >out 2>err
   status=$?
+  sed -i "s/$varies//g" out
 }
+# The one field of a suite's report that differs from run to run.
+varies='"seconds":[0-9.e+-]*,'
 
 # ---------------------------------------------------------------------------
 # under_stack KIB SOURCE LISTING: daxo-check under ulimit -s KIB, into out,
@@ -156,52 +134,30 @@ row_stack() {
 }
 
 # ---------------------------------------------------------------------------
-# run_compare FORMAT SOURCE LISTING [ENV...]: daxo-check comparing, with ENV
-# set for it alone, into out, err and $status.
-run_compare() {
-  local fmt=$1 source=$2 listing=$3
-  shift 3
-  timeout "$limit" env "$@" "$check" --format="$fmt" "$source" "$listing" >out 2>err
-  status=$?
-}
-
-# address_sweep WHAT WANT ACCEPT RUN...: searches the least address-space
-# limit under which RUN (as run_compare) gives want.out and status WANT,
-# then runs it from a little above that downwards; each run must pass
-# ACCEPT (accepted or suite_accepted).
+# address_sweep WHAT WANT [--suite] -- COMMAND...: searches the least
+# address-space limit under which COMMAND gives want.out and status WANT,
+# then runs it from a little above that downwards (by
+# tests/lib/alloc_sweep.py, several at a time); each run must be accepted
+# (the undisturbed output and status, or one line "daxo-check: ..." and
+# status 2; with --suite, also a report that the student's own run failed).
 address_sweep() {
-  local what=$1 want=$2 accept=$3 lo=2048 hi=1048576 mid v
-  shift 3
-  while [ $((hi - lo)) -gt 64 ]; do
-    mid=$(((lo + hi) / 2))
-    (ulimit -v "$mid"; "$@"; exit "$status")
-    status=$?
-    if [ "$status" -eq "$want" ] && cmp -s out want.out; then hi=$mid; else lo=$mid; fi
-  done
-  for ((v = hi + 256; v > hi - 2048 && v > 0; v -= 128)); do
-    (ulimit -v "$v"; "$@"; exit "$status")
-    status=$?
-    # The loader's own failure, before daxo-check runs at all.
-    [ "$status" -eq 127 ] && grep -q -e 'error while loading' -e 'cannot allocate TLS' err && continue
-    "$accept" "$what under ulimit -v $v" "$want" || return 1
-  done
+  local what=$1 want=$2 n
+  shift 2
+  n=$(python3 "$sweep" --address 2048 1048576 --step 128 --want "$want" --want-out want.out \
+    --prefix "daxo-check: " --what "$what" --timeout "$limit" "$@") || { echo "$n"; return 1; }
 }
 
-# alloc_sweep WHAT WANT ACCEPT RUN...: RUN with each of its allocations
-# failed in turn, alone and with all after it; each run must pass ACCEPT.
-# Adds to runs.
+# alloc_sweep WHAT WANT [--suite] -- COMMAND...: COMMAND with each of its
+# allocations failed in turn, alone and with all after it (by
+# tests/lib/alloc_sweep.py, several at a time); each run must be accepted
+# (the undisturbed output and status, or one line "daxo-check: ..." and
+# status 2; with --suite, also a report that the student's own run failed). Adds to runs.
 alloc_sweep() {
-  local what=$1 want=$2 accept=$3 total i mode
-  shift 3
-  "$@" DAXO_COUNT_ALLOC="$work/count" LD_PRELOAD="$shim"
-  total=$(cat count)
-  for mode in "" 1; do
-    for ((i = 1; i <= total; i++)); do
-      "$@" DAXO_FAIL_ALLOC=$i DAXO_FAIL_ALLOC_FROM=$mode LD_PRELOAD="$shim"
-      runs=$((runs + 1))
-      "$accept" "$what, allocation $i${mode:+ and on} failed" "$want" || return 1
-    done
-  done
+  local what=$1 want=$2 n
+  shift 2
+  n=$(python3 "$sweep" --shim "$shim" --want "$want" --want-out want.out --prefix "daxo-check: " \
+    --what "$what" --timeout "$limit" "$@") || { echo "$n"; return 1; }
+  runs=$((runs + n))
 }
 
 # The least address-space limit under which each format writes its whole
@@ -213,7 +169,7 @@ row_address() {
   for fmt in "${formats[@]}"; do
     for listing in same other; do
       want=$(undisturbed "$fmt" sum.dxo "sum.$listing")
-      address_sweep "--format=$fmt sum.$listing" "$want" accepted run_compare "$fmt" sum.dxo "sum.$listing" || ok=0
+      address_sweep "--format=$fmt sum.$listing" "$want" -- "$check" --format="$fmt" sum.dxo "sum.$listing" || ok=0
     done
   done
   [ "$ok" -eq 1 ]
@@ -227,8 +183,8 @@ row_alloc() {
     for listing in same other; do
       for fmt in "${formats[@]}"; do
         want=$(undisturbed "$fmt" "$prog.dxo" "$prog.$listing")
-        alloc_sweep "--format=$fmt $prog.dxo $prog.$listing" "$want" accepted \
-          run_compare "$fmt" "$prog.dxo" "$prog.$listing" || ok=0
+        alloc_sweep "--format=$fmt $prog.dxo $prog.$listing" "$want" \
+          -- "$check" --format="$fmt" "$prog.dxo" "$prog.$listing" || ok=0
       done
     done
   done
@@ -251,10 +207,11 @@ suite_reference() {
 # As row_address, in suite mode, for a 2000-term sum.
 row_suite_address() {
   [ -z "$unfit" ] || { echo "  skipped: $unfit"; return 2; }
-  local ok=1 listing want
+  local ok=1 listing want args
   for listing in same other; do
     want=$(suite_reference json sum2000 "$listing") || { ok=0; continue; }
-    address_sweep "suite of sum2000, $listing" "$want" suite_accepted suite_run json sum2000 "$listing" || ok=0
+    mapfile -t args < <(suite_check json sum2000 "$listing")
+    address_sweep "suite of sum2000, $listing" "$want" --suite --strip "$varies" -- "$check" "${args[@]}" || ok=0
   done
   [ "$ok" -eq 1 ]
 }
@@ -263,14 +220,14 @@ row_suite_address() {
 # the same failure, counted from its own start.
 row_suite_alloc() {
   [ -z "$unfit" ] || { echo "  skipped: $unfit"; return 2; }
-  local ok=1 prog listing fmt want runs=0
+  local ok=1 prog listing fmt want runs=0 args
   for prog in small medium; do
     for listing in same other; do
       for fmt in json tap; do
         [ "$fmt" = tap ] && [ "$prog" != small ] && continue  # the suite's JSON and TAP writers, on one program
         want=$(suite_reference "$fmt" "$prog" "$listing") || { ok=0; continue; }
-        alloc_sweep "suite of $prog, --format=$fmt, $listing" "$want" suite_accepted \
-          suite_run "$fmt" "$prog" "$listing" || ok=0
+        mapfile -t args < <(suite_check "$fmt" "$prog" "$listing")
+        alloc_sweep "suite of $prog, --format=$fmt, $listing" "$want" --suite --strip "$varies" -- "$check" "${args[@]}" || ok=0
       done
     done
   done

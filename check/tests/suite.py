@@ -120,7 +120,8 @@ def test(check, daxo, validate, src, tmp, tap_file):
     lost = by_name["lost_blank"]["compare"]["first"]
     expect((lost["line"], lost["column"], lost["section"], lost["sourceLine"]) == (6, 8, "trace", 2),
            f"lost_blank reported at {lost}")
-    expect(by_name["lost_blank"]["score"] == 0.8, f"lost_blank score {by_name['lost_blank']['score']}")
+    # Four sections hold lines (sample.dxo has no error): three of four the same.
+    expect(by_name["lost_blank"]["score"] == 0.75, f"lost_blank score {by_name['lost_blank']['score']}")
     expect(seconds < TIMEOUT * 3 + 5, f"the suite took {seconds:.1f} s")
     expect(rss < MAX_RSS_KIB, f"daxo-check peaked at {rss} KiB")
 
@@ -137,7 +138,10 @@ def test(check, daxo, validate, src, tmp, tap_file):
     cases = root.findall(".//testcase")
     expect(len(cases) == len(CASES), f"JUnit: {len(cases)} testcases")
     failed = [c.get("name") for c in cases if c.find("failure") is not None]
-    expect(sorted(failed) == sorted(n for n, v in CASES.items() if not v[0]), f"JUnit failures {failed}")
+    errors = [c.get("name") for c in cases if c.find("error") is not None]
+    expect(sorted(failed) == ["exit3", "lost_blank", "missing_line"], f"JUnit failures {failed}")
+    expect(sorted(errors) == ["crash", "endless", "gigabyte"], f"JUnit errors {errors}")
+    expect(all(float(c.get("time")) >= 0 for c in cases), "JUnit: a testcase without its time")
     if shutil.which("xmllint"):
         lint = subprocess.run(["xmllint", "--noout", "-"], input=outputs["junit"], capture_output=True)
         expect(lint.returncode == 0, "xmllint: " + lint.stderr.decode(errors="replace"))
@@ -146,7 +150,7 @@ def test(check, daxo, validate, src, tmp, tap_file):
     with open(results, "wb") as f:
         f.write(outputs["gradescope"])
     grades = json.loads(outputs["gradescope"])
-    expect(abs(grades["score"] - (2 + 0.8 + 0.8)) < 1e-9, f"gradescope total {grades['score']}")
+    expect(grades["score"] == 2 + 0.75 + 0.75, f"gradescope total {grades['score']}")
     if validate:
         schema = os.path.join(src, "check", "schema", "results.schema.json")
         v = subprocess.run([validate, schema, results], capture_output=True)
@@ -203,7 +207,7 @@ def sections_and_save(check, daxo, student, suite, tmp, env):
     expect(status == 0 and c["passed"] and c["score"] == 1, f"--sections echo,trace: {status} {c}")
     status, out, _, _ = run_check(check, ["--run", student, "--format=json", one], env)
     c = json.loads(out)["cases"][0]
-    expect(status == 1 and not c["passed"] and c["score"] == 0.8, f"all sections, no tree: {status} {c['score']}")
+    expect(status == 1 and not c["passed"] and c["score"] == 0.75, f"all sections, no tree: {status} {c['score']}")
     expect(c["compare"]["first"]["section"] == "tree", f"all sections, no tree: {c['compare']['first']}")
 
     # A program that leaves a process holding its output passes once it ends,

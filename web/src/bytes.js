@@ -219,3 +219,21 @@ export function offsetMaps(bytes) {
   const decoded = decodeForEditor(bytes);
   return { charOfByte: decoded.charOfByte, byteOfChar: byteOfCharTable(decoded.charOfByte, decoded.text.length) };
 }
+
+// The editor's text range for bytes start..end (charOfByte as
+// decodeForEditor makes it): a byte inside a character stands for the whole
+// character, so that bytes which are part of one character (a skipped byte
+// of "é", say) get a range that is not empty. Empty only when end <= start.
+export function charRange(charOfByte, start, end) {
+  const n = charOfByte.length - 1;
+  start = Math.max(0, Math.min(start, n));
+  end = Math.max(start, Math.min(end, n));
+  const from = charOfByte[start];
+  let to = charOfByte[end];
+  if (end > start && end < n && to === charOfByte[end - 1]) {
+    let j = end;
+    while (j < n && charOfByte[j] === charOfByte[end - 1]) j++;
+    to = charOfByte[j];
+  }
+  return { from, to };
+}

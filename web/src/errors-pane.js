@@ -12,6 +12,30 @@ export function makeErrorsPane(session, { positions, editor }) {
   const { view, pointAt, selectRange } = editor;
   // Whether the editor underlines any error now.
   let diagnosticsShown = false;
+  // While the stepper replays the parse: how many of the errors had been
+  // reported at its step (the list and the underlines show only those); null otherwise.
+  let errorsSoFar = null;
+
+  function limitErrors(count) {
+    if (count === errorsSoFar) return;
+    errorsSoFar = count;
+    if (!session.last) return;
+    showErrorLimit();
+    showDiagnostics(true);
+  }
+
+  // Hides the errors not yet reported, and says how many are shown.
+  function showErrorLimit() {
+    const last = session.last;
+    const errors = last.errors;
+    const n = last.errorCount;
+    const items = $("errors").children;
+    const shown = errorsSoFar === null ? errors.count : Math.min(errorsSoFar, errors.count);
+    for (let i = 0; i < items.length; i++) items[i].hidden = i >= shown;
+    let count = n === 0 ? "(none)" : n > errors.count ? `(${n}, first ${errors.count} shown)` : `(${n})`;
+    if (errorsSoFar !== null) count = `(${Math.min(errorsSoFar, n)} so far, of ${n}: the rest are hidden while stepping)`;
+    $("error-count").textContent = count;
+  }
 
   function showErrors() {
     const last = session.last;
@@ -45,22 +69,22 @@ export function makeErrorsPane(session, { positions, editor }) {
       e.preventDefault();
     });
     $("errors").replaceWith(list);
-    const n = last.errorCount;
-    $("error-count").textContent = n === 0 ? "(none)" : n > errors.count ? `(${n}, first ${errors.count} shown)` : `(${n})`;
+    showErrorLimit();
   }
 
-  function showDiagnostics() {
+  function showDiagnostics(force = false) {
     const errors = session.last.errors;
+    const shown = errorsSoFar === null ? errors.count : Math.min(errorsSoFar, errors.count);
     // None before and none now: nothing to tell the editor.
-    if (!diagnosticsShown && errors.count === 0) return;
-    diagnosticsShown = errors.count > 0;
+    if (!diagnosticsShown && shown === 0 && !force) return;
+    diagnosticsShown = shown > 0;
     const diagnostics = [];
-    for (let i = 0; i < errors.count; i++) {
+    for (let i = 0; i < shown; i++) {
       const r = tokenRange(errors.offset[i]);
       diagnostics.push({ from: r.from, to: r.to, severity: "error", message: rowText(errors, i), source: ERROR_KINDS[errors.kind[i]] });
     }
     view.dispatch(setDiagnostics(view.state, diagnostics));
   }
 
-  return { show: showErrors, showDiagnostics };
+  return { show: showErrors, showDiagnostics: () => showDiagnostics(), limit: limitErrors };
 }

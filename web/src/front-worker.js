@@ -2,7 +2,7 @@
 // from the same sources as daxo) off the page's thread, so typing stays
 // smooth. It loads the front end alone; pictures have a worker of their own.
 import createDaxo from "daxo-wasm";
-import { readTable, kindNamesOf, buffersOf, TOKEN_FIELDS, ERROR_FIELDS, BOX_FIELDS, TRACE_FIELDS, NODE_FIELDS } from "./tables.js";
+import { readTable, kindNamesOf, kindWordsOf, buffersOf, TOKEN_FIELDS, ERROR_FIELDS, BOX_FIELDS, TRACE_FIELDS } from "./tables.js";
 import { utf8Change } from "./bytes.js";
 
 // Numbers of the parts, as web/entry.cpp names them.
@@ -13,7 +13,6 @@ const PART_DOT = 4;
 const PART_KIND_NAMES = 5;
 const PART_ROLE_NAMES = 6;
 const PART_TRACE = 7;
-const PART_NODES = 8;
 const PART_RULES = 9;
 
 // The module's memory past which it is dropped after a run (bytes).
@@ -23,7 +22,7 @@ const MEMORY_KEPT = 256 * 1024 * 1024;
 const LISTING_KEPT = 256 * 1024 * 1024;
 
 let daxo = null; // the front end's module, once loaded
-let names = null; // {kinds, roles}: the token kinds' and the roles' names, by number
+let names = null; // {kinds, words, roles}: the token kinds' names and words (as the listing shows them) and the roles' names, by number
 // The listing of the last run, whose text the page shows unless that result
 // was dropped: {id, bytes, length (in UTF-16 code units)}, or null when it
 // was not valid UTF-8.
@@ -33,8 +32,10 @@ async function frontEnd() {
   if (daxo === null) {
     daxo = await createDaxo();
     daxo._daxo_make_names();
+    const kinds = partJson(daxo, PART_KIND_NAMES);
     names = {
-      kinds: kindNamesOf(partJson(daxo, PART_KIND_NAMES)),
+      kinds: kindNamesOf(kinds),
+      words: kindWordsOf(kinds),
       roles: utf8.decode(partBytes(daxo, PART_ROLE_NAMES)).split("\n").slice(0, -1),
     };
   }
@@ -102,7 +103,9 @@ function toHeap(m, bytes) {
 
 // One run over the bytes. The tree's boxes only when the page shows them and
 // there are at most boxLimit, its DOT only when it is small enough to draw;
-// errors past maxErrors are only counted.
+// errors past maxErrors are only counted. With msg.trace, the same run also
+// records the trace of the parse (for the stepper): its events and the
+// rules' productions.
 async function run(msg) {
   const m = await frontEnd();
   const t0 = performance.now();
@@ -111,7 +114,7 @@ async function run(msg) {
   if (src === 0 || name === 0) throw new Error("out of memory for the source");
   const out = listingCollector(msg.listingLimit);
   m.daxoListingOut = out.add;
-  let status = m._daxo_run(src, msg.bytes.length, name, msg.maxErrors);
+  let status = (msg.trace ? m._daxo_trace : m._daxo_run)(src, msg.bytes.length, name, msg.maxErrors);
   m._free(src);
   m._free(name);
   const nodeCount = m._daxo_node_count();
@@ -126,6 +129,7 @@ async function run(msg) {
   const listing = out.result();
   const tokens = readTable(partBytes(m, PART_TOKENS), TOKEN_FIELDS);
   tokens.kindNames = names.kinds;
+  tokens.kindWords = names.words;
   const boxes = wantBoxes ? readTable(partBytes(m, PART_BOXES), BOX_FIELDS) : null;
   if (boxes) boxes.roleNames = names.roles;
   const result = {
@@ -141,6 +145,7 @@ async function run(msg) {
     boxes,
     nodeCount,
     dot,
+    trace: msg.trace ? { events: readTable(partBytes(m, PART_TRACE), TRACE_FIELDS), rules: partJson(m, PART_RULES).rules } : null,
     runMs: performance.now() - t0,
   };
   // The module's memory grows to what the largest run needed and never
@@ -176,45 +181,11 @@ function forgetListing() {
   return null;
 }
 
-// The trace of the parse of the bytes (for the stepper): the events, the
-// nodes by id and the productions. The tokens and errors are the run's.
-async function trace(msg) {
-  const m = await frontEnd();
-  const t0 = performance.now();
-  const src = toHeap(m, msg.bytes);
-  const name = toHeap(m, new TextEncoder().encode(msg.name + "\0"));
-  if (src === 0 || name === 0) throw new Error("out of memory for the source");
-  const status = m._daxo_trace(src, msg.bytes.length, name);
-  m._free(src);
-  m._free(name);
-  const result = {
-    status,
-    events: readTable(partBytes(m, PART_TRACE), TRACE_FIELDS),
-    nodes: readTable(partBytes(m, PART_NODES), NODE_FIELDS),
-    rules: partJson(m, PART_RULES).rules,
-    kindNames: names.kinds,
-    traceMs: performance.now() - t0,
-  };
-  // The run's last listing is no longer the module's: the next run sends it whole.
-  forgetListing();
-  if (m.HEAPU8.length > MEMORY_KEPT) daxo = null;
-  return result;
-}
-
 self.onmessage = async (event) => {
   const msg = event.data;
-  if (msg.type === "trace") {
-    try {
-      const result = await trace(msg);
-      self.postMessage({ id: msg.id, ok: true, ...result }, buffersOf(result.events, result.nodes));
-    } catch (err) {
-      self.postMessage({ id: msg.id, ok: false, error: String((err && err.message) || err) });
-    }
-    return;
-  }
   try {
     const result = await run(msg);
-    const transfer = buffersOf(result, result.tokens, result.errors, result.boxes);
+    const transfer = buffersOf(result, result.tokens, result.errors, result.boxes, result.trace && result.trace.events);
     self.postMessage({ id: msg.id, ok: true, ...result }, transfer);
   } catch (err) {
     self.postMessage({ id: msg.id, ok: false, error: String((err && err.message) || err) });

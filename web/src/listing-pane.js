@@ -40,6 +40,14 @@ export function makeListingPane(session) {
 
   // The run whose listing the pane shows (-2: one too large to show).
   let shownListing = -1;
+  // While the stepper holds the pane, it shows the listing as far as written.
+  let held = false;
+
+  function hold(on) {
+    held = on;
+    shownListing = -1;
+    if (!on && session.last) show(session.last, session.last.id);
+  }
 
   // Replaces the listing's text by changing only what differs, so the view
   // keeps its place as you type.
@@ -62,6 +70,7 @@ export function makeListingPane(session) {
   }
 
   function show(result, id) {
+    if (held) return;
     let note = "";
     const limit = $("listing-limit");
     if (result.listingSize > LISTING_LIMIT) {
@@ -150,5 +159,5 @@ export function makeListingPane(session) {
 
   $("download-listing").addEventListener("click", downloadListing);
 
-  return { view: listingView, show, download: downloadListing };
+  return { view: listingView, show, hold, download: downloadListing };
 }

@@ -1,5 +1,6 @@
 // Between the front end's byte offsets and the editor's characters, and from
 // an offset to its token, for the run session.last shows.
+import { charRange } from "./bytes.js";
 
 export function makePositions(session, view) {
   function charOf(offset) {
@@ -21,15 +22,22 @@ export function makePositions(session, view) {
     return lo;
   }
 
+  // The editor range of bytes start..end: whole characters, so not empty
+  // unless end <= start, even for a byte inside a character.
+  function rangeOf(start, end) {
+    const r = charRange(session.last.charOfByte, start, end);
+    const n = view.state.doc.length;
+    return { from: Math.min(r.from, n), to: Math.min(r.to, n) };
+  }
+
   // The editor range of the token that starts at byte offset, or an empty range there.
   function tokenRange(offset) {
     const tokens = session.last.tokens;
     const i = tokenFrom(offset);
     const found = i < tokens.count && tokens.start[i] === offset;
-    const from = charOf(offset);
-    const to = found ? charOf(tokens.end[i]) : from;
-    return { from, to: Math.max(from, to), token: found ? i : -1 };
+    const r = rangeOf(offset, found ? tokens.end[i] : offset);
+    return { from: r.from, to: r.to, token: found ? i : -1 };
   }
 
-  return { charOf, tokenFrom, tokenRange };
+  return { charOf, rangeOf, tokenFrom, tokenRange };
 }

@@ -18,30 +18,53 @@ export function makeRunner(session, { drawsAll, first, later, schedulePicture })
   const front = workerChannel(FRONT_WORKER_SOURCE, onRunResult);
   let laterTimer = 0;
   let viewsFor = null; // the result the errors, tokens and tree show
+  // The stepper's request for the trace, until its run's views are shown:
+  // {job, resolve}; a newer request before then ends it with null.
+  let traceWanted = null;
 
-  function requestRun() {
+  function endTraceWait(result) {
+    const w = traceWanted;
+    traceWanted = null;
+    if (w) w.resolve(result);
+  }
+
+  // With trace, the run also records the trace of the parse, which the
+  // stepper steps through beside this very run's listing and tables.
+  function requestRun(trace = false) {
+    endTraceWait(null);
     const message = {
       job: "run",
+      trace,
       bytes: program.bytes.slice(),
       name: program.name,
-      wantTree: treeWanted(),
+      wantTree: trace || treeWanted(),
       boxLimit: ROWS_LIMIT,
       dotLimit: drawsAll() ? Number.MAX_SAFE_INTEGER : AUTO_DRAW_LIMIT,
       maxErrors: ERRORS_SHOWN,
       listingLimit: LISTING_LIMIT,
     };
-    front.post(message, { requested: performance.now(), bytes: message.bytes, fromBytes: program.fromBytes });
+    return front.post(message, { requested: performance.now(), bytes: message.bytes, fromBytes: program.fromBytes });
+  }
+
+  // The program run again with its trace: resolves, once every view shows
+  // that run, with {result (as session.last holds it), trace}, or with null
+  // when another request came first.
+  function requestTrace() {
+    const job = requestRun(true);
+    return new Promise((resolve) => (traceWanted = { job, resolve }));
   }
 
   function onRunResult(result, job, stale) {
+    const traced = traceWanted !== null && traceWanted.job === job;
     // A newer request is waiting: this one is already out of date.
-    if (stale) return;
-    if (!result.ok) {
-      setStatus("the front end failed: " + result.error, true);
+    if (stale || !result.ok) {
+      if (traced) endTraceWait(null);
+      if (!stale) setStatus("the front end failed: " + result.error, true);
       return;
     }
-    session.last = { ...result, id: job.message.id, bytes: job.info.bytes, ...offsetMaps(job.info.bytes) };
-    first(result, job.message.id);
+    const { trace, ...run } = result;
+    session.last = { ...run, id: job.message.id, bytes: job.info.bytes, ...offsetMaps(job.info.bytes) };
+    first(run, job.message.id);
     const shown = performance.now();
     window.dispatchEvent(
       new CustomEvent("daxo-listing", { detail: { requested: job.info.requested, shown, runMs: result.runMs, nodes: result.nodeCount } }),
@@ -54,11 +77,13 @@ export function makeRunner(session, { drawsAll, first, later, schedulePicture })
       viewsFor = shownLast;
       window.dispatchEvent(new CustomEvent("daxo-views", { detail: { requested: job.info.requested, shown: performance.now() } }));
       schedulePicture();
+      if (traced && traceWanted !== null && traceWanted.job === job) endTraceWait({ result: shownLast, trace });
     }, 0);
   }
 
   return {
-    request: requestRun,
+    request: () => requestRun(),
+    requestTrace,
     // Every view shows the run of the program as it stands, and none is coming.
     settled() {
       const last = session.last;

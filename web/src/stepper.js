@@ -1,17 +1,19 @@
-// The stepper: the parse replayed one event at a time beside the listing.
-// It asks a front-end worker of its own for the trace of the program shown
-// (the events, the nodes by id and the productions, from the same table
-// daxo-dump --trace=text prints), and at each step shows the stack of rule
-// frames with their productions, the decision last taken and why, the
-// listing exactly as far as it had been written, and in the editor the
-// lookahead token, the node made last and the repairs so far (MISSING where
-// match pretended, SKIPPED where a token was skipped); the page marks the
+// The stepper: the parse replayed one event at a time. It asks the page for
+// a run of the program shown that records the trace too (the page's one
+// front-end worker, through its channel), so that the events, the listing,
+// the tokens, the errors and the tree's boxes (which hold the nodes' spans)
+// all come from that one run. At each step it shows the stack of rule frames
+// with their productions, the event in words and why it happened, and says
+// so to a screen reader; the listing pane holds the listing exactly as far
+// as it had been written and the errors list the errors reported so far; in
+// the editor, scrolled to it, the lookahead, the node made last (as much of
+// it as has been consumed) and the repairs so far (MISSING where match
+// pretended, SKIPPED where a token was skipped); the page marks the
 // lookahead's row in the tokens table, and in the outline and the picture
-// the nodes made so far, the one made last marked. It reads the page
-// through window.daxoPlayground, as the compare view does.
-import { EditorState, StateEffect, StateField } from "@codemirror/state";
-import { EditorView, Decoration, WidgetType, highlightSpecialChars } from "@codemirror/view";
-import FRONT_WORKER_SOURCE from "daxo-front-worker-source";
+// the nodes made so far, the one made last marked.
+import { StateEffect } from "@codemirror/state";
+import { EditorView, Decoration, ViewPlugin, WidgetType } from "@codemirror/view";
+import { rowText } from "./tables.js";
 
 // The event kinds, numbered as TraceKind in base/record.h.
 const ENTER = 0;
@@ -25,57 +27,82 @@ const ERROR = 7;
 const HALT = 8;
 const PASS = 9;
 
+// Rule frames listed at most; a deeper stack says how many more there are.
+const FRAMES_SHOWN = 200;
+// A token's text in the stepper's words, at most this many characters.
+const TOKEN_TEXT_SHOWN = 40;
+// Characters around the editor's viewport in which the repairs are marked:
+// only those can be seen, and 1 MiB of random bytes makes a million.
+const MARK_MARGIN = 2000;
+
 const utf8 = new TextDecoder("utf-8");
 const $ = (id) => document.getElementById(id);
 
 // ---- the marks in the editor ----
 
-class RepairWidget extends WidgetType {
-  constructor(text) {
+class LabelWidget extends WidgetType {
+  constructor(text, className) {
     super();
     this.text = text;
+    this.className = className;
   }
   eq(other) {
-    return other.text === this.text;
+    return other.text === this.text && other.className === this.className;
   }
   toDOM() {
     const span = document.createElement("span");
-    span.className = "cm-daxo-missing";
+    span.className = this.className;
     span.textContent = this.text;
     return span;
   }
 }
 
-const setMarks = StateEffect.define();
-const marksField = StateField.define({
-  create: () => Decoration.none,
-  update(marks, tr) {
-    for (const e of tr.effects) if (e.is(setMarks)) return e.value;
-    return tr.docChanged ? Decoration.none : marks.map(tr.changes);
-  },
-  provide: (f) => EditorView.decorations.from(f),
-});
+const stepShown = StateEffect.define();
+const lookaheadMark = Decoration.mark({ class: "cm-daxo-lookahead" });
+const nodeMark = Decoration.mark({ class: "cm-daxo-step-node" });
+const skippedMark = Decoration.mark({ class: "cm-daxo-skipped", attributes: { title: "SKIPPED" } });
+const eofMark = Decoration.widget({ widget: new LabelWidget("EOF", "cm-daxo-eof"), side: 1 });
+
+// The first k in sorted[lo..hi) with sorted[k] > value.
+function upperBound(sorted, value, lo = 0, hi = sorted.length) {
+  while (lo < hi) {
+    const mid = (lo + hi) >> 1;
+    if (sorted[mid] <= value) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo;
+}
 
 // ---- the trace and what each step shows ----
 
-// Where each event stands among the rules: the innermost rule open after it
-// (open), the rule around each rule's entry (up), each entry's exit (exitOf),
-// the decision last taken and the node last made by each event, and the
-// repairs (a failed match or a skip) in event order, and the event that
-// made each node (-1 for none), in one pass, so that a step costs the depth
-// of the rules, not the events before it.
-function indexEvents(ev, nodeCount) {
+// Where each event stands among the rules, in one pass, so that a step
+// costs the depth of the rules, not the events before it: the innermost rule
+// open after it (open), the rule around each rule's entry (up), each entry's
+// exit (exitOf), the node made last (node), the event that made each node
+// (nodeMadeAt, -1 for none), and the repairs (a failed match or a skip) and
+// the errors in event order.
+function indexEvents(ev) {
   const n = ev.count;
+  let nodeCount = 0;
+  let repairCount = 0;
+  let errorCount = 0;
+  for (let i = 0; i < n; i++) {
+    const k = ev.kind[i];
+    if (k === NODE) nodeCount = Math.max(nodeCount, ev.item[i] + 1);
+    else if ((k === MATCH && !ev.ok[i]) || k === SKIP) repairCount++;
+    else if (k === ERROR) errorCount++;
+  }
   const open = new Int32Array(n);
   const up = new Int32Array(n).fill(-1);
   const exitOf = new Int32Array(n).fill(-1);
-  const decision = new Int32Array(n);
   const node = new Int32Array(n);
-  const repairs = [];
   const nodeMadeAt = new Int32Array(nodeCount).fill(-1);
+  const repairs = new Int32Array(repairCount);
+  const errors = new Int32Array(errorCount);
   const stack = [];
-  let lastDecision = -1;
   let lastNode = -1;
+  let r = 0;
+  let e = 0;
   for (let i = 0; i < n; i++) {
     const k = ev.kind[i];
     if (k === ENTER) {
@@ -83,19 +110,18 @@ function indexEvents(ev, nodeCount) {
       stack.push(i);
     } else if (k === EXIT && stack.length) {
       exitOf[stack.pop()] = i;
-    } else if (k === DECISION) {
-      lastDecision = i;
     } else if (k === NODE) {
       lastNode = ev.item[i];
-      if (lastNode >= 0 && lastNode < nodeCount) nodeMadeAt[lastNode] = i;
+      if (lastNode >= 0) nodeMadeAt[lastNode] = i;
     } else if ((k === MATCH && !ev.ok[i]) || k === SKIP) {
-      repairs.push(i);
+      repairs[r++] = i;
+    } else if (k === ERROR) {
+      errors[e++] = i;
     }
     open[i] = stack.length ? stack[stack.length - 1] : -1;
-    decision[i] = lastDecision;
     node[i] = lastNode;
   }
-  return { open, up, exitOf, decision, node, repairs, nodeMadeAt };
+  return { open, up, exitOf, node, nodeMadeAt, repairs, errors };
 }
 
 // Where the listing's lines start, in its bytes and in its text (decoded as
@@ -114,28 +140,34 @@ function listingLines(bytes) {
   return { bytes, text, byteStart: Int32Array.from(byteStart), charStart: Int32Array.from(charStart) };
 }
 
-// The last line starting at or before byte length.
-function lineAt(lines, length) {
-  let lo = 0;
-  let hi = lines.byteStart.length - 1;
-  while (lo < hi) {
-    const mid = (lo + hi + 1) >> 1;
-    if (lines.byteStart[mid] <= length) lo = mid;
-    else hi = mid - 1;
-  }
-  return lo;
+// Words and code: a description is a list of strings and {code} parts.
+const code = (text) => ({ code: text });
+const plain = (parts) => parts.map((p) => (typeof p === "string" ? p : p.code)).join("");
+
+function render(el, parts) {
+  el.replaceChildren(
+    ...parts.map((p) => {
+      if (typeof p === "string") return p;
+      const c = document.createElement("code");
+      c.textContent = p.code;
+      return c;
+    }),
+  );
 }
 
 export function makeStepper(page) {
-  let trace = null; // {events, nodes, rules, kindNames, bytes, index, lines (null past the page's bound)}
+  // {events, rules, result (the run as the page keeps it), index, lines
+  // (null past the page's bound), boxOf (by node id), repairStart (the byte
+  // where each repair's token starts)}
+  let trace = null;
   let at = -1; // the event shown; -1 before the first
-  let worker = null;
-  let pending = null;
+  let said = ""; // the event in words, as shown
 
   const button = document.createElement("button");
   button.type = "button";
   button.id = "stepper-button";
   button.textContent = "Step through the parse";
+  button.setAttribute("aria-pressed", "false");
   const panel = document.createElement("div");
   panel.id = "stepper";
   panel.hidden = true;
@@ -143,85 +175,137 @@ export function makeStepper(page) {
   panel.setAttribute("aria-label", "Stepper: the parse, event by event");
   panel.innerHTML = `
     <div id="stepper-controls">
-      <button type="button" id="step-start" title="To the start (Home)">Start</button>
-      <button type="button" id="step-back" title="Back one event (←)">Back</button>
-      <button type="button" id="step-forward" title="Forward one event (→)">Step</button>
-      <button type="button" id="step-over" title="Step over: to the exit of the current rule (↓)">Over</button>
-      <button type="button" id="step-out" title="Step out: to the exit of the rule that called it (↑)">Out</button>
-      <button type="button" id="step-end" title="Run to the end (End)">End</button>
+      <button type="button" id="step-start" title="Start: before the first event (Home)">Start</button>
+      <button type="button" id="step-back" title="Back: one event back (←)">Back</button>
+      <button type="button" id="step-forward" title="Step: the next event (→)">Step</button>
+      <button type="button" id="step-over" title="Over: the next event at this depth; a rule called from here runs to its return (↓)">Over</button>
+      <button type="button" id="step-out" title="Out: run to the return of the current rule, back in its caller (↑)">Out</button>
+      <button type="button" id="step-end" title="End: the last event (End)">End</button>
       <input id="step-slider" type="range" min="-1" max="-1" value="-1" aria-label="Event">
       <span id="step-count"></span>
     </div>
     <div id="step-event"></div>
     <div id="step-why"></div>
-    <ol id="step-stack" aria-label="Rules running"></ol>
+    <ol id="step-stack" tabindex="0" aria-label="Rules running, innermost first"></ol>
     <div id="step-listing-note"></div>
-    <div id="step-listing"></div>`;
-
-  // The listing as far as written: CodeMirror draws only the lines in view,
-  // and a step changes the lines written or unwritten since the last one.
-  const listingView = new EditorView({
-    parent: panel.querySelector("#step-listing"),
-    state: EditorState.create({
-      doc: "",
-      extensions: [
-        EditorState.readOnly.of(true),
-        EditorState.lineSeparator.of("\n"),
-        EditorState.tabSize.of(8),
-        highlightSpecialChars(),
-        EditorView.contentAttributes.of({ "aria-label": "The listing as far as it was written", "aria-readonly": "true", tabindex: "0" }),
-      ],
-    }),
-  });
-  let shownLine = 0; // the listing's line where the text shown ends, in whole lines
+    <div id="step-said" class="visually-hidden" aria-live="polite"></div>`;
 
   function rule(r) {
     return trace.rules[r] || { name: "unknown", production: "", alternatives: [] };
   }
 
-  function tokenText(i) {
-    const t = page.last && page.last.tokens;
-    if (!t || i < 0 || i >= t.count) return "none";
-    const bytes = trace.bytes.subarray(t.start[i], t.end[i]);
-    const kind = trace.kindNames[t.kind[i]] || "?";
-    return i === t.count - 1 && kind === "EOF" ? "EOF" : `${kind} \`${utf8.decode(bytes)}\``;
+  function tokens() {
+    return trace.result.tokens;
+  }
+
+  // Token i's source text, shortened, its line breaks shown.
+  function tokenSource(i) {
+    const t = tokens();
+    let text = utf8.decode(trace.result.bytes.subarray(t.start[i], t.end[i])).replace(/\r?\n/g, "\u21b5");
+    if (text.length > TOKEN_TEXT_SHOWN) text = text.slice(0, TOKEN_TEXT_SHOWN) + "\u2026";
+    return text;
+  }
+
+  const isEnd = (i) => tokens().start[i] === tokens().end[i] && i === tokens().count - 1;
+  const kindWord = (k) => tokens().kindWords[k] || "?";
+
+  // A token in words: its text and, where that differs, its kind as the listing shows it.
+  function tokenPhrase(i) {
+    const t = tokens();
+    if (i < 0 || i >= t.count) return ["none"];
+    if (isEnd(i)) return ["the end of input"];
+    const text = tokenSource(i);
+    const word = kindWord(t.kind[i]);
+    return word === text ? [code(text)] : [code(text), ` (${word})`];
+  }
+
+  // A node in words: "an Assign node", from its tree line's first word.
+  function nodePhrase(node) {
+    const b = node >= 0 && node < trace.boxOf.length ? trace.boxOf[node] : -1;
+    const label = b >= 0 ? rowText(trace.result.boxes, b) : "";
+    const kind = (/^[A-Za-z]+/.exec(label) || [""])[0];
+    if (!kind) return node >= 0 ? "a node" : "no node";
+    return `${/^[AEIOU]/.test(kind) ? "an" : "a"} ${kind} node`;
   }
 
   function describe(i) {
-    if (i < 0) return "Before the parse";
+    if (i < 0) return ["before the parse"];
     const ev = trace.events;
-    const k = ev.kind[i];
     const r = rule(ev.rule[i]);
-    const item = ev.item[i];
-    switch (k) {
+    const tok = ev.token[i];
+    switch (ev.kind[i]) {
       case ENTER:
-        return `enter ${r.name}, the lookahead is ${tokenText(ev.token[i])}`;
+        return ["entered ", code(r.name)];
       case EXIT:
-        return `exit ${r.name}, returning ${item >= 0 ? "node " + item : "no node"}`;
+        return [code(r.name), " returned ", nodePhrase(ev.item[i])];
       case TOKEN:
-        return `token ${tokenText(ev.token[i])} from the scanner`;
+        return isEnd(tok) ? ["the scanner reached the end of input"] : ["the scanner read ", ...tokenPhrase(tok)];
       case DECISION:
-        return `${r.name} chose ${r.alternatives[ev.choice[i]]}`;
+        return [code(r.name), " chose ", code(r.alternatives[ev.choice[i]] || "?")];
       case MATCH:
-        return ev.ok[i]
-          ? `match ${trace.kindNames[ev.choice[i]]}: consumed ${tokenText(ev.token[i])}`
-          : `match ${trace.kindNames[ev.choice[i]]}: pretended, found ${tokenText(ev.token[i])}`;
+        return ev.ok[i] ? ["match consumed ", ...tokenPhrase(tok)] : ["match pretended ", code(kindWord(ev.choice[i]))];
       case SKIP:
-        return `${r.name} skipped ${tokenText(ev.token[i])}`;
+        return [code(r.name), " skipped ", code(tokenSource(tok))];
       case PASS:
-        return `${r.name} passed over ${tokenText(ev.token[i])}`;
-      case NODE:
-        return `node ${item} made`;
-      case ERROR:
-        return `error ${item} reported`;
+        return [code(r.name), " passed over ", code(tokenSource(tok))];
+      case NODE: {
+        const made = ["made ", nodePhrase(ev.item[i])];
+        const root = trace.boxOf[ev.item[i]] === 0;
+        return tok >= 0 && !isEnd(tok) && !root ? [...made, " for ", code(tokenSource(tok))] : made;
+      }
+      case ERROR: {
+        const errors = trace.result.errors;
+        const k = ev.item[i];
+        if (k < 0 || k >= errors.count) return ["reported an error"];
+        return [`reported at ${errors.line[k]}:${errors.column[k]}: `, rowText(errors, k)];
+      }
       case HALT:
-        return "halt: nesting too deep";
+        return ["the parse halted: nesting too deep"];
       default:
-        return "unknown event";
+        return ["an event this page does not know"];
     }
   }
 
-  // The rules running after event i, innermost first: [{rule, place}].
+  // Why event i happened.
+  function why(i) {
+    if (i < 0) return [];
+    const ev = trace.events;
+    const r = rule(ev.rule[i]);
+    const tok = ev.token[i];
+    const caller = (e) => (e >= 0 ? rule(ev.rule[e]).name : null);
+    switch (ev.kind[i]) {
+      case ENTER: {
+        const c = caller(trace.index.up[i]);
+        return c ? [code(c), " calls it: ", code(r.production)] : ["the parse begins: ", code(r.production)];
+      }
+      case EXIT: {
+        const c = caller(trace.index.open[i]);
+        return c ? ["its production is done; back in ", code(c)] : ["the parse is done"];
+      }
+      case TOKEN:
+        return ["the token before was consumed: this one is the lookahead now"];
+      case DECISION:
+        return ["because the lookahead is ", ...tokenPhrase(tok)];
+      case MATCH:
+        return ev.ok[i]
+          ? ["the lookahead is the ", code(kindWord(ev.choice[i])), " expected here, so it is consumed"]
+          : [code(kindWord(ev.choice[i])), " was expected, but the lookahead is ", ...tokenPhrase(tok), ": match reports it and goes on as if it were there"];
+      case SKIP:
+        return ["the lookahead ", ...tokenPhrase(tok), " begins nothing ", code(r.name), " can parse: it is reported and skipped"];
+      case NODE:
+        return [code(caller(trace.index.open[i]) || r.name), " builds it; its mark grows as its tokens are consumed"];
+      case ERROR:
+        return ["found at the lookahead ", ...tokenPhrase(tok)];
+      case HALT:
+        return ["the rules were nested deeper than the parser allows"];
+      case PASS:
+        return ["the type keyword or \",\" before a name is consumed without a match: whatever comes next names the variable"];
+      default:
+        return [];
+    }
+  }
+
+  // The rules running after event i, innermost first: [{name, production, place}].
   function frames(i) {
     const out = [];
     if (i < 0) return out;
@@ -229,101 +313,143 @@ export function makeStepper(page) {
     let child = null;
     for (let e = open[i]; e >= 0; e = up[e]) {
       const r = rule(trace.events.rule[e]);
-      out.push({ name: r.name, production: r.production, place: child ? `in ${child}` : describe(i) });
+      out.push({ name: r.name, production: r.production, place: child ? `in ${child}` : said });
       child = r.name;
     }
     return out;
   }
 
-  function why(i) {
-    const d = i >= 0 ? trace.index.decision[i] : -1;
-    if (d < 0) return "";
+  // The token consumed last at event i, -1 for none: the lookahead itself at
+  // a match that consumed it or a skip, else the token before the lookahead.
+  function consumedAt(i) {
     const ev = trace.events;
-    const r = rule(ev.rule[d]);
-    return `${r.name} chose ${r.alternatives[ev.choice[d]]}: the lookahead is ${tokenText(ev.token[d])}`;
+    const k = ev.kind[i];
+    if ((k === MATCH && ev.ok[i]) || k === SKIP || k === PASS) return ev.token[i];
+    return ev.token[i] >= 0 ? ev.token[i] - 1 : -1;
   }
 
-  // The editor's marks at event i: the lookahead, the node made last, the repairs so far.
-  function marks(i) {
-    const t = page.last && page.last.tokens;
+  // The editor's marks at the event shown, the repairs only near the viewport.
+  function marks(view) {
+    if (!trace || at < 0 || !page.last || page.last.tokens !== trace.result.tokens) return Decoration.none;
+    const t = tokens();
+    const ev = trace.events;
     const ranges = [];
-    const charOf = (b) => page.charOf(b);
-    if (t && i >= 0) {
-      const ev = trace.events;
-      const lastNode = trace.index.node[i];
-      for (const e of trace.index.repairs) {
-        if (e > i) break;
-        const k = ev.kind[e];
-        const tok = ev.token[e];
-        if (tok < 0 || tok >= t.count) continue;
-        if (k === MATCH && !ev.ok[e]) {
-          const where = charOf(t.start[tok]);
-          const widget = new RepairWidget(`MISSING ${trace.kindNames[ev.choice[e]]}`);
-          ranges.push(Decoration.widget({ widget, side: -1 }).range(where));
-        } else if (k === SKIP && t.end[tok] > t.start[tok]) {
-          ranges.push(Decoration.mark({ class: "cm-daxo-skipped", attributes: { title: "SKIPPED" } }).range(charOf(t.start[tok]), charOf(t.end[tok])));
-        }
-      }
-      const nodes = trace.nodes;
-      if (lastNode >= 0 && lastNode < nodes.count && nodes.spanEnd[lastNode] > nodes.spanStart[lastNode]) {
-        ranges.push(Decoration.mark({ class: "cm-daxo-step-node" }).range(charOf(nodes.spanStart[lastNode]), charOf(nodes.spanEnd[lastNode])));
-      }
-      const look = ev.token[i];
-      if (look >= 0 && look < t.count) {
-        const from = charOf(t.start[look]);
-        const to = Math.max(from, charOf(t.end[look]));
-        ranges.push((to > from ? Decoration.mark({ class: "cm-daxo-lookahead" }) : Decoration.widget({ widget: new RepairWidget("EOF"), side: 1 })).range(from, to > from ? to : undefined));
+    // The repairs so far whose token starts near what the editor shows.
+    const byteOfChar = trace.result.byteOfChar;
+    const near = (c) => byteOfChar[Math.max(0, Math.min(c, byteOfChar.length - 1))];
+    const upTo = upperBound(trace.index.repairs, at);
+    const first = upperBound(trace.repairStart, near(view.viewport.from - MARK_MARGIN) - 1, 0, upTo);
+    const end = upperBound(trace.repairStart, near(view.viewport.to + MARK_MARGIN), first, upTo);
+    for (let k = first; k < end; k++) {
+      const e = trace.index.repairs[k];
+      const tok = ev.token[e];
+      if (tok < 0 || tok >= t.count) continue;
+      if (ev.kind[e] === MATCH) {
+        const widget = new LabelWidget(`MISSING ${kindWord(ev.choice[e])}`, "cm-daxo-missing");
+        ranges.push(Decoration.widget({ widget, side: -1 }).range(page.rangeOf(t.start[tok], t.start[tok]).from));
+      } else {
+        const r = page.rangeOf(t.start[tok], t.end[tok]);
+        if (r.to > r.from) ranges.push(skippedMark.range(r.from, r.to));
       }
     }
+    // The node made last (at an exit, the node returned), as far as its tokens are consumed.
+    const node = ev.kind[at] === EXIT && ev.item[at] >= 0 ? ev.item[at] : trace.index.node[at];
+    const b = node >= 0 && node < trace.boxOf.length ? trace.boxOf[node] : -1;
+    const consumed = consumedAt(at);
+    if (b >= 0 && consumed >= 0 && consumed < t.count) {
+      const boxes = trace.result.boxes;
+      const r = page.rangeOf(boxes.spanStart[b], Math.min(boxes.spanEnd[b], t.end[consumed]));
+      if (boxes.spanStart[b] >= 0 && r.to > r.from) ranges.push(nodeMark.range(r.from, r.to));
+    }
+    const look = lookaheadRange();
+    if (look) ranges.push(look.to > look.from ? lookaheadMark.range(look.from, look.to) : eofMark.range(look.from));
     return Decoration.set(ranges, true);
   }
+
+  // The lookahead's range in the editor at the event shown, or null.
+  function lookaheadRange() {
+    const look = at >= 0 ? trace.events.token[at] : -1;
+    if (look < 0 || look >= tokens().count) return null;
+    return page.rangeOf(tokens().start[look], tokens().end[look]);
+  }
+
+  const marker = ViewPlugin.fromClass(
+    class {
+      constructor(view) {
+        this.decorations = marks(view);
+      }
+      update(u) {
+        if (u.docChanged || u.viewportChanged || u.transactions.some((tr) => tr.effects.some((e) => e.is(stepShown)))) {
+          this.decorations = marks(u.view);
+        }
+      }
+    },
+    { decorations: (v) => v.decorations },
+  );
 
   function show() {
     const n = trace.events.count;
     const i = at;
+    const parts = describe(i);
+    said = plain(parts);
     $("step-count").textContent = `${i + 1} / ${n}`;
-    $("step-slider").value = String(i);
-    $("step-event").textContent = describe(i);
-    $("step-why").textContent = why(i);
+    const slider = $("step-slider");
+    slider.value = String(i);
+    slider.setAttribute("aria-valuetext", i < 0 ? `before the first of ${n} events` : `${i + 1} of ${n}: ${said}`);
+    render($("step-event"), parts);
+    render($("step-why"), why(i));
+    const all = frames(i);
     const list = $("step-stack");
-    list.replaceChildren(
-      ...frames(i).map((f) => {
-        const li = document.createElement("li");
-        const head = document.createElement("b");
-        head.textContent = f.name;
-        const prod = document.createElement("code");
-        prod.textContent = f.production;
-        const place = document.createElement("span");
-        place.className = "step-place";
-        place.textContent = f.place;
-        li.append(head, ": ", prod, " — ", place);
-        return li;
-      }),
-    );
+    const items = all.slice(0, FRAMES_SHOWN).map((f) => {
+      const li = document.createElement("li");
+      const head = document.createElement("b");
+      head.textContent = f.name;
+      const prod = document.createElement("code");
+      prod.textContent = f.production;
+      const place = document.createElement("span");
+      place.className = "step-place";
+      place.textContent = f.place;
+      li.append(head, ": ", prod, " — ", place);
+      return li;
+    });
+    if (all.length > FRAMES_SHOWN) {
+      const more = document.createElement("li");
+      more.className = "step-more";
+      more.textContent = `and ${all.length - FRAMES_SHOWN} more rules around these`;
+      items.push(more);
+    }
+    list.replaceChildren(...items);
+    list.scrollTop = 0;
+    // Said to a screen reader: the step, the event, the rule and the lookahead.
+    const look = i >= 0 ? trace.events.token[i] : -1;
+    const where = all.length ? ` In ${all[0].name}.` : "";
+    const ahead = look >= 0 ? ` The lookahead is ${plain(tokenPhrase(look))}.` : "";
+    $("step-said").textContent = `Step ${i + 1} of ${n}: ${said}.${where}${ahead}`;
     if (trace.lines) showListing(i >= 0 ? trace.events.listing[i] : 0);
-    page.view.dispatch({ effects: setMarks.of(marks(i)) });
-    page.showStep(i >= 0 ? trace.events.token[i] : -1, i >= 0 ? trace.index.node[i] : -1, i, trace.index.nodeMadeAt);
+    page.limitErrors(upperBound(trace.index.errors, i));
+    const range = lookaheadRange();
+    const effects = [stepShown.of(null)];
+    if (range) effects.push(EditorView.scrollIntoView(range.from, { y: "nearest", x: "nearest", yMargin: 40, xMargin: 40 }));
+    page.view.dispatch({ effects });
+    page.showStep(look, i >= 0 ? trace.index.node[i] : -1, i, trace.index.nodeMadeAt);
   }
 
-  // Shows the listing as far as length, its end in view: from the start of
-  // the earlier of the last line shown and the new one, the text changes.
+  // The listing pane shows the listing as far as length, its end in view:
+  // from the start of the earlier of the last line shown and the new one,
+  // the text changes.
+  let shownLine = 0; // the listing's line where the text shown ends, in whole lines
+  const listingEnd = {}; // the key of the listing's scroll to its end, one a frame
   function showListing(length) {
     const lines = trace.lines;
-    const line = lineAt(lines, length);
+    const view = page.listingView;
+    const line = upperBound(lines.byteStart, length) - 1;
     const from = lines.charStart[Math.min(line, shownLine)];
     const rest = utf8.decode(lines.bytes.subarray(lines.byteStart[line], length));
     const insert = lines.text.slice(from, lines.charStart[line]) + rest;
-    const end = listingView.state.doc.length;
-    listingView.dispatch({
-      changes: { from, to: end, insert },
-      effects: EditorView.scrollIntoView(from + insert.length, { y: "end" }),
-    });
+    view.dispatch({ changes: { from, to: view.state.doc.length, insert } });
+    // To the very end, its padding included, once the view has measured the new text.
+    view.requestMeasure({ key: listingEnd, read: () => null, write: () => (view.scrollDOM.scrollTop = view.scrollDOM.scrollHeight) });
     shownLine = line;
-  }
-
-  function clearListing() {
-    listingView.dispatch({ changes: { from: 0, to: listingView.state.doc.length, insert: "" } });
-    shownLine = 0;
   }
 
   function go(i) {
@@ -332,23 +458,30 @@ export function makeStepper(page) {
     show();
   }
 
-  // The exit of the rule open after event i, or of the one around it (levels up).
-  function exitAbove(i, levels) {
-    const { open, up, exitOf } = trace.index;
-    let e = i >= 0 ? open[i] : -1;
-    // At a rule's entry, "over" means that rule.
-    for (let k = 0; k < levels && e >= 0; k++) e = up[e];
-    if (e < 0) return trace.events.count - 1;
-    const x = exitOf[e];
-    return x > at ? x : trace.events.count - 1;
+  // Over: the next event at this depth; where that event enters a rule, the
+  // rule runs to its exit.
+  function overFrom(i) {
+    const { exitOf } = trace.index;
+    const last = trace.events.count - 1;
+    const next = i + 1;
+    if (next > last) return last;
+    if (trace.events.kind[next] !== ENTER) return next;
+    return exitOf[next] >= 0 ? exitOf[next] : last;
+  }
+
+  // Out: the exit of the rule running after event i, which is back in its caller.
+  function outFrom(i) {
+    const last = trace.events.count - 1;
+    const e = i >= 0 ? trace.index.open[i] : -1;
+    return e >= 0 && trace.index.exitOf[e] >= 0 ? trace.index.exitOf[e] : last;
   }
 
   const actions = {
     start: () => go(-1),
     back: () => go(at - 1),
     forward: () => go(at + 1),
-    over: () => go(exitAbove(at, 0)),
-    out: () => go(exitAbove(at, 1)),
+    over: () => go(overFrom(at)),
+    out: () => go(outFrom(at)),
     end: () => go(trace.events.count - 1),
   };
   panel.querySelector("#step-start").onclick = actions.start;
@@ -361,27 +494,11 @@ export function makeStepper(page) {
   const KEYS = { ArrowLeft: "back", ArrowRight: "forward", ArrowDown: "over", ArrowUp: "out", Home: "start", End: "end" };
   panel.addEventListener("keydown", (e) => {
     const a = KEYS[e.key];
-    // The slider and the listing, which scrolls, keep their own arrow keys.
-    if (!a || e.target.id === "step-slider" || e.target.closest("#step-listing") || !trace) return;
+    // The slider and the stack, which scrolls, keep their own arrow keys.
+    if (!a || e.target.id === "step-slider" || e.target.id === "step-stack" || !trace) return;
     e.preventDefault();
     actions[a]();
   });
-
-  function traceOf(bytes, name) {
-    if (worker === null) {
-      const url = URL.createObjectURL(new Blob([FRONT_WORKER_SOURCE], { type: "text/javascript" }));
-      worker = new Worker(url);
-      worker.onmessage = (event) => {
-        const p = pending;
-        pending = null;
-        if (p) p(event.data);
-      };
-    }
-    return new Promise((resolve) => {
-      pending = resolve;
-      worker.postMessage({ type: "trace", id: 1, bytes, name });
-    });
-  }
 
   // Traces the program as the page shows it now; resolves when the first step
   // is shown, or at once when the stepper was closed meanwhile (an edit
@@ -392,32 +509,34 @@ export function makeStepper(page) {
     panel.hidden = false;
     button.setAttribute("aria-pressed", "true");
     $("step-event").textContent = "Recording the trace…";
-    while (!page.settled()) {
-      await new Promise((r) => setTimeout(r, 20));
-      if (opening !== openings) return;
-    }
-    const last = page.last;
-    const bytes = last.bytes.slice();
     const t0 = performance.now();
-    const result = await traceOf(bytes, page.program.name);
+    const got = await page.requestTrace();
     if (opening !== openings) return;
-    if (!result.ok) {
-      $("step-event").textContent = "The trace could not be made: " + result.error;
+    if (!got || !got.trace) {
+      $("step-event").textContent = "The trace could not be made.";
       return;
     }
+    const { result } = got;
+    const events = got.trace.events;
     // Past the page's bound the listing is not shown, here as in its pane.
-    const shown = last.listingSize <= page.listingLimit && last.listing instanceof Uint8Array;
-    trace = {
-      ...result,
-      bytes,
-      index: indexEvents(result.events, result.nodes.count),
-      lines: shown ? listingLines(last.listing) : null,
-    };
-    clearListing();
-    $("step-listing-note").textContent = shown ? "" : `The listing is ${page.megabytes(last.listingSize)}: too large to show here.`;
+    const shown = result.listingSize <= page.listingLimit && result.listing instanceof Uint8Array;
+    const index = indexEvents(events);
+    const boxes = result.boxes;
+    const boxOf = new Int32Array(index.nodeMadeAt.length).fill(-1);
+    if (boxes) for (let b = 0; b < boxes.count; b++) if (boxes.node[b] >= 0 && boxes.node[b] < boxOf.length) boxOf[boxes.node[b]] = b;
+    const repairStart = new Int32Array(index.repairs.length);
+    index.repairs.forEach((e, k) => {
+      const tok = events.token[e];
+      repairStart[k] = tok >= 0 && tok < result.tokens.count ? result.tokens.start[tok] : k > 0 ? repairStart[k - 1] : 0;
+    });
+    trace = { events, rules: got.trace.rules, result, index, boxOf, repairStart, lines: shown ? listingLines(result.listing) : null };
+    page.holdListing(true);
+    shownLine = 0;
+    $("listing-note").textContent = "(as written so far: the rest is hidden while stepping)";
+    $("step-listing-note").textContent = shown ? "" : `The listing is ${page.megabytes(result.listingSize)}: too large to show here.`;
     trace.recordMs = performance.now() - t0; // from the request to a trace ready to step through
     const slider = $("step-slider");
-    slider.max = String(trace.events.count - 1);
+    slider.max = String(events.count - 1);
     at = -1;
     show();
     panel.focus();
@@ -427,14 +546,19 @@ export function makeStepper(page) {
     ++openings;
     panel.hidden = true;
     button.setAttribute("aria-pressed", "false");
+    const had = trace !== null;
     trace = null;
-    clearListing();
-    page.view.dispatch({ effects: setMarks.of(Decoration.none) });
+    at = -1;
+    page.view.dispatch({ effects: stepShown.of(null) });
+    if (had) {
+      page.limitErrors(null);
+      page.holdListing(false);
+    }
     page.endStep();
   }
 
   button.onclick = () => (panel.hidden ? open() : close());
-  page.view.dispatch({ effects: StateEffect.appendConfig.of(marksField) });
+  page.view.dispatch({ effects: StateEffect.appendConfig.of(marker) });
   // A change to the program ends the replay: it was of the program before.
   page.onChange(() => {
     if (!panel.hidden) close();
@@ -453,9 +577,10 @@ export function makeStepper(page) {
       count: trace ? trace.events.count : 0,
       stack: [...panel.querySelectorAll("#step-stack > li > b")].map((b) => b.textContent),
       lookahead: [...page.view.dom.querySelectorAll(".cm-daxo-lookahead")].map((e) => e.textContent).join(""),
-      listing: listingView.state.doc.toString(),
+      listing: trace ? page.listingText() : "",
       listingNote: $("step-listing-note").textContent,
       recordMs: trace ? trace.recordMs : 0,
+      event: said,
     }),
   };
 }

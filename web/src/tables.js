@@ -11,8 +11,10 @@ import { decodeForEditor } from "./bytes.js";
 export function readTable(bytes, names) {
   const n = bytes.length >= 4 ? new DataView(bytes.buffer, bytes.byteOffset, 4).getInt32(0, true) : 0;
   const ints = new Int32Array(bytes.buffer, bytes.byteOffset, 1 + names.length * n);
-  const table = { count: n, texts: bytes.slice(4 * (1 + names.length * n)) };
-  names.forEach((name, k) => (table[name] = ints.slice(1 + k * n, 1 + (k + 1) * n)));
+  // Views of the bytes, not copies: a trace of millions of events is a few
+  // hundred megabytes, and its copies were most of the stepper's memory.
+  const table = { count: n, texts: bytes.subarray(4 * (1 + names.length * n)) };
+  names.forEach((name, k) => (table[name] = ints.subarray(1 + k * n, 1 + (k + 1) * n)));
   return table;
 }
 
@@ -22,7 +24,6 @@ export const BOX_FIELDS = ["parent", "depth", "role", "missing", "at", "line", "
 // The trace of the parse (daxo_trace): one row per event; item is the node
 // made or returned, or the error's number; listing the listing's length then.
 export const TRACE_FIELDS = ["kind", "rule", "choice", "ok", "token", "item", "listing", "textEnd"];
-export const NODE_FIELDS = ["at", "spanStart", "spanEnd", "textEnd"];
 
 // Row i's text; each byte that starts no valid UTF-8 sequence becomes U+FFFD.
 export function rowText(table, i) {
@@ -35,12 +36,18 @@ export function kindNamesOf(doc) {
   return ((doc && doc.tokens) || []).map((t) => t.kind);
 }
 
-// The typed arrays of columns, to transfer rather than copy.
+// The kinds' words, as the listing shows each kind, by kind number: the
+// texts of the kind names' tokens.
+export function kindWordsOf(doc) {
+  return ((doc && doc.tokens) || []).map((t) => t.text);
+}
+
+// The buffers of the typed arrays of columns, each once, to transfer rather than copy.
 export function buffersOf(...tables) {
-  const out = [];
+  const out = new Set();
   for (const t of tables) {
     if (!t) continue;
-    for (const v of Object.values(t)) if (ArrayBuffer.isView(v)) out.push(v.buffer);
+    for (const v of Object.values(t)) if (ArrayBuffer.isView(v)) out.add(v.buffer);
   }
-  return out;
+  return [...out];
 }

@@ -17,7 +17,7 @@ const PICTURE_PAUSE = 400;
 // runs the program again, downloadListing downloads its listing, and
 // onDrawn is called once a picture is shown.
 export function makeTreePane(session, { positions, editor, requestRun, downloadListing, onDrawn }) {
-  const { charOf, tokenRange } = positions;
+  const { rangeOf, tokenRange } = positions;
   const { pointAt, selectRange } = editor;
   let forceDraw = false; // whether the picture is drawn whatever its size
   let svgText = null;
@@ -28,9 +28,7 @@ export function makeTreePane(session, { positions, editor, requestRun, downloadL
   // the node's token when the span is unknown or empty.
   function boxRange(boxes, i) {
     if (boxes.at[i] < 0 && boxes.parent[i] >= 0) i = boxes.parent[i];
-    if (boxes.spanStart[i] >= 0 && boxes.spanEnd[i] > boxes.spanStart[i]) {
-      return { from: charOf(boxes.spanStart[i]), to: charOf(boxes.spanEnd[i]) };
-    }
+    if (boxes.spanStart[i] >= 0 && boxes.spanEnd[i] > boxes.spanStart[i]) return rangeOf(boxes.spanStart[i], boxes.spanEnd[i]);
     return boxes.at[i] >= 0 ? tokenRange(boxes.at[i]) : { from: 0, to: 0 };
   }
 

@@ -3,7 +3,7 @@
 //   node --test web/tests/bytes.test.mjs
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { utf8Change, offsetMaps, decodeForEditor, byteOfCharTable } from "../src/bytes.js";
+import { utf8Change, offsetMaps, decodeForEditor, byteOfCharTable, charRange } from "../src/bytes.js";
 
 const enc = (s) => new TextEncoder().encode(s);
 
@@ -55,4 +55,26 @@ test("the maps between bytes and text are those of the decoder, ASCII or not", (
   }
   const odd = Uint8Array.from([0x78, 0xff, 0x0d, 0x00]);
   assert.deepEqual(offsetMaps(odd).charOfByte, decodeForEditor(odd).charOfByte);
+});
+
+test("charRange: a byte inside a character stands for the whole character", () => {
+  const cases = [
+    // [bytes, start, end, the text the range holds]
+    [enc("caf\u00e9;"), 3, 4, "\u00e9"],
+    [enc("caf\u00e9;"), 4, 5, "\u00e9"],
+    [enc("caf\u00e9;"), 3, 6, "\u00e9;"],
+    [enc("write \u201chello\u201d"), 7, 8, "\u201c"],
+    [enc("a\u{1F600}b"), 2, 3, "\u{1F600}"],
+    [enc("a\u{1F600}b"), 4, 6, "\u{1F600}b"],
+    [Uint8Array.from([0x61, 0xff, 0x62]), 1, 2, "\uFFFD"],
+    [Uint8Array.from([0x61, 0xe2, 0x82]), 1, 2, "\uFFFD"],
+    [Uint8Array.from([0x61, 0xe2, 0x82]), 2, 3, "\uFFFD"],
+    [enc("x := 1"), 6, 6, ""],
+    [enc("x := 1"), 0, 1, "x"],
+  ];
+  for (const [bytes, start, end, want] of cases) {
+    const { text, charOfByte } = decodeForEditor(bytes);
+    const r = charRange(charOfByte, start, end);
+    assert.equal(text.slice(r.from, r.to), want, `bytes ${start}..${end} of ${JSON.stringify(text)}`);
+  }
 });

@@ -172,13 +172,13 @@ test("the keys and the controls move as they say; repairs are marked in the edit
   await page.keyboard.press("ArrowRight");
   await page.keyboard.press("ArrowRight");
   assert.equal((await state()).at, 1);
-  // Step over from the first rule entered below parse runs to that rule's exit.
+  // Step over the first rule entered below parse: it runs to its exit, back at this depth.
   await page.keyboard.press("ArrowRight");
   let s = await state();
   const depth = s.stack.length;
   await page.keyboard.press("ArrowDown");
   s = await state();
-  assert.equal(s.stack.length, depth - 1, "over ends at the exit of the rule running");
+  assert.equal(s.stack.length, depth, "over ends at the exit of the rule it called");
   assert.deepEqual(s.stack, want[s.at].stack);
   await page.keyboard.press("End");
   s = await state();
@@ -203,16 +203,17 @@ test("the keys and the controls move as they say; repairs are marked in the edit
   await page.focus("#stepper");
   await page.keyboard.press("Home");
   assert.equal((await state()).at, -1);
-  // Out, from deep inside, leaves two rules.
+  // Out, from deep inside, returns from the rule running to its caller.
   await page.evaluate(() => window.daxoPlayground.stepper.go(40));
   s = await state();
   await page.click("#step-out");
   const out = await state();
   assert.ok(out.at > s.at);
-  assert.ok(out.stack.length <= s.stack.length - 2 || out.stack.length === 0, `out from ${s.stack} gave ${out.stack}`);
-  // The decision last taken, and why.
-  await page.evaluate(() => window.daxoPlayground.stepper.go(3));
-  assert.match(await page.$eval("#step-why", (e) => e.textContent), /^parse chose (delc|stmt_sequence): the lookahead is /);
+  assert.deepEqual(out.stack, s.stack.slice(1), `out from ${s.stack} gave ${out.stack}`);
+  // The decision, and why.
+  await page.evaluate(() => window.daxoPlayground.stepper.go(2));
+  assert.match(await page.$eval("#step-event", (e) => e.textContent), /^parse chose (delc|stmt_sequence)$/);
+  assert.match(await page.$eval("#step-why", (e) => e.textContent), /^because the lookahead is int$/);
 });
 
 test("the stepper's listing pane says when the listing is past the page's bound", async () => {

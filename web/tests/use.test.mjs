@@ -424,9 +424,10 @@ test("at 390×844 the compare view is a tab of its own, its listings one above t
   await phone.click("#stepper-button");
   await phone.waitForFunction(() => window.daxoPlayground.stepper.state().count > 0, { timeout: 30000 });
   await phone.evaluate(() => window.daxoPlayground.stepper.actions.end());
-  for (const el of ["#stepper", "#listing"]) {
+  // The panel is as tall as its controls, event and stack need; the listing has the rest.
+  for (const [el, height] of [["#stepper", 100], ["#listing", 200]]) {
     const box = await boxOf(phone, el);
-    assert.ok(box.width > 300 && box.height > 200 && box.left >= 0, `${el}: ${JSON.stringify(box)}`);
+    assert.ok(box.width > 300 && box.height > height && box.left >= 0, `${el}: ${JSON.stringify(box)}`);
   }
   assert.ok(await phone.evaluate(() => document.documentElement.scrollWidth <= 390));
   await phone.close();
