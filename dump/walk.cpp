@@ -98,6 +98,9 @@ const char* const TRACE_KIND_NAMES[] = {"enter", "exit", "token", "decision", "m
                                         "skip",  "node", "error", "halt",     "pass"};
 static_assert(std::size(TRACE_KIND_NAMES) == TRACE_PASS + 1, "a name per trace event");
 
+const char* const BECAUSE_NAMES[] = {"first", "follow", "recovery", "halted"};
+static_assert(std::size(BECAUSE_NAMES) == BECAUSE_HALTED + 1, "a name per reason");
+
 template <typename Name, std::size_t N>
 Name pick(const Name (&names)[N], int i) {
     return i >= 0 && static_cast<std::size_t>(i) < N ? names[i] : Name("unknown");
@@ -186,6 +189,8 @@ const char* typeName(int type) { return pick(TYPE_NAMES, type); }
 const char* repairName(Repair repair) { return pick(REPAIR_NAMES, repair); }
 
 const char* traceKindName(TraceKind kind) { return pick(TRACE_KIND_NAMES, kind); }
+
+const char* becauseName(int because) { return pick(BECAUSE_NAMES, because); }
 
 const char* ruleName(int rule) {
     const Production* p = production(rule);

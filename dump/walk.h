@@ -85,6 +85,8 @@ const char* tokenFixedText(int kind);
 const char* repairName(Repair repair);
 // "enter", "exit", "token", ...
 const char* traceKindName(TraceKind kind);
+// "first", "follow", "recovery" or "halted": why a decision went as it went.
+const char* becauseName(int because);
 // The rule's name as the parser spells it ("if_stmt"), and the name of one
 // of its alternatives; "unknown" for numbers outside the table.
 const char* ruleName(int rule);
