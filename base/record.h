@@ -115,6 +115,7 @@ enum TraceKind : int {
     TRACE_HALT = 8,      // the nesting limit halted the parse at `token`
     TRACE_PASS = 9,      // `rule` consumed `token` unmatched: varlist's step past the type keyword or a ","
 };
+constexpr int TRACE_KIND_COUNT = TRACE_PASS + 1;
 
 // Why a decision went as it did, by the grammar's prediction table.
 enum DecisionReason : unsigned char {

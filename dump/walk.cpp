@@ -96,7 +96,7 @@ const char* const REPAIR_NAMES[] = {"none", "pretended", "skipped"};
 static_assert(std::size(REPAIR_NAMES) == REPAIR_SKIPPED + 1, "a name per repair");
 const char* const TRACE_KIND_NAMES[] = {"enter", "exit", "token", "decision", "match",
                                         "skip",  "node", "error", "halt",     "pass"};
-static_assert(std::size(TRACE_KIND_NAMES) == TRACE_PASS + 1, "a name per trace event");
+static_assert(std::size(TRACE_KIND_NAMES) == TRACE_KIND_COUNT, "a name per trace event");
 
 const char* const BECAUSE_NAMES[] = {"first", "follow", "recovery", "halted"};
 static_assert(std::size(BECAUSE_NAMES) == BECAUSE_HALTED + 1, "a name per reason");
@@ -191,6 +191,15 @@ const char* repairName(Repair repair) { return pick(REPAIR_NAMES, repair); }
 const char* traceKindName(TraceKind kind) { return pick(TRACE_KIND_NAMES, kind); }
 
 const char* becauseName(int because) { return pick(BECAUSE_NAMES, because); }
+
+const char* errorKindName(ErrorKind kind) {
+    switch (kind) {
+    case ERROR_LEXICAL: return "lexical";
+    case ERROR_SYNTAX: return "syntax";
+    case ERROR_MEMORY: return "memory";
+    default: return "unknown";
+    }
+}
 
 const char* ruleName(int rule) {
     const Production* p = production(rule);

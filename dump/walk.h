@@ -87,6 +87,8 @@ const char* repairName(Repair repair);
 const char* traceKindName(TraceKind kind);
 // "first", "follow", "recovery" or "halted": why a decision went as it went.
 const char* becauseName(int because);
+// "lexical", "syntax", "memory"; "unknown" past the last.
+const char* errorKindName(ErrorKind kind);
 // The rule's name as the parser spells it ("if_stmt"), and the name of one
 // of its alternatives; "unknown" for numbers outside the table.
 const char* ruleName(int rule);
