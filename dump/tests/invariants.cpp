@@ -10,6 +10,7 @@
 
 #include "driver/frontend.h"
 #include "dump/walk.h"
+#include "parser/errors.h"
 
 namespace {
 
@@ -206,6 +207,17 @@ std::string checkReasons(const Recording& rec, const std::string& listing, long 
     return "";
 }
 
+// Every error of the source comes from a site of the table.
+std::string checkErrorSites(const Recording& rec) {
+    for (std::size_t i = 0; i < rec.errorCount; ++i) {
+        const ErrorRecord& e = rec.errors[i];
+        if (e.kind != ERROR_MEMORY && errorSiteOf(e) == SITE_NONE) {
+            return at("error", i) + "no site of the table reported \"" + e.message + "\"";
+        }
+    }
+    return "";
+}
+
 }  // namespace
 
 std::string checkInvariants(const char* bytes, std::size_t length) {
@@ -228,6 +240,8 @@ std::string checkInvariants(const char* bytes, std::size_t length, long long& de
     if (!problem.empty()) return problem;
     std::vector<long long> ids;
     problem = checkTree(program, rec, bytes, length, ids);
+    if (!problem.empty()) return problem;
+    problem = checkErrorSites(rec);
     if (!problem.empty()) return problem;
     problem = checkEvents(rec, ids, beforeTree);
     if (!problem.empty()) return problem;
