@@ -137,7 +137,7 @@ void syntaxError(SyntaxError code, TokenSet expected, Repair repair = REPAIR_NON
 
 // The one place an unexpected token is reported; `expected` is what would
 // have fitted. match pretends it was there; statement and factor skip it.
-// Fast path: cold, so that match stays small enough to inline (about 0.04 instructions per source byte).
+// Fast path: cold, so that match stays small enough to inline (about 2.5 instructions per source byte).
 [[gnu::cold]] void unexpectedToken(bool pretend, TokenSet expected) {
     if (halted) return;
     syntaxError(SYNTAX_UNEXPECTED, expected, pretend ? REPAIR_PRETENDED : REPAIR_SKIPPED);
