@@ -654,15 +654,6 @@ void tokenFields(Writer& w, const Recording& rec, LineCursor& at, std::size_t i)
     });
 }
 
-const char* errorKindName(ErrorKind kind) {
-    switch (kind) {
-    case ERROR_LEXICAL: return "lexical";
-    case ERROR_SYNTAX: return "syntax";
-    case ERROR_MEMORY: return "memory";
-    default: return "unknown";
-    }
-}
-
 }  // namespace
 
 // Fast path: flattened, so that the walk, the lookups and the blocks are one

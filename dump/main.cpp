@@ -4,6 +4,7 @@
 // Exit status 0 when the source has no error, 1 when it has lexical or
 // syntax errors, 2 for usage and file errors and when memory ran out (the
 // message on stderr).
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,6 +41,9 @@ constexpr std::size_t READ_CHUNK = 65536;
 constexpr std::size_t MIB = std::size_t{1} << 20;
 constexpr std::size_t MAX_SOURCE_BYTES = 64 * MIB;
 const char STDIN_NAME[] = "<stdin>";
+
+// Whether standard output was closed when daxo-dump started; set once, in main.
+bool standardOutputClosed = false;
 
 struct FileCloser {
     void operator()(FILE* f) const { std::fclose(f); }
@@ -256,6 +260,7 @@ int run(const Request& r) {
     int status = readSource(r.file, bytes, name, from);
     if (status != EXIT_CLEAN) return status;
     bool toStdout = r.output.empty() || r.output == "-";
+    if (toStdout && standardOutputClosed) return fail("error writing standard output");
     // Writing would destroy the source (-o, a link to it, or >> onto it).
     if (sameFile(from, toStdout ? identityOf(stdout) : identityOf(r.output))) {
         return fail("will not write to " + (toStdout ? std::string("standard output") : r.output) +
@@ -370,10 +375,25 @@ void dumpOnStack(void* p) {
     }
 }
 
+bool isClosed(int fd) { return fcntl(fd, F_GETFD) < 0 && errno == EBADF; }
+
+// A standard stream that was closed when we started gets /dev/null opened
+// the other way round, so that the files opened later cannot take its
+// number (the listing's /dev/null taken for standard output) and using it
+// still fails.
+void holdClosedStreams() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; fd++) {
+        // open takes the lowest free number: fd, the ones below being open by now.
+        if (isClosed(fd)) (void)open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     leaveStartUp();
+    standardOutputClosed = isClosed(STDOUT_FILENO);
+    holdClosedStreams();
     // The parse, and the command-line parser too, need more stack than a
     // small limit leaves; on the stack found here, neither runs short.
     Dump d{argc, argv, EXIT_USAGE};

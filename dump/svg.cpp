@@ -9,10 +9,13 @@
 #include <fcntl.h>
 #include <graphviz/cgraph.h>
 #include <graphviz/gvc.h>
+#include <linux/landlock.h>
 #include <malloc.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,13 +87,35 @@ void* draw(void* p) {
     if (text == nullptr) return nullptr;
     GVC_t* gvc = gvContext();
     Agraph_t* g = gvc != nullptr ? agmemread(text) : nullptr;
+    std::free(text);
     d->ok = g != nullptr && render(gvc, g, d->fd);
+    if (g != nullptr) agclose(g);
+    if (gvc != nullptr) gvFreeContext(gvc);
     return nullptr;
+}
+
+// Graphviz's font library (fontconfig) rewrites the cache of a font folder
+// it could not read, and when memory runs short it can write it with fonts
+// missing: every later picture on the machine then has other text widths.
+// So the child that draws may create, change or remove no file (through
+// Landlock, where the kernel has it; elsewhere it draws as before). What it
+// writes goes to the pipe and the diagnostics' memory file, open already.
+void forbidFileWrites() {
+    landlock_ruleset_attr attr{};
+    attr.handled_access_fs = LANDLOCK_ACCESS_FS_WRITE_FILE | LANDLOCK_ACCESS_FS_REMOVE_DIR |
+                             LANDLOCK_ACCESS_FS_REMOVE_FILE | LANDLOCK_ACCESS_FS_MAKE_CHAR |
+                             LANDLOCK_ACCESS_FS_MAKE_DIR | LANDLOCK_ACCESS_FS_MAKE_REG | LANDLOCK_ACCESS_FS_MAKE_SOCK |
+                             LANDLOCK_ACCESS_FS_MAKE_FIFO | LANDLOCK_ACCESS_FS_MAKE_BLOCK | LANDLOCK_ACCESS_FS_MAKE_SYM;
+    long ruleset = syscall(SYS_landlock_create_ruleset, &attr, sizeof attr, 0);
+    if (ruleset < 0) return;
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0) (void)syscall(SYS_landlock_restrict_self, ruleset, 0);
+    close(static_cast<int>(ruleset));
 }
 
 // In the child: draws on a thread with a stack of its own, and ends.
 [[noreturn]] void drawAndExit(const SyntaxNode* program, const Recording& rec, int fd) {
     alarm(DRAW_SECONDS);  // ends the child should the parent be gone
+    forbidFileWrites();
     // One malloc arena for all threads: each further one reserves 64 MiB of
     // address space, which a limit on it cannot spare.
     mallopt(M_ARENA_MAX, 1);
@@ -143,10 +168,16 @@ bool readPicture(int fd, Text& svg) {
 // Graphviz's text stack writes its complaints to standard error, some without
 // a final newline. The child's go to fd first, and are passed on here ended
 // by a newline, so that daxo-dump's own message after them starts its line.
-void passOnDiagnostics(int fd) {
+// Returns whether there were any. A drawing undisturbed says nothing; one
+// that warns has gone on otherwise than asked, to a picture of its own:
+// without its text layout (which fails to load under some limits on
+// memory) Graphviz guesses the widths of texts, and without a font Pango
+// leaves them out.
+bool passOnDiagnostics(int fd) {
     static char chunk[4096];  // not on the stack, which may be small
     char last = '\n';
-    if (lseek(fd, 0, SEEK_SET) == 0) {
+    off_t said = lseek(fd, 0, SEEK_END);
+    if (said > 0 && lseek(fd, 0, SEEK_SET) == 0) {
         for (;;) {
             ssize_t n = read(fd, chunk, sizeof chunk);
             if (n < 0 && errno == EINTR) continue;
@@ -156,6 +187,7 @@ void passOnDiagnostics(int fd) {
     }
     if (last != '\n') writeAll(STDERR_FILENO, "\n", 1);
     close(fd);
+    return said > 0;
 }
 
 }  // namespace
@@ -187,8 +219,10 @@ SvgOutcome writeTreeSvg(FILE* out, const SyntaxNode* program, const Recording& r
     do {
         ended = waitpid(child, &status, 0);
     } while (ended < 0 && errno == EINTR);
-    if (diagnostics >= 0) passOnDiagnostics(diagnostics);
-    if (!whole || ended != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return SVG_NOT_DRAWN;
+    bool complained = diagnostics >= 0 && passOnDiagnostics(diagnostics);
+    if (!whole || complained || ended != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return SVG_NOT_DRAWN;
+    }
     // Graphviz reports success for a picture that cairo cut short when memory ran out.
     if (!endsWith(svg, SVG_END)) return SVG_NOT_DRAWN;
     bool written = std::fwrite(svg.data(), 1, svg.size(), out) == svg.size();

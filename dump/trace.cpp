@@ -3,8 +3,11 @@
 // lookahead, the tokens as the scanner hands them over, each decision with
 // the token it was made on, each match, skip, node, error and the halt. The
 // depth of the rules running is a counter, not a call: a trace of any depth
-// is written in constant stack.
+// is written in constant stack. Each line is formatted in place in the
+// output's buffer, piece by piece, with room taken for the longest a piece
+// can be.
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "dump/dump.h"
@@ -13,52 +16,125 @@
 
 namespace {
 
-Text numberText(long long n) {
-    Text t;
-    appendNumber(t, n);
-    return t;
-}
-
 // Indentation stops growing here, so 1000 open levels do not write megabytes
 // of blanks per line; the enter and exit lines still carry the structure.
 constexpr std::size_t MAX_INDENT_DEPTH = 64;
+constexpr std::size_t INDENT_WIDTH = 2;
 
-// A token's text in single quotes: valid UTF-8, with the quote, backslashes
-// and control bytes escaped, so that no byte of the source acts on a terminal.
-Text quoted(const char* text) {
-    Text out("'");
-    Text valid;
-    validUtf8(valid, text);  // cut short when memory ran out, which the writer reports
-    for (unsigned char c : std::string_view(valid)) {
-        if (c == '\'' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
+// The most a token's text takes quoted: every byte escaped as \xHH, quotes.
+constexpr std::size_t ESCAPED_BYTE = 4;
+constexpr std::size_t QUOTED_ROOM = ESCAPED_BYTE * MAX_TOKEN_TEXT + 2;
+// "#N KIND 'TEXT' at L:C", the kind being one of the scanner's short names.
+constexpr std::size_t LONGEST_KIND = 32;
+constexpr std::size_t TOKEN_ROOM = QUOTED_ROOM + LONGEST_KIND + 3 * MAX_DECIMAL + sizeof "#  at :";
+static_assert(TOKEN_ROOM <= MAX_ROOM, "a token is written in one room");
+
+// Bytes of a token's text that go out as they are: printable ASCII but the
+// quote and the backslash.
+inline bool isPlainTraced(unsigned char c) { return c >= ' ' && c < DEL && c != '\'' && c != '\\'; }
+
+// A token's text in single quotes: valid UTF-8 (a byte that is not part of
+// it as U+FFFD), with the quote, backslashes and control bytes escaped, so
+// that no byte of the source acts on a terminal. At p, with QUOTED_ROOM.
+char* putQuoted(char* p, const char* text) {
+    *p++ = '\'';
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    for (std::size_t n = 0; s[n] != '\0' && n < MAX_TOKEN_TEXT;) {
+        unsigned char c = s[n];
+        if (isPlainTraced(c)) {
+            *p++ = static_cast<char>(c);
+            ++n;
+        } else if (c == '\'' || c == '\\') {
+            *p++ = '\\';
+            *p++ = static_cast<char>(c);
+            ++n;
         } else if (c < ' ' || c == DEL) {
-            char hex[MAX_ESCAPE];
-            out.append(hex, static_cast<std::size_t>(writeEscape(hex, c, HEX_LOWER) - hex));
+            p = writeEscape(p, c, HEX_LOWER);
+            ++n;
         } else {
-            out += static_cast<char>(c);
+            // The zero byte at the end is no continuation byte, so no sequence is read past it.
+            std::size_t len = utf8SequenceLength(s + n, LONGEST_UTF8);
+            if (len == 0) {
+                p = copyTo(p, REPLACEMENT);
+                len = 1;
+            } else {
+                p = copyTo(p, text + n, len);
+            }
+            n += len;
         }
     }
-    return out + "'";
+    *p++ = '\'';
+    return p;
 }
 
-Text place(const SourcePosition& p) { return numberText(p.line) + ":" + numberText(p.column); }
-
-// "#3 SEMI ';' at 2:6", or "none" before the first token.
-Text token(const Recording& rec, long long i) {
-    if (i < 0 || static_cast<std::size_t>(i) >= rec.tokenCount) return Text("none");
-    const TokenRecord& t = rec.tokens[i];
-    return "#" + numberText(i) + " " + tokenKindName(t.kind) + " " + quoted(t.text) + " at " +
-           place(positionAt(rec, tokenStartOffset(rec, static_cast<std::size_t>(i))));
+char* putPlace(char* p, const SourcePosition& at) {
+    p = writeDecimal(p, at.line);
+    *p++ = ':';
+    return writeDecimal(p, at.column);
 }
 
-// "#2 if 4:1-4:26" for a recorded node, "none" for none.
-Text node(const Recording& rec, const NodeRecord* r) {
-    if (r == nullptr) return Text("none");
-    return "#" + numberText(nodeId(rec, *r)) + " " + nodeName(r->node) + " " + place(positionAt(rec, r->span.start)) +
-           "-" + place(positionAt(rec, r->span.end));
-}
+// What every line needs: the output, the records, and the cursors through
+// the lines of the tokens and of the nodes' spans.
+struct TraceOut {
+    TextOut out;
+    const Recording& rec;
+    PositionIndex index;
+    LineCursor tokens;
+    LineCursor spans;
+
+    void put(std::string_view s) { out.put(s); }
+    void put(const char* s) { out.put(std::string_view(s)); }
+    // "#3 SEMI ';' at 2:6", or "none" before the first token.
+    void token(long long i) {
+        if (i < 0 || static_cast<std::size_t>(i) >= rec.tokenCount) {
+            put("none");
+            return;
+        }
+        const TokenRecord& t = rec.tokens[i];
+        std::string_view kind = tokenKindName(t.kind);
+        char* p = out.room(TOKEN_ROOM);
+        *p++ = '#';
+        p = writeDecimal(p, i);
+        *p++ = ' ';
+        p = copyTo(p, kind.data(), std::min(kind.size(), LONGEST_KIND));
+        *p++ = ' ';
+        p = putQuoted(p, t.text);
+        p = copyTo(p, " at ");
+        p = putPlace(p, positionAt(rec, tokens, tokenStartOffset(rec, static_cast<std::size_t>(i))));
+        out.wrote(p);
+    }
+    // "#2 if 4:1-4:26" for a recorded node, "none" for none.
+    void node(const NodeRecord* r) {
+        if (r == nullptr) {
+            put("none");
+            return;
+        }
+        out.put('#');
+        out.number(nodeId(rec, *r));
+        out.put(' ');
+        put(nodeName(r->node));
+        char* p = out.room(4 * MAX_DECIMAL + sizeof " ::-");
+        *p++ = ' ';
+        p = putPlace(p, positionAt(rec, spans, r->span.start));
+        *p++ = '-';
+        p = putPlace(p, positionAt(rec, spans, r->span.end));
+        out.wrote(p);
+    }
+    void error(long long i) {
+        out.put('#');
+        out.number(i);
+        if (i < 0 || static_cast<std::size_t>(i) >= rec.errorCount) return;
+        const ErrorRecord& e = rec.errors[i];
+        out.put(' ');
+        put(e.message);
+        char* p = out.room(2 * MAX_DECIMAL + sizeof " at :");
+        p = copyTo(p, " at ");
+        out.wrote(putPlace(p, e.at));
+        put(", repair: ");
+        put(repairName(e.repair));
+    }
+    void line(const TraceEvent& e);
+};
 
 // A node's record sits at its id; none for the nodes whose records were dropped.
 const NodeRecord* nodeById(const Recording& rec, long long id) {
@@ -66,53 +142,86 @@ const NodeRecord* nodeById(const Recording& rec, long long id) {
     return nullptr;
 }
 
-Text error(const Recording& rec, long long i) {
-    if (i < 0 || static_cast<std::size_t>(i) >= rec.errorCount) return "#" + numberText(i);
-    const ErrorRecord& e = rec.errors[i];
-    return "#" + numberText(i) + " " + e.message + " at " + place(e.at) + ", repair: " + repairName(e.repair);
-}
-
-Text line(const Recording& rec, const TraceEvent& e, const PositionIndex& index) {
+void TraceOut::line(const TraceEvent& e) {
     switch (e.kind) {
     case TRACE_ENTER: {
         const Production* p = production(e.rule);
-        return Text("enter ") + ruleName(e.rule) + ": " + (p != nullptr ? p->body : "") + "    lookahead " +
-               token(rec, e.token);
+        put("enter ");
+        put(ruleName(e.rule));
+        put(": ");
+        put(p != nullptr ? p->body : "");
+        put("    lookahead ");
+        token(e.token);
+        return;
     }
     case TRACE_EXIT:
-        return Text("exit ") + ruleName(e.rule) + " -> " +
-               (e.node != nullptr ? node(rec, recordOf(index, e.node)) : Text("none")) + "    lookahead " +
-               token(rec, e.token);
-    case TRACE_TOKEN: return "token " + token(rec, e.token);
+        put("exit ");
+        put(ruleName(e.rule));
+        put(" -> ");
+        if (e.node != nullptr) {
+            node(recordOf(index, e.node));
+        } else {
+            put("none");
+        }
+        put("    lookahead ");
+        token(e.token);
+        return;
+    case TRACE_TOKEN:
+        put("token ");
+        token(e.token);
+        return;
     case TRACE_DECISION:
-        return Text(ruleName(e.rule)) + " chose " + alternativeName(e.rule, e.choice) + ": the lookahead is " +
-               token(rec, e.token);
+        put(ruleName(e.rule));
+        put(" chose ");
+        put(alternativeName(e.rule, e.choice));
+        put(": the lookahead is ");
+        token(e.token);
+        return;
     case TRACE_MATCH:
-        return Text("match ") + tokenKindName(e.choice) + (e.ok ? ": consumed " : ": pretended, found ") +
-               token(rec, e.token);
-    case TRACE_SKIP: return Text(ruleName(e.rule)) + " skipped " + token(rec, e.token);
-    case TRACE_NODE: return "node " + node(rec, nodeById(rec, e.item));
-    case TRACE_ERROR: return "error " + error(rec, e.item);
-    case TRACE_HALT: return "halt at " + token(rec, e.token);
+        put("match ");
+        put(tokenKindName(e.choice));
+        put(e.ok ? ": consumed " : ": pretended, found ");
+        token(e.token);
+        return;
+    case TRACE_SKIP:
+        put(ruleName(e.rule));
+        put(" skipped ");
+        token(e.token);
+        return;
+    case TRACE_NODE:
+        put("node ");
+        node(nodeById(rec, e.item));
+        return;
+    case TRACE_ERROR:
+        put("error ");
+        error(e.item);
+        return;
+    case TRACE_HALT:
+        put("halt at ");
+        token(e.token);
+        return;
     }
-    return Text("unknown event");
+    put("unknown event");
 }
 
 }  // namespace
 
 bool writeTraceText(FILE* f, const Recording& rec) {
-    PositionIndex index = indexPositions(rec);
+    TraceOut t{TextOut(f), rec, indexPositions(rec), {}, {}};
     std::size_t depth = 0;
     for (std::size_t i = 0; i < rec.eventCount; ++i) {
         const TraceEvent& e = rec.events[i];
         if (e.kind == TRACE_EXIT && depth > 0) --depth;
-        for (std::size_t d = 0; d < std::min(depth, MAX_INDENT_DEPTH); ++d) std::fputs("  ", f);
-        std::fputs(line(rec, e, index).c_str(), f);
-        std::fputc('\n', f);
+        std::size_t blanks = INDENT_WIDTH * std::min(depth, MAX_INDENT_DEPTH);
+        char* p = t.out.room(blanks);
+        std::memset(p, ' ', blanks);
+        t.out.wrote(p + blanks);
+        t.line(e);
+        t.out.put('\n');
         if (e.kind == TRACE_ENTER) ++depth;
     }
-    if (!rec.complete) std::fputs("note: memory ran out for the records; the trace is not complete\n", f);
-    return std::fflush(f) == 0 && std::ferror(f) == 0 && !dumpRanOutOfMemory();
+    if (!rec.complete) t.put("note: memory ran out for the records; the trace is not complete\n");
+    return t.out.finish();
 }
 
 std::vector<long long> traceNodeIds(const Recording& rec) {

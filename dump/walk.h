@@ -85,6 +85,8 @@ const char* tokenFixedText(int kind);
 const char* repairName(Repair repair);
 // "enter", "exit", "token", ...
 const char* traceKindName(TraceKind kind);
+// "lexical", "syntax", "memory"; "unknown" past the last.
+const char* errorKindName(ErrorKind kind);
 // The rule's name as the parser spells it ("if_stmt"), and the name of one
 // of its alternatives; "unknown" for numbers outside the table.
 const char* ruleName(int rule);

@@ -381,6 +381,49 @@ row_stack_memory() {
   [ "$ok" -eq 1 ]
 }
 
-rows=(printer_oom read_errors nesting_stack long_name no_thread stack_memory)
+# ---------------------------------------------------------------------------
+# daxo's start-up messages under a 16 KiB stack and an empty environment, 60
+# runs each: the message and status 1, never a crash of daxo's own (they are
+# written without fprintf, whose 8 KiB buffer for the unbuffered standard
+# error such a stack cannot hold: that crashed some 15 runs in 60). Before
+# main, the dynamic loader itself crashes now and then under such a stack,
+# more often on a loaded machine (about 1 start in 60 here under ctest -j6),
+# and nothing tells that crash apart: up to 6 crashes in 60 are taken as
+# the loader's. Rows: the arguments, the message.
+startup_cases=(
+  "missing|File missing.dxo not found"
+  "|usage: $daxo <filename>"
+)
+
+row_startup_stack() {
+  if nm -D "$daxo" 2>/dev/null | grep -q __asan_init || nm "$daxo" 2>/dev/null | grep -q __asan_init; then
+    skip_row "a sanitizer's runtime overflows a 16 KiB stack in its own start-up"
+    return
+  fi
+  [ -z "$coverage" ] || { skip_row "$coverage"; return; }
+  local ok=1 c args want i crashes
+  for c in "${startup_cases[@]}"; do
+    IFS='|' read -r args want <<<"$c"
+    crashes=0
+    for ((i = 0; i < 60; i++)); do
+      # shellcheck disable=SC2086 # no arguments at all for the usage message
+      (ulimit -S -s 16; exec env -i "$daxo" $args >out 2>err) 2>/dev/null
+      status=$?
+      [ "$status" -eq 1 ] && [ ! -s out ] && [ "$(cat err)" == "$want" ] && continue
+      if [ "$status" -eq 139 ] && [ ! -s out ] && [ ! -s err ]; then
+        crashes=$((crashes + 1))
+        continue
+      fi
+      echo "  daxo ${args:-(no argument)} under ulimit -S -s 16, run $((i + 1)): status $status, stderr '$(head -c 120 err)'"
+      ok=0
+      break
+    done
+    echo "  daxo ${args:-(no argument)}: $crashes of 60 runs crashed"
+    [ "$crashes" -le 6 ] || ok=0
+  done
+  [ "$ok" -eq 1 ]
+}
+
+rows=(printer_oom read_errors nesting_stack long_name no_thread stack_memory startup_stack)
 [ $# -gt 0 ] && rows=("$@")
 run_fault_rows "${rows[@]}"

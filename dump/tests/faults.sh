@@ -13,7 +13,8 @@
 #   stack:   ulimit -s 16, 32 and 64 on 999, 1000 and 1001 levels of each
 #            kind of nesting, in every format;
 #   source:  a source over the size limit, from a file and from a pipe;
-#   eintr:   a read of the source interrupted by a signal.
+#   eintr:   a read of the source interrupted by a signal;
+#   closed_stdout: every view with standard output closed.
 #   faults.sh DAXO_DUMP SHIM SVG(ON|OFF) [ROW...]
 set -u
 [ $# -ge 3 ] || { echo "usage: $0 DAXO_DUMP SHIM SVG [ROW...]" >&2; exit 2; }
@@ -42,8 +43,10 @@ formats=(--tree=json --tree=sexp --tree=dot --tokens=json --tokens=text --errors
 # Graphviz's font library (fontconfig) rewrites the cache of a font folder
 # it could not read; when allocations are being failed it can find no fonts
 # and write that folder's cache empty, for every later picture on the
-# machine (seen here: docs/tree-sample.svg then had other text widths). So
-# the pictures drawn here keep their font caches in the work folder.
+# machine (seen here: docs/tree-sample.svg then had other text widths).
+# daxo-dump's drawing child can no longer write files where the kernel has
+# Landlock; elsewhere, the pictures drawn here keep their font caches in the
+# work folder.
 if [ "$svg" = ON ]; then
   mkdir -p "$work/fontconfig"
   cat >"$work/fonts.conf" <<EOF_CONF
@@ -57,6 +60,11 @@ if [ "$svg" = ON ]; then
 </fontconfig>
 EOF_CONF
   export FONTCONFIG_FILE="$work/fonts.conf"
+  # The child that draws writes no cache (it may write no file), so the
+  # caches are made first, as an installed fontconfig has them: without one
+  # every picture scans the fonts, and a scan cut short by a limit on memory
+  # finds fewer of them without a word.
+  if command -v fc-cache >/dev/null 2>&1; then fc-cache >/dev/null 2>&1; fi
 fi
 
 python3 - <<'PY'
@@ -77,14 +85,14 @@ PY
 # accepted FORMAT WHAT WANT_STATUS: checks the run just made (out, err,
 # $status) against the undisturbed one (want.out, WANT_STATUS); prints why
 # not. Graphviz, in the child that draws, may say more on standard error
-# first, and where it cannot load its text stack it falls back to a picture
-# of its own (the undisturbed status, an SVG whole but not the same).
+# first; a picture other than the undisturbed one (Graphviz's own, drawn
+# without its text stack) is never passed off as the one asked for.
 accepted() {
   local fmt=$1 what=$2 want=$3
   if [ "$fmt" = --tree=svg ]; then
     case $status in
     2) tail -n 1 err | grep -q '^daxo-dump: ' && return 0 ;;
-    "$want") tail -c 7 out | grep -q '</svg>' && return 0 ;;
+    "$want") cmp -s out want.out && return 0 ;;
     esac
     echo "  $what: status $status, $(wc -c <out) bytes out, standard error '$(tail -c 200 err)'"
     return 1
@@ -152,7 +160,9 @@ row_address() {
 # ---------------------------------------------------------------------------
 # The picture under address-space limits from where Graphviz cannot start
 # to where it draws as usual, for a small program and 1000 parentheses:
-# Graphviz may fail, crash or hang in the child that draws, never daxo-dump.
+# Graphviz may fail, crash or hang in the child that draws, never daxo-dump,
+# and a picture drawn otherwise than asked (in a band where Graphviz cannot
+# load its text layout and guesses the widths of texts) is an error.
 row_svg() {
   [ "$svg" = ON ] || { echo "  skipped: built without Graphviz"; return 2; }
   [ -z "$unfit" ] || { echo "  skipped: $unfit"; return 2; }
@@ -284,6 +294,39 @@ row_eintr() {
   [ "$ok" -eq 1 ]
 }
 
-rows=(alloc address svg svg_lines stack source eintr)
+# ---------------------------------------------------------------------------
+# Every view with standard output closed: nothing can be written, so one
+# line "daxo-dump: error writing standard output" and status 2, with or
+# without errors in the source; with -o FILE the view is written there as
+# by an undisturbed run (the files opened on the way cannot take the
+# closed stream's number).
+row_closed_stdout() {
+  local ok=1 prog view want
+  local views=("${formats[@]}" "--tree=json --flat" "--tree=json --pretty" "--trace=json" "--trace=json --pretty"
+    "--trace=text")
+  for prog in small.dxo broken.dxo; do
+    for view in "${views[@]}"; do
+      # shellcheck disable=SC2086 # the view is words
+      timeout "$limit" "$dump" $view "$prog" >&- 2>err
+      status=$?
+      if [ "$status" -ne 2 ] || [ "$(cat err)" != "daxo-dump: error writing standard output" ]; then
+        echo "  $view $prog >&-: status $status, standard error '$(head -c 200 err)'"
+        ok=0
+      fi
+      # shellcheck disable=SC2086
+      want=$(timeout "$limit" "$dump" $view "$prog" 2>/dev/null >want.out; echo $?)
+      # shellcheck disable=SC2086
+      timeout "$limit" "$dump" $view -o out "$prog" >&- 2>err
+      status=$?
+      if [ "$status" -ne "$want" ] || ! cmp -s out want.out; then
+        echo "  $view -o out $prog >&-: status $status (undisturbed $want), $(cmp out want.out 2>&1 | head -n 1)"
+        ok=0
+      fi
+    done
+  done
+  [ "$ok" -eq 1 ]
+}
+
+rows=(alloc address svg svg_lines stack source eintr closed_stdout)
 [ $# -gt 0 ] && rows=("$@")
 run_fault_rows "${rows[@]}"

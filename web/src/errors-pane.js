@@ -1,10 +1,11 @@
 // The errors: the list under the editor and the underlines in it, worded by
 // the front end's error writer, as daxo-dump --errors=text words them.
 import { setDiagnostics } from "@codemirror/lint";
+import DESCRIPTION from "daxo-description";
 import { rowText } from "./tables.js";
 import { $ } from "./ui.js";
 
-const ERROR_KINDS = ["lexical", "syntax", "memory"];
+const ERROR_KINDS = DESCRIPTION.errorKinds;
 
 // session.last: the run shown; positions and editor as made by makePositions and makeEditor.
 export function makeErrorsPane(session, { positions, editor }) {

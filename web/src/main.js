@@ -15,7 +15,7 @@ import { makeCursor } from "./cursor.js";
 import { makeRunner } from "./run.js";
 import { makeTabs } from "./tabs.js";
 import { makeBar, EXAMPLES, exampleBytes } from "./bar.js";
-import { program, bytesNotice } from "./program.js";
+import { program, bytesNotice, UNNAMED, SAMPLE } from "./program.js";
 import { keepWork, leaveLink, saveWaiting, setLinkOfWork } from "./work.js";
 import { loadWork } from "./storage.js";
 import { LISTING_LIMIT } from "./limits.js";
@@ -109,7 +109,7 @@ function loadProgram(name, bytes, fromLink = false) {
 // ---- start: the program of the link, the work kept, or the sample ----
 
 function openFromFragment() {
-  const f = parseFragment(location.hash);
+  const f = parseFragment(location.hash, UNNAMED);
   if (f && f.error) {
     setStatus("Cannot open the link: " + f.error, true);
     return false;
@@ -132,7 +132,7 @@ if (!openFromFragment()) {
   if (kept) {
     loadProgram(kept.name, kept.bytes);
   } else {
-    const sample = EXAMPLES.find((x) => x.name === "sample.dxo") || EXAMPLES[0];
+    const sample = EXAMPLES.find((x) => x.name === SAMPLE) || EXAMPLES[0];
     if (sample) loadProgram(sample.name, exampleBytes(sample));
   }
 }
