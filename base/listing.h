@@ -25,7 +25,7 @@ inline void writeLiteral(const char (&s)[N]) {
 void writeLine(std::string_view a, std::string_view b, std::string_view c);
 
 // Fast path: each line of the token trace is built in place in the buffer
-// (worth about 6.4 instructions per source byte). Its fixed parts, the line
+// (worth about 4.0 instructions per source byte). Its fixed parts, the line
 // number and the token's display, are short texts kept in blocks of
 // SHORT_TEXT bytes and copied a whole block at a time.
 constexpr std::size_t SHORT_TEXT = 16;
