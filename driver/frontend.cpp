@@ -9,6 +9,7 @@
 
 #include "base/listing.h"
 #include "driver/globals.h"
+#include "parser/errors.h"
 #include "parser/parser.h"
 #include "scanner/scanner.h"
 
@@ -18,6 +19,7 @@ FrontEndResult runFrontEnd(const FrontEndInput& input, const FrontEndOptions& op
     resetScanner();
     resetTree();
     startRecording(options.record);
+    setConstructRules(CONSTRUCT_RULES);
     source = input.file;
     if (input.file == nullptr) setSourceBytes(input.bytes, input.length);
     listing = options.listingStream;

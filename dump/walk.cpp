@@ -301,6 +301,12 @@ void appendNumber(Text& out, long long n) {
     out.append(digits, static_cast<std::size_t>(writeDecimal(digits, n) - digits));
 }
 
+Text numberText(long long n) {
+    Text t;
+    appendNumber(t, n);
+    return t;
+}
+
 void TextOut::spill() {
     if (used != 0 && std::fwrite(buffer, 1, used, file) != used) failed = true;
     used = 0;

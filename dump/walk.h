@@ -165,6 +165,7 @@ char* copyTo(char* p, const char (&s)[N]) {
 
 // Appends n in decimal.
 void appendNumber(Text& out, long long n);
+Text numberText(long long n);
 
 // What a node shows beside its kind, the same in every tree writer.
 enum AttributeKind : int {

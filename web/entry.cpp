@@ -22,8 +22,10 @@
 #include "base/limits.h"
 #include "base/record.h"
 #include "driver/frontend.h"
+#include "dump/catalogue.h"
 #include "dump/dump.h"
 #include "dump/walk.h"
+#include "parser/errors.h"
 
 namespace {
 
@@ -39,7 +41,8 @@ enum Part : int {
     PART_DOT = 4,
     PART_TRACE = 5,
     PART_RULES = 6,
-    PART_COUNT = 7,
+    PART_CAUSES = 7,
+    PART_COUNT = 8,
 };
 
 enum PartForm : int {
@@ -62,7 +65,15 @@ struct PartDescription {
 
 // The columns of each table, in the order of PARTS' names for them.
 enum TokenColumn : int { TOKEN_KIND, TOKEN_LINE, TOKEN_COLUMN, TOKEN_START, TOKEN_END, TOKEN_COLUMNS = TOKEN_END + 2 };
-enum ErrorColumn : int { ERROR_KIND, ERROR_LINE, ERROR_COLUMN, ERROR_OFFSET, ERROR_COLUMNS = ERROR_OFFSET + 2 };
+enum ErrorColumn : int {
+    ERROR_KIND,
+    ERROR_LINE,
+    ERROR_COLUMN,
+    ERROR_OFFSET,
+    ERROR_SITE,
+    ERROR_COLUMNS = ERROR_SITE + 2,
+};
+enum CauseColumn : int { CAUSE_FOLLOWS, CAUSE_COLUMNS = CAUSE_FOLLOWS + 2 };
 enum BoxColumn : int {
     BOX_PARENT,
     BOX_DEPTH,
@@ -93,9 +104,10 @@ constexpr PartDescription PARTS[PART_COUNT] = {
     // Each token: its kind, where it starts (line, column, offset), where it
     // ends, and its display as the listing's trace shows it.
     {"tokens", FORM_TABLE, {"kind", "line", "column", "start", "end", "textEnd"}},
-    // The first errors asked for: kind, line, column, offset, and the message
-    // as daxo-dump --errors=text words it.
-    {"errors", FORM_TABLE, {"kind", "line", "column", "offset", "textEnd"}},
+    // The first errors asked for: kind, line, column, offset, site (the
+    // "site" of its entry in the description's catalogue), and the message as
+    // daxo-dump --errors=text words it.
+    {"errors", FORM_TABLE, {"kind", "line", "column", "offset", "site", "textEnd"}},
     // The boxes of the tree's picture: parent, depth, role, missing (0 or 1),
     // offset, line and column of the node's token (-1, 0, 0 when unknown),
     // the node's id and its span's offsets (-1 when unknown), and the node's
@@ -110,6 +122,9 @@ constexpr PartDescription PARTS[PART_COUNT] = {
     {"trace", FORM_TABLE, {"kind", "rule", "choice", "ok", "token", "item", "listing", "textEnd"}},
     // The traced run's trace without its events, for the productions.
     {"rules", FORM_JSON, {}},
+    // Beside each error of "errors": the row of the error whose repair it
+    // follows from (-1 for none), and the note that says so.
+    {"causes", FORM_TABLE, {"follows", "textEnd"}},
 };
 
 constexpr std::size_t columnCount(const PartDescription& d) {
@@ -121,6 +136,7 @@ static_assert(columnCount(PARTS[PART_TOKENS]) == TOKEN_COLUMNS, "a name per toke
 static_assert(columnCount(PARTS[PART_ERRORS]) == ERROR_COLUMNS, "a name per error column");
 static_assert(columnCount(PARTS[PART_BOXES]) == BOX_COLUMNS, "a name per box column");
 static_assert(columnCount(PARTS[PART_TRACE]) == TRACE_COLUMNS, "a name per trace column");
+static_assert(columnCount(PARTS[PART_CAUSES]) == CAUSE_COLUMNS, "a name per cause column");
 
 // The buffers of the last run, written only by the functions below.
 char* partBytes[PART_COUNT];
@@ -270,10 +286,14 @@ bool makeErrorTable(std::size_t shown) {
     const Recording& rec = recording();
     std::size_t n = rec.errorCount < shown ? rec.errorCount : shown;
     std::vector<std::string> messages(n);
+    std::vector<std::string> causes(n);
     std::size_t textBytes = 0;
+    std::size_t causeBytes = 0;
     for (std::size_t i = 0; i < n; ++i) {
         messages[i] = errorMessage(rec.errors[i]);
+        causes[i] = errorCause(rec, i);
         textBytes += messages[i].size();
+        causeBytes += causes[i].size();
     }
     Table t{};
     if (!startTable(PART_ERRORS, t, n, textBytes)) return false;
@@ -283,7 +303,14 @@ bool makeErrorTable(std::size_t shown) {
         setField(t, i, ERROR_LINE, r.at.line);
         setField(t, i, ERROR_COLUMN, r.at.column);
         setField(t, i, ERROR_OFFSET, r.at.offset);
+        setField(t, i, ERROR_SITE, errorSiteOf(r));
         setText(t, i, messages[i]);
+    }
+    Table c{};
+    if (!startTable(PART_CAUSES, c, n, causeBytes)) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        setField(c, i, CAUSE_FOLLOWS, causes[i].empty() ? -1 : static_cast<long long>(i) - 1);
+        setText(c, i, causes[i]);
     }
     return true;
 }
@@ -373,7 +400,7 @@ std::string_view kindWord(int kind) {
 // What the page knows of the module: its parts (number, form, columns),
 // the names of what the tables number (token kinds as the tokens' JSON
 // spells them and their words as the listing shows them, box roles, error
-// kinds, trace event kinds) and the fixed
+// kinds, trace event kinds), the catalogue of errors and the fixed
 // numbers and texts the page needs (the end of input's kind, the echo's
 // piece length, the ending a file name is completed with).
 bool writeDescription(FILE* out) {
@@ -415,6 +442,28 @@ bool writeDescription(FILE* out) {
           [](int k) { return std::string_view(errorKindName(static_cast<ErrorKind>(k))); });
     names("traceKinds", TRACE_HALT + 1,
           [](int k) { return std::string_view(traceKindName(static_cast<TraceKind>(k))); });
+    // The catalogue of errors, an entry per error site, for the codes the errors show.
+    w.Key("catalogue");
+    w.StartArray();
+    for (int site = SITE_NONE + 1; site < ERROR_SITE_COUNT; ++site) {
+        const ErrorSiteRow* row = errorSiteRow(site);
+        const CatalogueEntry* entry = catalogueEntry(row->code);
+        w.StartObject();
+        w.Key("site");
+        w.Int(site);
+        w.Key("code");
+        w.String(row->code);
+        w.Key("title");
+        w.String(row->title);
+        w.Key("entry");
+        if (entry != nullptr) {
+            w.String(entry->text, static_cast<rapidjson::SizeType>(entry->length));
+        } else {
+            w.String("");
+        }
+        w.EndObject();
+    }
+    w.EndArray();
     w.Key("endOfInput");
     w.Int(END_OF_INPUT_KIND);
     w.Key("pieceLimit");

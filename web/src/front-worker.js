@@ -128,6 +128,7 @@ async function run(msg) {
     listingOk: m._daxo_listing_ok() === 1,
     tokens,
     errors: readPart(m, "errors"),
+    causes: readPart(m, "causes"),
     errorCount: m._daxo_error_count(),
     boxes,
     nodeCount,
@@ -172,7 +173,7 @@ self.onmessage = async (event) => {
   const msg = event.data;
   try {
     const result = await run(msg);
-    const transfer = buffersOf(result, result.tokens, result.errors, result.boxes, result.trace && result.trace.events);
+    const transfer = buffersOf(result, result.tokens, result.errors, result.causes, result.boxes, result.trace && result.trace.events);
     self.postMessage({ id: msg.id, ok: true, ...result }, transfer);
   } catch (err) {
     self.postMessage({ id: msg.id, ok: false, error: String((err && err.message) || err) });

@@ -25,6 +25,7 @@ import "./compare.js";
 import { makeStepper } from "./stepper.js";
 import { makeTheme } from "./theme.js";
 import { makePrint } from "./print.js";
+import { makeExplainer } from "./explain.js";
 
 const encoder = new TextEncoder();
 
@@ -51,7 +52,9 @@ const tree = makeTreePane(session, {
   onDrawn: () => cursor.markCurrentBoxes(false),
 });
 const tokens = makeTokensPane(session, { positions, editor });
-const errors = makeErrorsPane(session, { positions, editor });
+// The catalogue's entries open beside the errors; their button opens the stepper (made below).
+const explainer = makeExplainer(session, { openStep: (i) => stepper.openAtError(i) });
+const errors = makeErrorsPane(session, { positions, editor, codeButton: explainer.codeButton });
 const cursor = makeCursor(session, { positions, tokens, tree, view });
 const runner = makeRunner(session, {
   drawsAll: tree.drawsAll,
@@ -166,3 +169,5 @@ const stepper = makeStepper(window.daxoPlayground);
 document.querySelector("#middle .pane-head").append(stepper.button);
 $("listing").before(stepper.panel);
 window.daxoPlayground.stepper = stepper;
+$("errors-pane").append(explainer.panel);
+window.daxoPlayground.explainer = explainer;

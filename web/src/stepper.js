@@ -553,10 +553,21 @@ export function makeStepper(page) {
     if (!panel.hidden) close();
   });
 
+  // Opens the stepper at the step that reports error n of the run, where its repair follows.
+  async function openAtError(n) {
+    if (panel.hidden || !trace) await open();
+    if (!trace) return;
+    const ev = trace.events;
+    for (let i = 0; i < ev.count; i++) {
+      if (ev.kind[i] === ERROR && ev.item[i] === n) return go(i);
+    }
+  }
+
   return {
     button,
     panel,
     open,
+    openAtError,
     close,
     go,
     actions,
