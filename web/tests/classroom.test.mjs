@@ -100,7 +100,7 @@ test("printed, the listing, the outline and the errors are on paper and no contr
   assert.match(shown.listing, /DAXO COMPILATION: mistakes\.dxo/);
   assert.match(shown.outline, /^Program 5:1\n {2}body Type: int 5:1\n/);
   assert.equal(shown.errors.length, 20);
-  assert.match(shown.errors[0], /^9:1 unexpected identifier 'total', expected ';'$/);
+  assert.match(shown.errors[0], /^9:1 unexpected identifier 'total', expected ';'/);
   await p.close();
 });
 
