@@ -45,6 +45,14 @@ struct Request {
     int tapVersion = 13;
     std::string hidden;
     std::string weights;
+    std::string sandbox = "bwrap";
+    std::string submission = ".";
+    std::vector<std::string> env;
+    long long maxMemory = DEFAULT_MAX_MEMORY;
+    long long maxProcesses = DEFAULT_MAX_PROCESSES;
+    long long maxFileSize = DEFAULT_MAX_FILE_SIZE;
+    long long maxFolder = DEFAULT_MAX_FOLDER;
+    long long maxCpu = 0;
 };
 
 int fail(const std::string& message) {
@@ -233,6 +241,23 @@ int runSuites(const Request& r, const bool graded[SECTION_COUNT], const ReportOp
     if (!splitCommand(r.run, so.command, why)) return fail(why);
     if (!(r.timeout > 0)) return fail("--timeout must be more than 0 seconds");
     if (r.maxOutput < 0) return fail("--max-output must be 0 bytes or more");
+    if (r.maxMemory <= 0 || r.maxProcesses <= 0 || r.maxFileSize <= 0 || r.maxFolder <= 0 || r.maxCpu < 0)
+        return fail("--max-memory, --max-processes, --max-file-size and --max-folder must be more than 0");
+    // The suite is read once, before any program runs, into daxo-check's own memory.
+    if (!loadCases(cases, r.maxListing, why)) return fail(why);
+    Sandbox box;
+    box.kind = r.sandbox == "none" ? SANDBOX_NONE : SANDBOX_BWRAP;
+    box.maxMemory = r.maxMemory;
+    box.maxProcesses = r.maxProcesses;
+    box.maxFileSize = r.maxFileSize;
+    box.maxFolder = r.maxFolder;
+    box.maxCpuSeconds = r.maxCpu;
+    box.uid = geteuid() == 0 ? freeSandboxUsers(1) : 0;
+    if (!prepareSandbox(box, r.submission, r.files, r.env, why)) return fail(why);
+    if (box.kind == SANDBOX_BWRAP && !probeSandbox(box, why)) return fail(why);
+    so.sandbox = &box;
+    ReportOptions reportOptions = options;
+    reportOptions.unsandboxed = box.kind == SANDBOX_NONE;
     so.timeoutSeconds = r.timeout;
     so.maxOutput = r.maxOutput;
     so.maxListing = r.maxListing;
@@ -259,7 +284,7 @@ int runSuites(const Request& r, const bool graded[SECTION_COUNT], const ReportOp
         if (!runCase(cases[i], so, results[i], why)) return fail(why);
         results[i].hidden = hide[i];
     }
-    return report(results, options);
+    return report(results, reportOptions);
 }
 
 int check(int argc, char* argv[]) {
@@ -305,6 +330,34 @@ int check(int argc, char* argv[]) {
         ->needs(run);
     app.add_option("--weights", r.weights, "a file of \"case NAME WEIGHT\" and \"section NAME WEIGHT\" lines")
         ->type_name("FILE")
+        ->needs(run);
+    app.add_option("--sandbox", r.sandbox,
+                   "where the programs run: bwrap (the default: bubblewrap's sandbox) or none (unsafe: as the "
+                   "grader, in the suite's folder)")
+        ->check(CLI::IsMember({"bwrap", "none"}))
+        ->type_name("KIND")
+        ->needs(run);
+    app.add_option("--submission", r.submission, "the folder of the student's files, copied for each case (default .)")
+        ->type_name("DIR")
+        ->needs(run);
+    app.add_option("--env", r.env, "pass this variable of ours (NAME), or NAME=VALUE, to the sandbox; repeatable")
+        ->type_name("NAME")
+        ->allow_extra_args(false)
+        ->needs(run);
+    app.add_option("--max-memory", r.maxMemory, "bytes of address space a process may have (default 2147483648)")
+        ->type_name("BYTES")
+        ->needs(run);
+    app.add_option("--max-processes", r.maxProcesses, "processes a case may have at once (default 64)")
+        ->type_name("N")
+        ->needs(run);
+    app.add_option("--max-file-size", r.maxFileSize, "bytes a file written may hold (default 67108864)")
+        ->type_name("BYTES")
+        ->needs(run);
+    app.add_option("--max-folder", r.maxFolder, "bytes the working folder, and /tmp, may hold (default 134217728)")
+        ->type_name("BYTES")
+        ->needs(run);
+    app.add_option("--max-cpu", r.maxCpu, "CPU seconds a process may use (default: the time-out, and one more)")
+        ->type_name("SECONDS")
         ->needs(run);
     run->excludes(save);
     try {

@@ -154,6 +154,8 @@ const char* signalName(int sig) {
     case SIGILL: return "SIGILL";
     case SIGPIPE: return "SIGPIPE";
     case SIGINT: return "SIGINT";
+    case SIGXFSZ: return "SIGXFSZ";
+    case SIGXCPU: return "SIGXCPU";
     default: return "";
     }
 }
@@ -581,7 +583,6 @@ bool writeText(FILE* out, const std::vector<CaseResult>& cases, const ReportOpti
         }
         return std::fflush(out) == 0 && std::ferror(out) == 0;
     }
-    if (o.unsandboxed) std::fprintf(out, "%s\n", UNSANDBOXED);
     for (const auto& r : cases) {
         std::fprintf(out, "%s %s (score %g of %g)\n", r.passed ? "PASS" : "FAIL", visibleText(r.name).c_str(),
                      rounded(r.score), rounded(r.maxScore));

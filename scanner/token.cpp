@@ -122,7 +122,7 @@ std::size_t fillOddDisplay(char* out, int token, std::string_view text, int code
         at += message.size();
         *at++ = ' ';
         *at++ = ':';
-        std::memcpy(at, text.data(), text.size());
+        copyShortBytes(at, text.data(), text.size());  // an empty text may have no bytes at all
         at += text.size();
     } else {
         static constexpr char UNKNOWN[] = "Unknown token: ";
@@ -139,8 +139,9 @@ std::size_t fillOddDisplay(char* out, int token, std::string_view text, int code
     std::size_t length = fillTokenDisplay(head, sizeof head, token, {}, code);
     std::memcpy(out, head, length < room ? length : room);
     if (!showsText(token)) return length;
-    if (length < room)
+    if (length < room && !text.empty()) {
         std::memcpy(out + length, text.data(), text.size() < room - length ? text.size() : room - length);
+    }
     return length + text.size();
 }
 

@@ -33,9 +33,9 @@ marked:
   .\" output of: COMMAND the block is COMMAND's whole standard output
 
 There the scratch folder also holds what the examples name: prog.dxo (the
-sample), student.out (daxo's listing of it), a suite tests/ of one case with
-tests/lexer.py, a stand-in for a student's lexer that prints the case's
-expected listing, and student-lexer on the PATH, another that runs daxo.
+sample), student.out (daxo's listing of it), a suite tests/ of one case,
+lexer.py, a stand-in for a student's lexer that runs a copy of daxo beside
+it, and student-lexer on the PATH, another that runs daxo.
 """
 import json
 import os
@@ -190,8 +190,11 @@ def man_fixtures(work):
         f.write(subprocess.run([daxo, "prog.dxo"], cwd=work, capture_output=True, check=True).stdout)
     os.makedirs(os.path.join(work, "tests"))
     shutil.copy(os.path.join(source, "examples", "sample.dxo"), os.path.join(work, "tests", "sample.dxo"))
-    with open(os.path.join(work, "tests", "lexer.py"), "w") as f:
-        f.write("import sys\nsys.stdout.write(open(sys.argv[1][:-len('.dxo')] + '.out').read())\n")
+    # The student's lexer runs in daxo-check's sandbox, from a copy of the
+    # folder it is in: a stand-in that runs the copy of daxo beside it.
+    shutil.copy(daxo, os.path.join(work, "daxo"))
+    with open(os.path.join(work, "lexer.py"), "w") as f:
+        f.write("import os, sys\nos.execv('./daxo', ['./daxo', sys.argv[1]])\n")
     os.makedirs(os.path.join(work, "bin"))
     lexer = os.path.join(work, "bin", "student-lexer")
     with open(lexer, "w") as f:

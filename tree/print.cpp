@@ -78,8 +78,9 @@ std::size_t fillHead(char* out, const SyntaxNode* t, std::string_view* name) {
     std::string_view name;
     std::size_t length = fillHead(head, t, &name);
     std::memcpy(out, head, length < room ? length : room);
-    if (length < room)
+    if (length < room && !name.empty()) {
         std::memcpy(out + length, name.data(), name.size() < room - length ? name.size() : room - length);
+    }
     return length + name.size();
 }
 

@@ -120,3 +120,12 @@ test("the check finds each kind of copy", () => {
   for (const s of samples) assert.ok(copiesIn("sample.js", s).length > 0, s);
   assert.deepEqual(copiesIn("clean.js", "const t = readPart(m, \"tokens\"); const n = PIECE + 1;"), []);
 });
+
+test("the page's way into the front end reads nothing back from the listing", () => {
+  // It makes the tokens' displays and the tree's lines with the front end's
+  // own functions; the listing only passes through it, to the page.
+  const entry = fs.readFileSync(path.join(root, "web", "entry.cpp"), "utf8");
+  for (const text of ["DAXO COMPILATION", "Syntax tree:"]) assert.ok(!entry.includes(text), `entry.cpp holds "${text}"`);
+  assert.match(entry, /fillTokenDisplay\(/);
+  assert.match(entry, /fillTreeLine\(/);
+});
