@@ -867,11 +867,6 @@ bool readBoundedFile(const std::string& path, long long limit, std::string& text
     return true;
 }
 
-namespace {
-
-// Makes a file of its own beside target, under a name no other run can have
-// chosen: O_EXCL, so that nothing already there (a link planted at the name
-// above all) is opened or followed. Its descriptor, or -1 with errno.
 int ownTemporary(const std::string& target, std::string& temp) {
     constexpr int TRIES = 100;
     std::random_device random;
@@ -884,8 +879,6 @@ int ownTemporary(const std::string& target, std::string& temp) {
     }
     return -1;
 }
-
-}  // namespace
 
 bool saveCase(const SuiteCase& c, std::string& why) {
     std::string source = c.base + ".dxo";

@@ -86,5 +86,10 @@ bool probeSandbox(const Sandbox& box, std::string& why);
 // program, when it ran, has been killed and waited for either way.
 bool runCase(const SuiteCase& c, const SuiteOptions& options, CaseResult& r, std::string& why);
 
+// Makes a file of its own beside target, under a name no other run can have
+// chosen: O_EXCL, so that nothing already there (a link planted at the name
+// above all) is opened or followed. Its descriptor, or -1 with errno.
+int ownTemporary(const std::string& target, std::string& temp);
+
 // Writes FOLDER/NAME.out from daxo for a case, through a temporary file; false, with why, on failure.
 bool saveCase(const SuiteCase& c, std::string& why);
