@@ -38,6 +38,39 @@ constexpr std::size_t MAX_BLOCK_TEXT = 1024;
 // Where a block is formatted before --pretty lays it out; off the stack.
 char layoutBuffer[MAX_BLOCK];
 
+// What the layout for people needs free for one byte of punctuation: at
+// most two line breaks with the deepest indentation (and the blanks written
+// past it, see lineBreak), the byte and a blank.
+constexpr std::size_t LAYOUT_ROOM = 2 * (1 + INDENT_WIDTH * MAX_INDENT_DEPTH + 16) + 2;
+
+// The bytes the layout for people copies as they are: outside strings,
+// all but the punctuation it lays out (and the quote that opens a string);
+// in strings, all but the quote and the backslash.
+struct LayoutBytes {
+    bool plain[256] = {};
+    bool inString[256] = {};
+    constexpr LayoutBytes() {
+        for (int c = 0; c < 256; ++c)
+            plain[c] = c != '"' && c != '[' && c != '{' && c != ']' && c != '}' && c != ',' && c != ':';
+        inString['"'] = true;
+        inString['\\'] = true;
+    }
+};
+constexpr LayoutBytes LAYOUT_BYTES;
+
+// A line break and the indentation of depth at o, in room already there
+// (BLANK_RUN bytes more than it takes); returns the end. Fast path: blanks
+// copied a run at a time, each a fixed-size move, where a byte at a time
+// took 4 of --trace=json --pretty's instructions per byte written.
+constexpr std::size_t BLANK_RUN = 16;
+constexpr char BLANKS[BLANK_RUN + 1] = "                ";
+char* lineBreak(char* o, std::size_t depth) {
+    std::size_t blanks = INDENT_WIDTH * std::min(depth, MAX_INDENT_DEPTH);
+    *o++ = '\n';
+    for (std::size_t i = 0; i < blanks; i += BLANK_RUN) std::memcpy(o + i, BLANKS, BLANK_RUN);
+    return o + blanks;
+}
+
 // A run of JSON that only this writer makes, formatted in place: its own
 // keys and names, numbers, places and spans, and texts that need no
 // escaping. Whoever starts one makes room for all it writes.
@@ -158,59 +191,97 @@ struct JsonStream {
         if (out == end) spill();
         *out++ = c;
     }
-    void newline() {
-        raw('\n');
-        for (std::size_t i = 0; i < INDENT_WIDTH * std::min(depth, MAX_INDENT_DEPTH); ++i) raw(' ');
-    }
     void Put(char c) {
         if (pretty) {
-            layOut(c);
+            layOut(&c, 1);
         } else {
             raw(c);
         }
     }
+    // The layout for people of the n one-line bytes at s: runs of bytes
+    // that go out as they are (in strings, numbers and words) copied in
+    // tight loops, the room for line breaks checked once per punctuation.
+    // The cursor is a local, which the compiler keeps in a register: as a
+    // member, it went back to memory with every byte.
     // Fast path: the layout for people is cold, so that Put stays small enough
     // to inline for the one-line text (about 5 of --tree=json's instructions per source byte).
     // Kept out of the flattened tree writers, as the other slow paths are:
     // inlined there, they made daxo-dump 1.27 MB instead of 0.73.
-    [[gnu::cold, gnu::noinline]] void layOut(char c) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
+    [[gnu::cold, gnu::noinline]] void layOut(const char* s, std::size_t n) {
+        const char* e = s + n;
+        char* o = out;
+        while (s != e) {
+            if (static_cast<std::size_t>(end - o) < LAYOUT_ROOM) {
+                out = o;
+                spill();
+                o = out;
             }
-            raw(c);
-            return;
-        }
-        if (opened) {
-            opened = false;
-            if (c == ']' || c == '}') {
+            const char* stop = s + std::min(static_cast<std::size_t>(e - s), static_cast<std::size_t>(end - o));
+            if (inString) {
+                s = stringRun(s, stop, o);
+                continue;
+            }
+            char c = *s++;
+            if (opened) {
+                opened = false;
+                if (c == ']' || c == '}') {
+                    --depth;
+                    *o++ = c;
+                    continue;
+                }
+                o = lineBreak(o, depth);
+            }
+            switch (c) {
+            case '"':
+                *o++ = c;
+                inString = true;
+                s = stringRun(s, stop, o);
+                continue;
+            case '[':
+            case '{':
+                ++depth;
+                opened = true;
+                *o++ = c;
+                continue;
+            case ']':
+            case '}':
                 --depth;
-                raw(c);
-                return;
+                o = lineBreak(o, depth);
+                *o++ = c;
+                break;
+            case ',':
+                *o++ = c;
+                o = lineBreak(o, depth);
+                break;
+            case ':':
+                *o++ = c;
+                *o++ = ' ';
+                break;
+            default: *o++ = c; break;
             }
-            newline();
+            // Outside strings, what follows punctuation (a number, a word) as it is.
+            while (s != stop && LAYOUT_BYTES.plain[static_cast<unsigned char>(*s)]) *o++ = *s++;
         }
-        switch (c) {
-        case '"': inString = true; break;
-        case '[':
-        case '{':
-            ++depth;
-            opened = true;
-            break;
-        case ']':
-        case '}':
-            --depth;
-            newline();
-            break;
-        default: break;
+        out = o;
+    }
+    // The bytes of a string from s on, up to its closing quote (which ends
+    // it) or to stop, copied to o; returns where it stopped.
+    const char* stringRun(const char* s, const char* stop, char*& o) {
+        while (s != stop) {
+            char c = *s++;
+            *o++ = c;
+            if (escaped) {
+                escaped = false;  // the byte after a backslash, whatever it is
+            } else if (LAYOUT_BYTES.inString[static_cast<unsigned char>(c)]) {
+                if (c != '"') {
+                    escaped = true;
+                    continue;
+                }
+                inString = false;
+                break;
+            }
         }
-        raw(c);
-        if (c == ',') newline();
-        if (c == ':') raw(' ');
+        return s;
     }
     void Flush() { spill(); }
     // A block of at most `size` bytes (at most MAX_BLOCK), formatted by fill:
@@ -231,7 +302,7 @@ struct JsonStream {
             out = b.p;
             return b.keys;
         }
-        for (const char* c = start; c != b.p; ++c) layOut(*c);
+        layOut(start, static_cast<std::size_t>(b.p - start));
         return b.keys;
     }
 };
