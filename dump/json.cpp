@@ -77,6 +77,12 @@ char* lineBreak(char* o, std::size_t depth) {
 struct Block {
     char* p;
     std::size_t keys = 0;  // members of the object the block is in, for RapidJSON's count
+    // Laid out for people as it is written (see JsonStream::flatBlock): each
+    // key on a line of its own, indented by depth, the first only when the
+    // object has just opened.
+    bool pretty = false;
+    bool breakFirst = false;
+    std::size_t depth = 0;
 
     // A fixed text: its length is known, so the copy is a fixed-size move.
     template <std::size_t N>
@@ -87,15 +93,36 @@ struct Block {
     // A key of the object the block is in, with its punctuation (",\"line\":").
     template <std::size_t N>
     void key(const char (&s)[N]) {
-        put(s);
+        if (pretty) {
+            prettyKey(s, N - 1);
+        } else {
+            put(s);
+        }
         ++keys;
     }
     // A key found at run time, which needs no escaping, after the first.
     void key(const char* name, std::size_t n) {
         *p++ = ',';
+        if (pretty) p = lineBreak(p, depth);
         quoted(name, n);
         *p++ = ':';
+        if (pretty) *p++ = ' ';
         ++keys;
+    }
+    // The n bytes of a key with its punctuation (",\"rule\":"), laid out.
+    void prettyKey(const char* s, std::size_t n) {
+        if (*s == ',') {
+            *p++ = ',';
+            p = lineBreak(p, depth);
+            ++s;
+            --n;
+        } else if (breakFirst) {
+            p = lineBreak(p, depth);
+            breakFirst = false;
+        }
+        std::memcpy(p, s, n);
+        p += n;
+        *p++ = ' ';
     }
     template <typename Integer>
     void number(Integer v) {
@@ -305,6 +332,29 @@ struct JsonStream {
         layOut(start, static_cast<std::size_t>(b.p - start));
         return b.keys;
     }
+    // The same for members whose values are plain (texts, numbers, words:
+    // no container), which in the layout for people are laid out as they
+    // are formatted, straight into the buffer. Fast path: it spares the
+    // layout its pass over them (about 6 of --trace=json --pretty's
+    // instructions per byte written).
+    template <typename Fill>
+    std::size_t flatBlock(std::size_t size, Fill fill) {
+        if (!pretty) return block(size, fill);
+        // Each key in the layout takes a line break with the deepest
+        // indentation more, and a key takes at least four bytes.
+        std::size_t laidOut = size + size / 4 * (LAYOUT_ROOM / 2);
+        assert(laidOut <= STREAM_BUFFER_SIZE);
+        if (static_cast<std::size_t>(end - out) < laidOut) spill();
+        Block b{out};
+        b.pretty = true;
+        b.breakFirst = opened;
+        b.depth = depth;
+        opened = false;
+        fill(b);
+        assert(static_cast<std::size_t>(b.p - out) <= laidOut);
+        out = b.p;
+        return b.keys;
+    }
 };
 
 // RapidJSON writes every value as a reserve of the room it may take and then
@@ -356,6 +406,12 @@ void* LevelAllocator::Realloc(void* old, std::size_t oldSize, std::size_t newSiz
     return block;
 }
 
+// Writer::members and Writer::value below reach into RapidJSON's Writer
+// (Prefix, EndValue, its stack of Level records and their valueCount), as
+// RapidJSON 1.1.0 has them; another version may keep them otherwise.
+static_assert(RAPIDJSON_MAJOR_VERSION == 1 && RAPIDJSON_MINOR_VERSION == 1,
+              "the JSON writers rest on RapidJSON 1.1's Writer internals: check Writer::members against this version");
+
 using BaseWriter = rapidjson::Writer<JsonStream, rapidjson::UTF8<>, rapidjson::UTF8<>, LevelAllocator>;
 
 // RapidJSON's writer, which writes a string or a number byte by byte, with
@@ -379,12 +435,22 @@ public:
     // Members of the open object formatted as one block of at most `size`
     // bytes, the first key without its comma: RapidJSON writes that, and
     // counts each member as its key and its value.
+    // What this rests on (RapidJSON 1.1's Writer, checked where this file
+    // is compiled): Prefix writes the comma before a key when the open
+    // object's count of values (Level::valueCount, a key and a value each)
+    // is even and not zero; the block then writes `keys` members whole, so
+    // the count is raised by what Prefix did not count.
+    // With `flat`, the values hold no container (see JsonStream::flatBlock).
     template <typename Fill>
-    void members(std::size_t size, Fill fill) {
+    void members(std::size_t size, Fill fill, bool flat = false) {
         if (cut_) return;
+        const Level* open = level_stack_.template Top<Level>();
+        assert(open != nullptr && !open->inArray && open->valueCount % 2 == 0);  // a key is due
+        std::size_t before = open->valueCount;
         Prefix(rapidjson::kStringType);
-        std::size_t keys = os_->block(size, fill);
-        level_stack_.template Top<Level>()->valueCount += 2 * keys - 1;
+        std::size_t keys = flat ? os_->flatBlock(size, fill) : os_->block(size, fill);
+        assert(keys > 0);  // none would leave the comma Prefix wrote without a member
+        level_stack_.template Top<Level>()->valueCount = before + 2 * keys;
     }
     // A key or a text that needs no escaping, copied whole.
     bool PlainString(const char* text, std::size_t n) {
@@ -670,18 +736,21 @@ void token(Writer& w, int kind, const char* s) {
 // (none for the root) and its role there, as one block.
 void entryFields(Writer& w, std::uint64_t id, const std::uint64_t* parent, std::string_view role) {
     std::size_t size = room("\"id\":,\"parent\":,\"role\":\"\"") + 2 * MAX_DECIMAL + role.size();
-    w.members(size, [&](Block& b) {
-        b.key("\"id\":");
-        b.number(id);
-        b.key(",\"parent\":");
-        if (parent == nullptr) {
-            b.put("null");
-        } else {
-            b.number(*parent);
-        }
-        b.key(",\"role\":");
-        b.quoted(role.data(), role.size());
-    });
+    w.members(
+        size,
+        [&](Block& b) {
+            b.key("\"id\":");
+            b.number(id);
+            b.key(",\"parent\":");
+            if (parent == nullptr) {
+                b.put("null");
+            } else {
+                b.number(*parent);
+            }
+            b.key(",\"role\":");
+            b.quoted(role.data(), role.size());
+        },
+        true);
 }
 
 // The fields of a token, one by one.
@@ -1008,19 +1077,22 @@ void event(Writer& w, const TraceEvent& e, const PositionIndex& index) {
     bool apart = !chosen.plain;  // the choice goes through text()
     std::size_t expected = e.kind == TRACE_MATCH ? tokenKindName(e.choice).size() : 0;
     std::size_t size = EVENT_ROOM + kind.length + rule.length + chosen.length + expected;
-    w.members(size, [&](Block& b) {
-        b.key("\"kind\":");
-        b.quoted(kind.text, kind.length);
-        if (namesRule(e.kind)) {
-            b.key(",\"rule\":");
-            b.quoted(rule.text, rule.length);
-        }
-        if (!ownMembers(b, e, index, chosen)) return;
-        b.key(",\"token\":");
-        b.numberOrNull(e.token);
-        b.key(",\"listing\":");
-        b.number(e.listing);
-    });
+    w.members(
+        size,
+        [&](Block& b) {
+            b.key("\"kind\":");
+            b.quoted(kind.text, kind.length);
+            if (namesRule(e.kind)) {
+                b.key(",\"rule\":");
+                b.quoted(rule.text, rule.length);
+            }
+            if (!ownMembers(b, e, index, chosen)) return;
+            b.key(",\"token\":");
+            b.numberOrNull(e.token);
+            b.key(",\"listing\":");
+            b.number(e.listing);
+        },
+        true);
     if (apart) {
         key(w, "choice");
         text(w, choice);
