@@ -52,8 +52,8 @@ struct LayoutBytes {
     constexpr LayoutBytes() {
         for (int c = 0; c < 256; ++c)
             plain[c] = c != '"' && c != '[' && c != '{' && c != ']' && c != '}' && c != ',' && c != ':';
-        inString['"'] = true;
-        inString['\\'] = true;
+        inString[static_cast<unsigned char>('"')] = true;
+        inString[static_cast<unsigned char>('\\')] = true;
     }
 };
 constexpr LayoutBytes LAYOUT_BYTES;
