@@ -17,24 +17,8 @@ char buffer[BUFFER_SIZE];  // text not yet handed to `listing`
 std::size_t used = 0;      // bytes of buffer in use; written only in this file
 std::size_t handedOn = 0;  // bytes written before the buffer's, since the run began
 
-// Fast path: most pieces of a line are short, and up to 16 bytes go as two
-// fixed moves that may overlap, without a call (about 4.3 instructions per source byte).
-void copyBytes(char* out, const char* bytes, std::size_t length) {
-    if (length >= 8 && length <= 16) {
-        std::memcpy(out, bytes, 8);
-        std::memcpy(out + length - 8, bytes + length - 8, 8);
-    } else if (length >= 4 && length < 8) {
-        std::memcpy(out, bytes, 4);
-        std::memcpy(out + length - 4, bytes + length - 4, 4);
-    } else if (length < 4) {
-        for (std::size_t i = 0; i < length; ++i) out[i] = bytes[i];
-    } else {
-        std::memcpy(out, bytes, length);
-    }
-}
-
 void putBytes(const char* bytes, std::size_t length) {
-    copyBytes(buffer + used, bytes, length);
+    copyShortBytes(buffer + used, bytes, length);
     used += length;
 }
 
@@ -92,11 +76,11 @@ void writeLine(std::string_view a, std::string_view b, std::string_view c) {
         return;
     }
     char* out = buffer + used;
-    copyBytes(out, a.data(), a.size());
+    copyShortBytes(out, a.data(), a.size());
     out += a.size();
-    copyBytes(out, b.data(), b.size());
+    copyShortBytes(out, b.data(), b.size());
     out += b.size();
-    copyBytes(out, c.data(), c.size());
+    copyShortBytes(out, c.data(), c.size());
     out[c.size()] = '\n';
     used += length;
 }
@@ -113,10 +97,19 @@ void writeShortLine(const ShortText& a, const ShortText& b, std::string_view c) 
     out += a.length;
     std::memcpy(out, b.bytes, SHORT_TEXT);
     out += b.length;
-    copyBytes(out, c.data(), c.size());
+    copyShortBytes(out, c.data(), c.size());
     out[c.size()] = '\n';
     used += length;
 }
+
+static_assert(LISTING_SPACE_MOST <= BUFFER_SIZE, "the room asked for fits the buffer once flushed");
+
+char* listingSpace(std::size_t most) {
+    makeRoom(most);
+    return buffer + used;
+}
+
+void listingFilled(std::size_t length) { used += length; }
 
 void flushListing() {
     if (used != 0 && listing != nullptr) std::fwrite(buffer, 1, used, listing);

@@ -78,9 +78,16 @@ Records<OpenNode> openNodes;  // newest last
 struct RuleFrame {
     long long token;
     long long at;
+    int rule;
+    RuleStart start;
 };
 Records<RuleFrame> rules;   // innermost last; all of them unless memory ran out
 std::size_t ruleDepth = 0;  // rules running now
+constexpr RuleFrame NO_RULE{0, 0, -1, {0, 0}};
+RuleFrame returned = NO_RULE;          // the rule that returned last
+std::uint32_t constructRules = 0;      // written by setConstructRules
+long long lastErrorToken = -1;         // the token of the latest error, -1 before the first
+Repair lastErrorRepair = REPAIR_NONE;  // and how the parser went on after it
 
 // The tokens' texts, one after another in blocks that are never moved, so
 // that a record points at its text; a text takes its length and a terminator
@@ -184,6 +191,9 @@ void stopRecording() {
     linesLost = false;
     for (const char*& t : fixedTexts) t = nullptr;
     ruleDepth = 0;
+    returned = NO_RULE;
+    lastErrorToken = -1;
+    lastErrorRepair = REPAIR_NONE;
     releaseTexts();
     tokensSeen = 0;
     consumedEnd = 0;
@@ -305,7 +315,9 @@ void recordToken(TokenType kind, const char* text, bool fixed, ReadPosition star
     // The program's rule started before any token was read.
     if (tokensSeen == 1) {
         consumedEnd = start.at.offset;
-        for (std::size_t i = 0; i < rules.count; ++i) rules.items[i] = {0, start.at.offset};
+        for (std::size_t i = 0; i < rules.count; ++i) {
+            rules.items[i] = {0, start.at.offset, rules.items[i].rule, {start.at.line, start.at.column}};
+        }
     }
     latest.kind = kind;
     latest.start = start.at;
@@ -327,6 +339,36 @@ void recordNode(const SyntaxNode* node) {
     append(openNodes, OpenNode{made ? nodes.count - 1 : DROPPED, tokensSeen - 1});
 }
 
+namespace {
+
+std::int16_t ruleNumber(int rule) { return static_cast<std::int16_t>(rule); }
+
+// The rules around an error, and whether it follows from the one before.
+void noteContext(ErrorRecord& e) {
+    long long token = tokensSeen - 1;
+    e.followsRepair = e.kind == ERROR_SYNTAX && lastErrorToken >= 0 &&
+                      (token == lastErrorToken || (lastErrorRepair == REPAIR_SKIPPED && token == lastErrorToken + 1));
+    lastErrorToken = token;
+    lastErrorRepair = e.repair;
+    // The rules kept are the innermost ones only if none was dropped.
+    const RuleFrame* inner = rules.count == ruleDepth && ruleDepth != 0 ? &rules.items[rules.count - 1] : nullptr;
+    const RuleFrame* owner = nullptr;
+    for (std::size_t k = rules.count; inner != nullptr && k-- > 1 && owner == nullptr;) {
+        const RuleFrame& f = rules.items[k - 1];
+        if (f.rule >= 0 && f.rule < 32 && (constructRules & (std::uint32_t{1} << f.rule)) != 0) owner = &f;
+    }
+    e.rule = ruleNumber(inner != nullptr ? inner->rule : -1);
+    e.ruleStart = inner != nullptr ? inner->start : RuleStart{};
+    e.owner = ruleNumber(owner != nullptr ? owner->rule : -1);
+    e.ownerStart = owner != nullptr ? owner->start : RuleStart{};
+    e.returned = ruleNumber(returned.rule);
+    e.returnedStart = returned.start;
+}
+
+}  // namespace
+
+void setConstructRules(std::uint32_t rules) { constructRules = rules; }
+
 void recordError(ErrorKind kind, int code, const char* message, TokenSet expected, Repair repair) {
     traceEvent(TRACE_ERROR, -1, 0, false, errorsMade++);
     if ((kept & RECORD_ERRORS) == 0) return;
@@ -340,6 +382,7 @@ void recordError(ErrorKind kind, int code, const char* message, TokenSet expecte
     e.expected = expected;
     e.listingLine = lineno;  // reports name the line counter at the moment they are written
     e.repair = repair;
+    noteContext(e);
     append(errors, e);
 }
 
@@ -374,13 +417,15 @@ void closeSpan(const SyntaxNode* node, bool fromRule) {
 }
 
 void traceEnter(int rule) {
-    if (rules.count == ruleDepth) append(rules, RuleFrame{tokensSeen - 1, latest.start.offset});
+    RuleFrame frame{tokensSeen - 1, latest.start.offset, rule, {latest.start.line, latest.start.column}};
+    if (rules.count == ruleDepth) append(rules, frame);
     ++ruleDepth;
     traceEvent(TRACE_ENTER, rule, 0, false, -1);
 }
 
 void traceExit(int rule, const SyntaxNode* node) {
     if (ruleDepth != 0) {
+        returned = rules.count == ruleDepth ? rules.items[rules.count - 1] : NO_RULE;
         if (rules.count == ruleDepth) --rules.count;
         --ruleDepth;
     }

@@ -88,6 +88,12 @@ enum Repair : int {
 using TokenSet = std::uint64_t;
 constexpr TokenSet tokenBit(int t) { return TokenSet{1} << t; }
 
+// Where a rule started: the place of the lookahead when it was called.
+struct RuleStart {
+    int line;
+    int column;
+};
+
 struct ErrorRecord {
     ErrorKind kind;
     int code;             // a ScanError or a SyntaxError, by kind; 0 for ERROR_MEMORY
@@ -98,6 +104,18 @@ struct ErrorRecord {
     TokenSet expected;  // empty when nothing in particular was expected
     Repair repair;      // what the parser did next
     int listingLine;    // the number the listing shows with it ("Syntax error at line N", a trace line)
+    // The rules around the error, as Rule numbers of parser/rules.h (-1 for
+    // none, or unknown once memory for the rules ran out): short, since the
+    // records of a file of bad bytes hold millions of errors.
+    std::int16_t rule;      // running innermost
+    std::int16_t owner;     // the nearest rule around it that setConstructRules names
+    std::int16_t returned;  // the rule that had returned last
+    // A syntax error found at the token of the error before, or just after
+    // the token that error skipped: a consequence of that error's repair.
+    bool followsRepair;
+    RuleStart ruleStart;
+    RuleStart ownerStart;
+    RuleStart returnedStart;
 };
 
 // The course of the parse, one event at a time, kept only when a trace was
@@ -241,6 +259,10 @@ extern bool recordingOn;  // set by startRecording when any records are kept, cl
 void startRecording(RecordSet what);
 // Forgets what was kept and records nothing more.
 void stopRecording();
+// The rules an error names as its construct (one bit per Rule), kept until
+// changed: the front end's statements and declarations, say, not the
+// sequences and operators in between.
+void setConstructRules(std::uint32_t rules);
 const Recording& recording();
 
 // Called by the scanner, the tree and the parser while recordingOn is set;

@@ -30,8 +30,7 @@ constexpr std::size_t HEAD = 128;            // bytes of a line looked at to pla
 constexpr std::size_t WINDOW_BEFORE = 1024;  // of a differing line shown before the column
 constexpr std::size_t WINDOW_AFTER = 1024;   // and from the column on
 constexpr std::size_t KEEP_BEFORE = WINDOW_BEFORE + HEAD;
-constexpr std::size_t ERR_KEEP = 4096;  // of a program's standard error
-constexpr int PROGRAM_CHECK_MS = 50;    // how often a silent program is looked at, to see whether it has ended
+constexpr int PROGRAM_CHECK_MS = 50;  // how often a silent program is looked at, to see whether it has ended
 constexpr long long NUMBER_CAP = 1000000000000LL;  // a line number read stops growing here, past any listing
 constexpr long long MS_PER_SECOND = 1000;
 constexpr long long NS_PER_MS = 1000000;
@@ -149,11 +148,18 @@ bool refill(Stream& s) {
         s.bufAbs += static_cast<long long>(k);
     }
     for (;;) {
-        if (!waitReadable(s)) {
+        if (s.in.bytes == nullptr && !waitReadable(s)) {
             s.end = INPUT_TIMEOUT;
             return false;
         }
-        ssize_t n = read(s.in.fd, s.buf.get() + s.len, BUFFER_SIZE - s.len);
+        ssize_t n = 0;
+        if (s.in.bytes != nullptr) {
+            auto done = static_cast<std::size_t>(s.total);
+            n = static_cast<ssize_t>(std::min(s.in.length - done, BUFFER_SIZE - s.len));
+            std::memcpy(s.buf.get() + s.len, s.in.bytes + done, static_cast<std::size_t>(n));
+        } else {
+            n = read(s.in.fd, s.buf.get() + s.len, BUFFER_SIZE - s.len);
+        }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             s.end = INPUT_READ_ERROR;

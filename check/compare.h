@@ -29,9 +29,13 @@ enum DiffKind : int {
 };
 const char* diffKindName(DiffKind k);
 
+constexpr std::size_t ERR_KEEP = 4096;  // bytes of a program's standard error kept for the report
+
 // Where a stream's bytes come from, and how long and how much to wait.
 struct Input {
     int fd = -1;
+    const char* bytes = nullptr;  // or, when not null, these `length` bytes in memory
+    std::size_t length = 0;
     int errFd = -1;                  // the program's standard error, kept up to ERR_KEEP bytes; -1 when none
     long long deadlineMs = -1;       // CLOCK_MONOTONIC time past which reading stops; -1 for none
     long long limit = -1;            // bytes read past which reading stops; -1 for none

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "check/class.h"
 #include "check/run.h"
 #include "driver/frontend.h"
 #include "driver/stack.h"
@@ -45,6 +46,22 @@ struct Request {
     int tapVersion = 13;
     std::string hidden;
     std::string weights;
+    std::string sandbox = "bwrap";
+    std::string submission = ".";
+    std::vector<std::string> env;
+    long long maxMemory = DEFAULT_MAX_MEMORY;
+    long long maxProcesses = DEFAULT_MAX_PROCESSES;
+    long long maxFileSize = DEFAULT_MAX_FILE_SIZE;
+    long long maxFolder = DEFAULT_MAX_FOLDER;
+    long long maxCpu = 0;
+    std::string klass;
+    int jobs = 1;
+    std::string csv;
+    std::string reports;
+    double budget = 0;
+    int maxTimeouts = 0;
+    std::string reportFile;  // a class worker's: the report goes there, the JSON to standard output
+    long long sandboxUser = -1;
 };
 
 int fail(const std::string& message) {
@@ -233,6 +250,23 @@ int runSuites(const Request& r, const bool graded[SECTION_COUNT], const ReportOp
     if (!splitCommand(r.run, so.command, why)) return fail(why);
     if (!(r.timeout > 0)) return fail("--timeout must be more than 0 seconds");
     if (r.maxOutput < 0) return fail("--max-output must be 0 bytes or more");
+    if (r.maxMemory <= 0 || r.maxProcesses <= 0 || r.maxFileSize <= 0 || r.maxFolder <= 0 || r.maxCpu < 0)
+        return fail("--max-memory, --max-processes, --max-file-size and --max-folder must be more than 0");
+    // The suite is read once, before any program runs, into daxo-check's own memory.
+    if (!loadCases(cases, r.maxListing, why)) return fail(why);
+    Sandbox box;
+    box.kind = r.sandbox == "none" ? SANDBOX_NONE : SANDBOX_BWRAP;
+    box.maxMemory = r.maxMemory;
+    box.maxProcesses = r.maxProcesses;
+    box.maxFileSize = r.maxFileSize;
+    box.maxFolder = r.maxFolder;
+    box.maxCpuSeconds = r.maxCpu;
+    box.uid = geteuid() != 0 ? 0 : r.sandboxUser >= 0 ? static_cast<uid_t>(r.sandboxUser) : freeSandboxUsers(1);
+    if (!prepareSandbox(box, r.submission, r.files, r.env, why)) return fail(why);
+    if (box.kind == SANDBOX_BWRAP && !probeSandbox(box, why)) return fail(why);
+    so.sandbox = &box;
+    ReportOptions reportOptions = options;
+    reportOptions.unsandboxed = box.kind == SANDBOX_NONE;
     so.timeoutSeconds = r.timeout;
     so.maxOutput = r.maxOutput;
     so.maxListing = r.maxListing;
@@ -254,12 +288,79 @@ int runSuites(const Request& r, const bool graded[SECTION_COUNT], const ReportOp
     // A case that cannot be graded stops the run: a report without it would read as the grades.
     std::vector<CaseResult> results(cases.size());
     setUpSuite();
+    constexpr double MS = 1000;
+    long long budgetEnd = r.budget > 0 ? nowMs() + static_cast<long long>(std::min(r.budget, 1e10) * MS) : -1;
+    int timeoutsInRow = 0;
+    std::string stopped;  // why the rest of the cases are not run
     for (std::size_t i = 0; i < cases.size(); i++) {
         so.maxScore = maxScores[i];
-        if (!runCase(cases[i], so, results[i], why)) return fail(why);
+        so.timeoutSeconds = r.timeout;
+        if (budgetEnd >= 0) so.timeoutSeconds = std::min(r.timeout, static_cast<double>(budgetEnd - nowMs()) / MS);
+        if (stopped.empty() && budgetEnd >= 0 && so.timeoutSeconds <= 0)
+            stopped = "the student's time budget of " + std::to_string(r.budget) + " s (--budget) ran out";
+        if (!stopped.empty()) {
+            results[i].name = cases[i].name;
+            results[i].maxScore = maxScores[i];
+            results[i].run = RUN_SKIPPED;
+            results[i].startError = stopped;
+        } else if (!runCase(cases[i], so, results[i], why)) {
+            return fail(why);
+        }
         results[i].hidden = hide[i];
+        timeoutsInRow = results[i].run == RUN_TIMEOUT ? timeoutsInRow + 1 : 0;
+        if (stopped.empty() && r.maxTimeouts > 0 && timeoutsInRow >= r.maxTimeouts)
+            stopped = "stopped after " + std::to_string(r.maxTimeouts) + " time-outs in a row (--max-timeouts)";
     }
-    return report(results, options);
+    if (!r.reportFile.empty()) {
+        // A class worker: the student's report in its file, the JSON for the class's table on standard output.
+        std::string text;
+        char* bytes = nullptr;
+        std::size_t size = 0;
+        FILE* memory = open_memstream(&bytes, &size);
+        if (memory == nullptr) return fail("out of memory");
+        bool written = writeReport(memory, results, reportOptions);
+        std::fclose(memory);
+        if (written) text.assign(bytes, size);
+        std::free(bytes);
+        if (!written || !writeFileSafely(r.reportFile, text, why))
+            return fail(written ? why : std::string("out of memory"));
+        reportOptions.format = FORMAT_JSON;
+    }
+    return report(results, reportOptions);
+}
+
+// The class: each student graded by a worker given our own arguments
+// (those of --class, its table and its reports left out), with --format=json.
+int runClassOf(const Request& r, int argc, char* argv[]) {
+    if (r.jobs < 1) return fail("--jobs must be 1 or more");
+    if (r.files.empty()) return fail("give at least one SUITE folder");
+    ClassRequest q;
+    q.folder = r.klass;
+    q.jobs = r.jobs;
+    q.csv = r.csv;
+    q.reports = r.reports;
+    const char* extensions[] = {"txt", "json", "tap", "xml", "json"};
+    q.extension = extensions[formatOf(r.format)];
+    q.sandboxed = r.sandbox != "none";
+    const char* const dropped[] = {"--class", "-j", "--jobs", "--csv", "--reports", "--format", "--submission"};
+    for (int i = 1; i < argc; i++) {
+        std::string a = argv[i];
+        bool drop = false;
+        for (const char* d : dropped) {
+            std::string name = d;
+            if (a == name) {
+                drop = true;
+                i++;  // and its value
+            } else if (a.compare(0, name.size() + 1, name + "=") == 0 ||
+                       (name == "-j" && a.size() > 2 && a.compare(0, 2, "-j") == 0)) {
+                drop = true;
+            }
+            if (drop) break;
+        }
+        if (!drop) q.workerArgs.push_back(a);
+    }
+    q.workerArgs.push_back("--format=" + r.format);
+    return runClass(q);
 }
 
 int check(int argc, char* argv[]) {
@@ -306,6 +407,57 @@ int check(int argc, char* argv[]) {
     app.add_option("--weights", r.weights, "a file of \"case NAME WEIGHT\" and \"section NAME WEIGHT\" lines")
         ->type_name("FILE")
         ->needs(run);
+    app.add_option("--sandbox", r.sandbox,
+                   "where the programs run: bwrap (the default: bubblewrap's sandbox) or none (unsafe: as the "
+                   "grader, in the suite's folder)")
+        ->check(CLI::IsMember({"bwrap", "none"}))
+        ->type_name("KIND")
+        ->needs(run);
+    app.add_option("--submission", r.submission, "the folder of the student's files, copied for each case (default .)")
+        ->type_name("DIR")
+        ->needs(run);
+    app.add_option("--env", r.env, "pass this variable of ours (NAME), or NAME=VALUE, to the sandbox; repeatable")
+        ->type_name("NAME")
+        ->allow_extra_args(false)
+        ->needs(run);
+    app.add_option("--max-memory", r.maxMemory, "bytes of address space a process may have (default 2147483648)")
+        ->type_name("BYTES")
+        ->needs(run);
+    app.add_option("--max-processes", r.maxProcesses, "processes a case may have at once (default 64)")
+        ->type_name("N")
+        ->needs(run);
+    app.add_option("--max-file-size", r.maxFileSize, "bytes a file written may hold (default 67108864)")
+        ->type_name("BYTES")
+        ->needs(run);
+    app.add_option("--max-folder", r.maxFolder, "bytes the working folder, and /tmp, may hold (default 134217728)")
+        ->type_name("BYTES")
+        ->needs(run);
+    app.add_option("--max-cpu", r.maxCpu, "CPU seconds a process may use (default: the time-out, and one more)")
+        ->type_name("SECONDS")
+        ->needs(run);
+    auto* klass = app.add_option("--class", r.klass,
+                                 "grade every submission folder of DIR (one per student, named as the student) "
+                                 "with --run on the SUITEs")
+                      ->type_name("DIR")
+                      ->needs(run);
+    app.add_option("-j,--jobs", r.jobs, "with --class, students graded at once (default 1)")
+        ->type_name("N")
+        ->needs(klass);
+    app.add_option("--csv", r.csv, "with --class, write student,score,max_score and one column per case here")
+        ->type_name("FILE")
+        ->needs(klass);
+    app.add_option("--reports", r.reports, "with --class, write each student's report in this folder")
+        ->type_name("DIR")
+        ->needs(klass);
+    app.add_option("--budget", r.budget, "seconds a student's cases may take in all; the rest are then not run")
+        ->type_name("SECONDS")
+        ->needs(run);
+    app.add_option("--max-timeouts", r.maxTimeouts, "stop a student's run after this many time-outs in a row")
+        ->type_name("K")
+        ->needs(run);
+    // A class's workers: where the student's report goes, and its sandbox user.
+    app.add_option("--report-file", r.reportFile)->group("")->needs(run);
+    app.add_option("--sandbox-user", r.sandboxUser)->group("")->needs(run);
     run->excludes(save);
     try {
         app.parse(argc, argv);
@@ -323,6 +475,7 @@ int check(int argc, char* argv[]) {
     if (r.maxListing < 0) return fail("--max-listing must be 0 bytes or more");
     // A student's program that closes its output early must not end us.
     std::signal(SIGPIPE, SIG_IGN);
+    if (!r.klass.empty()) return runClassOf(r, argc, argv);
     if (options.suite) return runSuites(r, graded, options);
     return compareOne(r, graded, options);
 }

@@ -154,6 +154,8 @@ const char* signalName(int sig) {
     case SIGILL: return "SIGILL";
     case SIGPIPE: return "SIGPIPE";
     case SIGINT: return "SIGINT";
+    case SIGXFSZ: return "SIGXFSZ";
+    case SIGXCPU: return "SIGXCPU";
     default: return "";
     }
 }
@@ -204,7 +206,7 @@ std::string caseText(const CaseResult& r, bool hide) {
     std::string t;
     std::string problem = runProblem(r);
     if (!problem.empty()) t += problem + "\n";
-    if (r.run == RUN_NOT_STARTED) return t;
+    if (r.run == RUN_NOT_STARTED || r.run == RUN_SKIPPED) return t;
     if (r.cmp.same) {
         t += "the listing is the same as daxo's\n";
     } else {
@@ -314,6 +316,7 @@ const char* runStatusName(RunStatus s) {
     case RUN_TIMEOUT: return "timeout";
     case RUN_OVER_LIMIT: return "output limit";
     case RUN_NOT_STARTED: return "not started";
+    case RUN_SKIPPED: return "not run";
     }
     return "";
 }
@@ -358,7 +361,7 @@ bool writeJson(FILE* out, const std::vector<CaseResult>& cases, const ReportOpti
         j.key("problem");
         j.text(runProblem(r));
         j.key("compare");
-        if (r.run == RUN_NOT_STARTED) {
+        if (r.run == RUN_NOT_STARTED || r.run == RUN_SKIPPED) {
             j.w.Null();
         } else {
             jsonComparison(j, r.cmp, o.hideExpected);
@@ -422,7 +425,7 @@ void tapDiagnostics(FILE* out, const CaseResult& r, bool hide) {
                                            : differenceHead(r.cmp, hide);
     std::fprintf(out, "  message: %s\n", quoted(message).c_str());
     std::fprintf(out, "  score: %g\n", rounded(r.score));
-    if (!r.cmp.same && r.run != RUN_NOT_STARTED) {
+    if (!r.cmp.same && r.run != RUN_NOT_STARTED && r.run != RUN_SKIPPED) {
         const Comparison& c = r.cmp;
         const DiffLine& where = c.expected.present ? c.expected : c.got;
         std::fprintf(out, "  section: %s\n", sectionName(where.section));
@@ -481,7 +484,8 @@ std::string xml(const std::string& s, bool attribute = false) {
 // A crash, a time-out, output past the limit or a program that could not
 // run is an error of the run; a listing that differs, or a non-zero status, a failure.
 bool runError(const CaseResult& r) {
-    return r.run == RUN_SIGNALED || r.run == RUN_TIMEOUT || r.run == RUN_OVER_LIMIT || r.run == RUN_NOT_STARTED;
+    return r.run == RUN_SIGNALED || r.run == RUN_TIMEOUT || r.run == RUN_OVER_LIMIT || r.run == RUN_NOT_STARTED ||
+           r.run == RUN_SKIPPED;
 }
 
 bool writeJunit(FILE* out, const std::vector<CaseResult>& cases, const ReportOptions& o) {
@@ -581,7 +585,6 @@ bool writeText(FILE* out, const std::vector<CaseResult>& cases, const ReportOpti
         }
         return std::fflush(out) == 0 && std::ferror(out) == 0;
     }
-    if (o.unsandboxed) std::fprintf(out, "%s\n", UNSANDBOXED);
     for (const auto& r : cases) {
         std::fprintf(out, "%s %s (score %g of %g)\n", r.passed ? "PASS" : "FAIL", visibleText(r.name).c_str(),
                      rounded(r.score), rounded(r.maxScore));
@@ -612,6 +615,7 @@ std::string runProblem(const CaseResult& r) {
     case RUN_TIMEOUT: return "timed out: killed after the time-out";
     case RUN_OVER_LIMIT: return "output past the limit of " + std::to_string(r.cmp.gotBytes) + " bytes: killed";
     case RUN_NOT_STARTED: return "could not be run: " + r.startError;
+    case RUN_SKIPPED: return "not run: " + r.startError;
     }
     return "";
 }

@@ -17,6 +17,7 @@ enum RunStatus : int {
     RUN_TIMEOUT = 3,      // killed at the time-out
     RUN_OVER_LIMIT = 4,   // killed when its output passed the limit
     RUN_NOT_STARTED = 5,  // could not be run; startError says why
+    RUN_SKIPPED = 6,      // not run: the student's time budget or time-outs stopped the run; startError says which
 };
 
 struct CaseResult {

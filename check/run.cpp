@@ -8,15 +8,21 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
 #include <pthread.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -42,7 +48,8 @@ constexpr std::size_t EXTENSION_LENGTH = sizeof SOURCE_EXTENSION - 1;
 
 struct ListingJob {
     pthread_t thread{};
-    FILE* source = nullptr;
+    FILE* source = nullptr;  // or null, and then
+    const std::string* text = nullptr;
     FILE* out = nullptr;
     std::string name;
     bool readFailed = false;
@@ -62,7 +69,8 @@ bool frontEndRanOut(const FrontEndResult& result) {
 
 void* makeListing(void* p) {
     auto* job = static_cast<ListingJob*>(p);
-    FrontEndInput input{job->source, nullptr, 0, job->name.c_str()};
+    FrontEndInput input{job->source, job->text != nullptr ? job->text->data() : nullptr,
+                        job->text != nullptr ? job->text->size() : 0, job->name.c_str()};
     // The errors kept only to learn whether memory ran out.
     FrontEndOptions options{job->out, RECORD_ERRORS};
     FrontEndResult result = runFrontEnd(input, options);
@@ -111,8 +119,66 @@ enum Start : int {
     START_NO_RESOURCE = 2,  // no pipe or process to be had: daxo-check's
 };
 
+// The sandbox's descriptors in the child, from its standard three on: the
+// one exec failure is reported on (closed by a successful exec), the
+// source's, then the submission's files.
+constexpr int REPORT_FD = 3;
+constexpr int SOURCE_FD = 4;
+constexpr int FIRST_FILE_FD = 5;
+constexpr int HIGH_FD = 100;  // where the child parks its descriptors before putting them in place
+
+// What the child needs to start a sandboxed case, all made before the fork:
+// after it only async-signal-safe calls may run.
+struct Launch {
+    std::vector<std::string> args;         // bwrap and its arguments, or the program and its own
+    std::vector<const char*> files;        // the submission's files, opened in the child as FIRST_FILE_FD on
+    std::vector<std::string> environment;  // NAME=VALUE; empty: the grader's own (no sandbox)
+    const char* folder = nullptr;          // the folder to run in, without the sandbox
+    const Sandbox* box = nullptr;
+    int sourceFd = -1;  // a memory file holding the source, for the sandbox
+    rlim_t cpuSeconds = RLIM_INFINITY;
+    rlim_t processes = RLIM_INFINITY;
+};
+
+// The child's side of a sandboxed start, up to the exec of bwrap; errno where it failed.
+int enterSandbox(const Launch& l, int devnull, int out, int err, int report, pid_t parent) {
+    setsid();
+    int keep[] = {devnull, out, err, report, l.sourceFd};
+    int high[5];
+    for (int i = 0; i < 5; i++) {
+        high[i] = fcntl(keep[i], F_DUPFD, HIGH_FD);
+        if (high[i] < 0) return errno;
+    }
+    if (dup2(high[0], 0) < 0 || dup2(high[1], 1) < 0 || dup2(high[2], 2) < 0 ||
+        dup3(high[3], REPORT_FD, O_CLOEXEC) < 0 || dup2(high[4], SOURCE_FD) < 0)
+        return errno;
+    // Nothing else of ours reaches the sandbox: not the listing's pipe, not what we inherited.
+    syscall(SYS_close_range, FIRST_FILE_FD, ~0U, 0);
+    int next = FIRST_FILE_FD;
+    for (const char* f : l.files) {
+        int fd = open(f, O_RDONLY | O_NOFOLLOW);
+        if (fd < 0) return errno;
+        if (fd != next++) return EBADF;
+    }
+    const Sandbox& box = *l.box;
+    struct rlimit limit {};
+    auto set = [&limit](int resource, rlim_t value) {
+        limit.rlim_cur = limit.rlim_max = value;
+        return setrlimit(resource, &limit) == 0;
+    };
+    if (!set(RLIMIT_AS, static_cast<rlim_t>(box.maxMemory)) ||
+        !set(RLIMIT_FSIZE, static_cast<rlim_t>(box.maxFileSize)) || !set(RLIMIT_CPU, l.cpuSeconds) ||
+        !set(RLIMIT_CORE, 0) || !set(RLIMIT_NPROC, l.processes))
+        return errno;
+    if (box.asOtherUser && (setgroups(0, nullptr) != 0 || setgid(box.uid) != 0 || setuid(box.uid) != 0)) return errno;
+    // Changing the user cleared it.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) return ECHILD;
+    return 0;
+}
+
 // Starts the case's program; why says what failed when it did not run.
-Start startProgram(const std::vector<std::string>& command, const std::string& folder, Child& child, std::string& why) {
+Start startProgram(const Launch& l, Child& child, std::string& why) {
     int out[2] = {-1, -1};
     int err[2] = {-1, -1};
     int report[2] = {-1, -1};  // the child writes errno here when exec fails; closed by a successful exec
@@ -123,30 +189,46 @@ Start startProgram(const std::vector<std::string>& command, const std::string& f
     }
     fcntl(out[0], F_SETPIPE_SZ, PIPE_SIZE);
     int devnull = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    std::string program = programPath(command[0]);
+    std::string program = l.box != nullptr ? l.args[0] : programPath(l.args[0]);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
-    for (std::size_t i = 1; i < command.size(); i++) argv.push_back(const_cast<char*>(command[i].c_str()));
+    for (std::size_t i = 1; i < l.args.size(); i++) argv.push_back(const_cast<char*>(l.args[i].c_str()));
     argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const auto& e : l.environment) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
     pid_t parent = getpid();
     pid_t pid = fork();
     if (pid == 0) {
         // Only async-signal-safe calls from here to exec.
-        setpgid(0, 0);
-        // Killed should daxo-check end before it is known as the running program.
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != parent) _exit(EXIT_NOT_RUN);
         struct sigaction dfl {};
         dfl.sa_handler = SIG_DFL;
         sigaction(SIGPIPE, &dfl, nullptr);
         int e = 0;
-        if (devnull < 0 || dup2(devnull, 0) < 0 || dup2(out[1], 1) < 0 || dup2(err[1], 2) < 0) e = errno;
-        if (e == 0 && chdir(folder.c_str()) != 0) e = errno;
-        if (e == 0) {
-            execvp(argv[0], argv.data());
-            e = errno;
+        int reportFd = report[1];
+        if (l.box != nullptr) {
+            // Killed should daxo-check end before it is known as the running program.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            e = devnull < 0 ? ENOENT : enterSandbox(l, devnull, out[1], err[1], report[1], parent);
+            if (e == 0) {
+                reportFd = REPORT_FD;
+                execve(argv[0], argv.data(), envp.data());
+                e = errno;
+            } else if (fcntl(REPORT_FD, F_GETFD) >= 0) {
+                reportFd = REPORT_FD;  // report[1] went when the descriptors were put in place
+            }
+        } else {
+            setpgid(0, 0);
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent) _exit(EXIT_NOT_RUN);
+            if (devnull < 0 || dup2(devnull, 0) < 0 || dup2(out[1], 1) < 0 || dup2(err[1], 2) < 0) e = errno;
+            if (e == 0 && chdir(l.folder) != 0) e = errno;
+            if (e == 0) {
+                execvp(argv[0], argv.data());
+                e = errno;
+            }
         }
-        ssize_t ignored = write(report[1], &e, sizeof e);
+        ssize_t ignored = write(reportFd, &e, sizeof e);
         (void)ignored;
         _exit(EXIT_NOT_RUN);
     }
@@ -163,19 +245,20 @@ Start startProgram(const std::vector<std::string>& command, const std::string& f
         return START_NO_RESOURCE;
     }
     runningProgram = pid;
-    setpgid(pid, pid);  // also here, so the group exists whichever of the two runs first
+    if (l.box == nullptr) setpgid(pid, pid);  // also here, so the group exists whichever of the two runs first
     int e = 0;
     ssize_t n;
     while ((n = read(report[0], &e, sizeof e)) < 0 && errno == EINTR) {
     }
     close(report[0]);
     if (n == static_cast<ssize_t>(sizeof e)) {
-        why = command[0] + ": " + std::strerror(e);
+        why = (l.box != nullptr ? "the sandbox (" + program + ")" : l.args[0]) + ": " + std::strerror(e);
         waitpid(pid, nullptr, 0);
         runningProgram = 0;
         close(out[0]);
         close(err[0]);
-        return START_NOT_RUN;
+        // A sandbox that cannot be started is daxo-check's failure, not the student's.
+        return l.box != nullptr ? START_NO_RESOURCE : START_NOT_RUN;
     }
     child.pid = pid;
     child.out = out[0];
@@ -314,10 +397,13 @@ void setUpSuite() {
     }
 }
 
-bool startListing(FILE* source, const std::string& name, ListingRun& run, std::string& why) {
+namespace {
+
+bool startJob(FILE* source, const std::string* text, const std::string& name, ListingRun& run, std::string& why) {
     // Made before the pipe, so that a lack of memory leaves nothing open.
     auto job = std::make_unique<ListingJob>();
     job->source = source;
+    job->text = text;
     job->name = name;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
@@ -347,6 +433,16 @@ bool startListing(FILE* source, const std::string& name, ListingRun& run, std::s
     run.fd = fds[0];
     run.job = job.release();
     return true;
+}
+
+}  // namespace
+
+bool startListing(FILE* source, const std::string& name, ListingRun& run, std::string& why) {
+    return startJob(source, nullptr, name, run, why);
+}
+
+bool startListingOf(const std::string& text, const std::string& name, ListingRun& run, std::string& why) {
+    return startJob(nullptr, &text, name, run, why);
 }
 
 ListingEnd finishListing(ListingRun& run) {
@@ -443,64 +539,110 @@ bool findCases(const std::vector<std::string>& suites, std::vector<SuiteCase>& c
         for (const auto& n : names) {
             std::string name = n;
             if (suites.size() > 1) name.insert(0, folder + "/");
-            cases.push_back({folder, name, n});
+            SuiteCase c;
+            c.folder = folder;
+            c.name = name;
+            c.base = n;
+            cases.push_back(c);
         }
+    }
+    return true;
+}
+
+bool loadCases(std::vector<SuiteCase>& cases, long long limit, std::string& why) {
+    for (auto& c : cases) {
+        std::string fixed = c.folder + "/" + c.base + ".out";
+        c.fixed = isFile(fixed);
+        if (c.fixed && !readBoundedFile(fixed, limit, c.expected, why)) return false;
+        if (!readBoundedFile(c.folder + "/" + c.base + ".dxo", limit, c.source, why)) return false;
     }
     return true;
 }
 
 namespace {
 
-// What a case's output is compared with: a fixed listing, or daxo's listing of the source.
+// What a case's output is compared with: its fixed listing, or daxo's
+// listing of its source, both from daxo-check's own copy.
 struct Expectation {
     std::string name;  // for messages
-    int fd = -1;       // of the fixed listing, or the listing's pipe
-    FILE* source = nullptr;
     ListingRun listing;
 };
 
-bool openExpectation(const SuiteCase& c, Expectation& e, std::string& why) {
-    std::string fixed = c.folder + "/" + c.base + ".out";
-    if (isFile(fixed)) {
-        e.name = fixed;
-        e.fd = open(fixed.c_str(), O_RDONLY | O_CLOEXEC);
-        if (e.fd < 0) why = "cannot read " + fixed + ": " + std::strerror(errno);
-        return e.fd >= 0;
+// How the run ended, from its wait status. Through the sandbox, a program
+// ended by a signal shows as bwrap's status 128 + the signal's number, and
+// one that could not be run as bwrap's status 1 and its "execvp" message.
+void setRun(CaseResult& r, int status, bool killedAtEnd, bool sandboxed) {
+    constexpr int SIGNAL_STATUS = 128;
+    constexpr int LAST_SIGNAL = 64;
+    const char NOT_RUN[] = "bwrap: execvp ";
+    if (r.cmp.gotEnd == INPUT_LIMIT) {
+        r.run = RUN_OVER_LIMIT;
+    } else if (r.cmp.gotEnd == INPUT_TIMEOUT || killedAtEnd) {
+        r.run = RUN_TIMEOUT;
+    } else if (WIFSIGNALED(status)) {
+        r.run = RUN_SIGNALED;
+        r.code = WTERMSIG(status);
+    } else if (sandboxed && WEXITSTATUS(status) > SIGNAL_STATUS && WEXITSTATUS(status) <= SIGNAL_STATUS + LAST_SIGNAL) {
+        r.run = RUN_SIGNALED;
+        r.code = WEXITSTATUS(status) - SIGNAL_STATUS;
+    } else if (sandboxed && WEXITSTATUS(status) == 1 && r.stderrText.compare(0, sizeof NOT_RUN - 1, NOT_RUN) == 0) {
+        r.run = RUN_NOT_STARTED;
+        r.startError = r.stderrText.substr(sizeof NOT_RUN - 1);
+        if (!r.startError.empty() && r.startError.back() == '\n') r.startError.pop_back();
+        r.stderrText.clear();
+    } else {
+        r.run = RUN_EXITED;
+        r.code = WEXITSTATUS(status);
     }
-    std::string path = c.folder + "/" + c.base + ".dxo";
-    e.name = path;
-    errno = 0;
-    e.source = openSourceFile(path.c_str());
-    if (e.source == nullptr) why = "cannot open " + path + ": " + (errno != 0 ? std::strerror(errno) : "not a file");
-    return e.source != nullptr;
 }
 
-// Ends the listing, when there is one, and closes what the expectation holds; its end.
-ListingEnd closeExpectation(Expectation& e) {
-    ListingEnd end = LISTING_WHOLE;
-    if (e.listing.job != nullptr) {
-        end = finishListing(e.listing);
-    } else {
-        closeFd(e.fd);
+// Reads the program's standard error to its end, keeping the first
+// ERR_KEEP bytes, once its standard output has ended: a program that writes
+// there after its listing must not be stopped by a full pipe. Until the
+// deadline; once the program has ended, what it left is killed (as the
+// compare does), so that the end comes.
+void drainErrors(const Child& child, long long deadline, std::string& text) {
+    constexpr int LOOK_MS = 50;
+    bool ended = false;
+    for (;;) {
+        long long left = deadline - nowMs();
+        if (left <= 0) return;
+        pollfd p{child.err, POLLIN, 0};
+        int r = poll(&p, 1, static_cast<int>(std::min<long long>(left, LOOK_MS)));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return;
+        if (r == 0) {
+            siginfo_t info{};
+            if (!ended && waitid(P_PID, static_cast<id_t>(child.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                info.si_pid == child.pid) {
+                killLeftovers(child.pid);
+                ended = true;
+            }
+            continue;
+        }
+        char chunk[4096];
+        ssize_t n = read(child.err, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        if (text.size() < ERR_KEEP)
+            text.append(chunk, std::min<std::size_t>(static_cast<std::size_t>(n), ERR_KEEP - text.size()));
     }
-    if (e.source != nullptr) std::fclose(e.source);
-    e.source = nullptr;
-    e.fd = -1;
-    return end;
 }
 
 // Makes daxo's listing where it is the expectation, and compares the
 // program's output with it into r; false, with why, when that could not be
 // done. The program's group is killed where its output was not read to its end.
-bool compareCase(Expectation& e, const Child& child, const SuiteOptions& options, long long deadline,
-                 const std::string& source, CaseResult& r, std::string& why) {
+bool compareCase(const SuiteCase& c, Expectation& e, const Child& child, const SuiteOptions& options,
+                 long long deadline, const std::string& source, CaseResult& r, std::string& why) {
     bool compared = false;
     try {
-        if (e.source == nullptr || startListing(e.source, source, e.listing, why)) {
-            if (e.source != nullptr) e.fd = e.listing.fd;
-            Input expected;
-            expected.fd = e.fd;
-            expected.limit = options.maxListing;
+        Input expected;
+        if (c.fixed) {
+            expected.bytes = c.expected.data();
+            expected.length = c.expected.size();
+        }
+        if (c.fixed || startListingOf(c.source, source, e.listing, why)) {
+            if (!c.fixed) expected.fd = e.listing.fd;
             Input got;
             got.fd = child.out;
             got.errFd = child.err;
@@ -519,22 +661,113 @@ bool compareCase(Expectation& e, const Child& child, const SuiteOptions& options
     return compared;
 }
 
-// How the run ended, from its wait status.
-void setRun(CaseResult& r, int status, bool killedAtEnd) {
-    if (r.cmp.gotEnd == INPUT_LIMIT) {
-        r.run = RUN_OVER_LIMIT;
-    } else if (r.cmp.gotEnd == INPUT_TIMEOUT || killedAtEnd) {
-        r.run = RUN_TIMEOUT;
-    } else if (WIFSIGNALED(status)) {
-        r.run = RUN_SIGNALED;
-        r.code = WTERMSIG(status);
-    } else {
-        r.run = RUN_EXITED;
-        r.code = WEXITSTATUS(status);
+// A memory file holding the source, for bwrap to copy into the case's folder; -1 with why.
+int sourceFile(const std::string& text, std::string& why) {
+    int fd = memfd_create("daxo-check source", MFD_CLOEXEC);
+    std::size_t done = 0;
+    while (fd >= 0 && done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            close(fd);
+            fd = -1;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
     }
+    if (fd < 0 || lseek(fd, 0, SEEK_SET) != 0) {
+        why = std::string("cannot hold a source for the sandbox: ") + std::strerror(errno);
+        if (fd >= 0) close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The processes a case may have at once. The kernel counts them per user:
+// as root each slot has a user of its own, otherwise the grader's own
+// processes count too, and are added.
+rlim_t processLimit(const Sandbox& box) {
+    if (box.asOtherUser) return static_cast<rlim_t>(box.maxProcesses);
+    long long mine = 0;
+    DIR* proc = opendir("/proc");
+    if (proc != nullptr) {
+        while (dirent* d = readdir(proc)) {
+            struct stat st;
+            std::string path = std::string("/proc/") + d->d_name;
+            if (d->d_name[0] >= '1' && d->d_name[0] <= '9' && stat(path.c_str(), &st) == 0 && st.st_uid == getuid())
+                mine++;
+        }
+        closedir(proc);
+    }
+    return static_cast<rlim_t>(mine + box.maxProcesses);
+}
+
+// How a case is started: in the sandbox, or as before it in the suite's folder.
+bool makeLaunch(const SuiteCase& c, const SuiteOptions& options, const std::vector<std::string>& command, Launch& l,
+                std::string& why) {
+    const Sandbox& box = *options.sandbox;
+    if (box.kind == SANDBOX_NONE) {
+        l.args = command;
+        l.folder = c.folder.c_str();
+        return true;
+    }
+    l.box = &box;
+    l.sourceFd = sourceFile(c.source, why);
+    if (l.sourceFd < 0) return false;
+    l.args = sandboxArguments(box, c.base + ".dxo", SOURCE_FD, FIRST_FILE_FD, command);
+    for (const auto& e : box.entries)
+        if (e.kind == 'f') l.files.push_back(e.from.c_str());
+    l.environment = box.environment;
+    double cpu = box.maxCpuSeconds > 0 ? static_cast<double>(box.maxCpuSeconds) : std::ceil(options.timeoutSeconds) + 1;
+    l.cpuSeconds = cpu < 1e9 ? static_cast<rlim_t>(cpu) : RLIM_INFINITY;
+    l.processes = processLimit(box);
+    return true;
 }
 
 }  // namespace
+
+namespace {
+
+// Why no case can run, naming the way out.
+std::string refusal(std::string detail) {
+    while (!detail.empty() && (detail.back() == '\n' || detail.back() == '\r')) detail.pop_back();
+    return "bubblewrap cannot make its sandbox here" + (detail.empty() ? std::string() : " (" + detail + ")") +
+           "; the students' programs run only in it. Give --sandbox=none to run them without one, as the grader's "
+           "own user, beside the answers: only for programs you trust";
+}
+
+}  // namespace
+
+bool probeSandbox(const Sandbox& box, std::string& why) {
+    Sandbox bare = box;
+    bare.entries.clear();
+    SuiteCase c;
+    c.base = "probe";
+    SuiteOptions options;
+    options.sandbox = &bare;
+    Launch l;
+    if (!makeLaunch(c, options, {"true"}, l, why)) return false;
+    Child child;
+    std::string text;
+    Start start = startProgram(l, child, text);
+    close(l.sourceFd);
+    if (start != START_RAN) {
+        why = refusal(text);
+        return false;
+    }
+    closeFd(child.out);
+    constexpr long long PROBE_MS = 30000;
+    long long deadline = nowMs() + PROBE_MS;
+    drainErrors(child, deadline, text);
+    bool killed = false;
+    int status = waitProgram(child.pid, deadline, killed);
+    runningProgram = 0;
+    closeFd(child.err);
+    killOrphans(-1);
+    if (!killed && WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+    why = refusal(text);
+    return false;
+}
 
 bool runCase(const SuiteCase& c, const SuiteOptions& options, CaseResult& r, std::string& why) {
     r = CaseResult();
@@ -544,17 +777,19 @@ bool runCase(const SuiteCase& c, const SuiteOptions& options, CaseResult& r, std
     std::string source = c.base + ".dxo";
     r.listing = "<output of " + source + ">";
     Expectation e;
-    if (!openExpectation(c, e, why)) return false;
+    e.name = c.folder + "/" + c.base + (c.fixed ? ".out" : ".dxo");
 
     std::vector<std::string> command = options.command;
     command.push_back(source);
+    Launch launch;
+    if (!makeLaunch(c, options, command, launch, why)) return false;
     Child child;
     // A time-out past a year is as good as none, and keeps the deadline in range.
     double ms = std::min(options.timeoutSeconds * MS_PER_SECOND, MAX_TIMEOUT_MS);
     long long deadline = nowMs() + static_cast<long long>(ms);
-    Start start = startProgram(command, c.folder, child, r.startError);
+    Start start = startProgram(launch, child, r.startError);
+    if (launch.sourceFd >= 0) close(launch.sourceFd);
     if (start != START_RAN) {
-        closeExpectation(e);
         r.run = RUN_NOT_STARTED;
         if (start == START_NOT_RUN) return true;
         why = "cannot run a case: " + r.startError;
@@ -562,14 +797,16 @@ bool runCase(const SuiteCase& c, const SuiteOptions& options, CaseResult& r, std
     }
 
     // From here the program runs: whatever fails, it is killed and waited for before we return.
-    bool compared = compareCase(e, child, options, deadline, source, r, why);
+    bool compared = compareCase(c, e, child, options, deadline, source, r, why);
+    if (compared && r.cmp.gotEnd == INPUT_EOF) drainErrors(child, deadline, r.stderrText);
     bool killedAtEnd = false;
     int status = waitProgram(child.pid, deadline, killedAtEnd);
     runningProgram = 0;
     closeFd(child.out);
     closeFd(child.err);
+    // Whatever the case left, in the sandbox or out of it, is gone before its result is made.
     killOrphans(-1);
-    ListingEnd end = closeExpectation(e);
+    ListingEnd end = e.listing.job != nullptr ? finishListing(e.listing) : LISTING_WHOLE;
 
     // A case is graded only against the whole of its expected listing.
     if (!compared) return false;
@@ -590,7 +827,7 @@ bool runCase(const SuiteCase& c, const SuiteOptions& options, CaseResult& r, std
               ": " + std::strerror(r.cmp.readErrno);
         return false;
     }
-    setRun(r, status, killedAtEnd);
+    setRun(r, status, killedAtEnd, options.sandbox->kind == SANDBOX_BWRAP);
     grade(r, options);
     r.seconds = static_cast<double>(nowMs() - started) / MS_PER_SECOND;
     return true;
@@ -630,11 +867,6 @@ bool readBoundedFile(const std::string& path, long long limit, std::string& text
     return true;
 }
 
-namespace {
-
-// Makes a file of its own beside target, under a name no other run can have
-// chosen: O_EXCL, so that nothing already there (a link planted at the name
-// above all) is opened or followed. Its descriptor, or -1 with errno.
 int ownTemporary(const std::string& target, std::string& temp) {
     constexpr int TRIES = 100;
     std::random_device random;
@@ -647,8 +879,6 @@ int ownTemporary(const std::string& target, std::string& temp) {
     }
     return -1;
 }
-
-}  // namespace
 
 bool saveCase(const SuiteCase& c, std::string& why) {
     std::string source = c.base + ".dxo";

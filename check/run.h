@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "check/report.h"
+#include "check/sandbox.h"
 
 // daxo's listing of a source, being made: read it from fd to its end, then call finishListing.
 struct ListingRun {
@@ -17,6 +18,8 @@ struct ListingRun {
 // Starts the listing of an open source (the caller keeps and closes the
 // FILE after finishListing); false, with why, when no thread or pipe can be had.
 bool startListing(FILE* source, const std::string& name, ListingRun& run, std::string& why);
+// The same for a source held in memory (text lives until finishListing).
+bool startListingOf(const std::string& text, const std::string& name, ListingRun& run, std::string& why);
 enum ListingEnd {
     LISTING_WHOLE = 0,
     LISTING_READ_FAILED = 1,    // the source could not be read to its end
@@ -43,6 +46,7 @@ struct SuiteOptions {
     bool graded[SECTION_COUNT] = {true, true, true, true, true};
     double sectionWeights[SECTION_COUNT] = {1, 1, 1, 1, 1};  // each section's share of a case's score
     double maxScore = 1;                                     // the case's weight
+    const Sandbox* sandbox = nullptr;                        // where the program runs; never null in a suite run
 };
 
 // Reads a whole regular file of at most limit bytes into text; false, with why, otherwise.
@@ -55,8 +59,14 @@ struct SuiteCase {
     std::string folder;
     std::string name;  // NAME, or FOLDER/NAME when there are several suites
     std::string base;  // NAME
+    // Read by loadCases, before any program runs: what a program can do then changes no grade.
+    std::string source;    // the source's bytes
+    bool fixed = false;    // NAME.out is there, and then
+    std::string expected;  // its bytes
 };
 bool findCases(const std::vector<std::string>& suites, std::vector<SuiteCase>& cases, std::string& why);
+// Reads every case's source and fixed listing (at most limit bytes each); false, with why, on failure.
+bool loadCases(std::vector<SuiteCase>& cases, long long limit, std::string& why);
 
 // Before the cases run. From here on, a process that a case leaves behind
 // comes to daxo-check when its parent ends, even one that has left the
@@ -65,12 +75,21 @@ bool findCases(const std::vector<std::string>& suites, std::vector<SuiteCase>& c
 // group before they end daxo-check.
 void setUpSuite();
 
+// Whether bwrap can make its namespaces here: it runs `true` in a sandbox
+// like a case's. False, with why (bwrap's own words), when it cannot.
+bool probeSandbox(const Sandbox& box, std::string& why);
+
 // Runs the command on one case and compares its output with the
 // expectation, into r. False, with why, when the case cannot be graded:
 // its expectation cannot be read or made whole (daxo's listing ran out of
 // memory), or daxo-check has no pipe, process or memory for it. The
 // program, when it ran, has been killed and waited for either way.
 bool runCase(const SuiteCase& c, const SuiteOptions& options, CaseResult& r, std::string& why);
+
+// Makes a file of its own beside target, under a name no other run can have
+// chosen: O_EXCL, so that nothing already there (a link planted at the name
+// above all) is opened or followed. Its descriptor, or -1 with errno.
+int ownTemporary(const std::string& target, std::string& temp);
 
 // Writes FOLDER/NAME.out from daxo for a case, through a temporary file; false, with why, on failure.
 bool saveCase(const SuiteCase& c, std::string& why);

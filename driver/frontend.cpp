@@ -9,12 +9,9 @@
 
 #include "base/listing.h"
 #include "driver/globals.h"
+#include "parser/errors.h"
 #include "parser/parser.h"
 #include "scanner/scanner.h"
-
-namespace {
-const char DEFAULT_EXTENSION[] = ".dxo";
-}  // namespace
 
 FrontEndResult runFrontEnd(const FrontEndInput& input, const FrontEndOptions& options) {
     // Every module back to its starting state, as in a fresh process.
@@ -22,6 +19,7 @@ FrontEndResult runFrontEnd(const FrontEndInput& input, const FrontEndOptions& op
     resetScanner();
     resetTree();
     startRecording(options.record);
+    setConstructRules(CONSTRUCT_RULES);
     source = input.file;
     if (input.file == nullptr) setSourceBytes(input.bytes, input.length);
     listing = options.listingStream;
@@ -47,11 +45,11 @@ char* completeFileName(const char* name) {
     std::size_t length = std::strlen(name);
     // A "." anywhere in the path, not only in its last component, keeps the name as given.
     bool complete = std::strchr(name, '.') != nullptr;
-    std::size_t extension = complete ? 0 : sizeof DEFAULT_EXTENSION - 1;
+    std::size_t extension = complete ? 0 : sizeof SOURCE_ENDING - 1;
     auto* full = static_cast<char*>(std::malloc(length + extension + 1));
     if (full == nullptr) return nullptr;
     std::memcpy(full, name, length);
-    std::memcpy(full + length, DEFAULT_EXTENSION, extension);
+    std::memcpy(full + length, SOURCE_ENDING, extension);
     full[length + extension] = '\0';
     return full;
 }

@@ -32,6 +32,9 @@ struct FrontEndResult {
 
 FrontEndResult runFrontEnd(const FrontEndInput& input, const FrontEndOptions& options);
 
+// What completeFileName appends to a name without a ".".
+constexpr char SOURCE_ENDING[] = ".dxo";
+
 // The name as given, with ".dxo" appended when it holds no "." anywhere;
 // allocated with malloc (free it), or null when memory ran out.
 char* completeFileName(const char* name);

@@ -51,8 +51,15 @@ bool writeTraceText(FILE* f, const Recording& rec);
 // By event, the id of the node an exit returns; -1 for none and for other events.
 std::vector<long long> traceNodeIds(const Recording& rec);
 
-// The text of an error report, after "error: " in writeErrorsText.
+// The text of an error report, after "error: " in writeErrorsText: what was
+// found and expected, and where the construct it belongs to began.
 std::string errorMessage(const ErrorRecord& r);
+// For error i that follows from the repair of the error before it, the
+// sentence that says so ("this follows from the repair at 11:7, ..."), the
+// note after it in writeErrorsText; the empty text for the others.
+std::string errorCause(const Recording& rec, std::size_t i);
+// The tokens of a set as the reports list them: "'then'", "identifier or ')'".
+std::string expectedWords(TokenSet expected);
 
 // A box of the tree's picture. The boxes come in the order the DOT numbers
 // them (n0, n1, ...): the nodes in pre-order and, among them, the marks for

@@ -21,6 +21,7 @@
 #include "dump/dump.h"
 #include "dump/memory.h"
 #include "dump/walk.h"
+#include "parser/errors.h"
 
 namespace {
 
@@ -794,12 +795,13 @@ void tokenFields(Writer& w, const Recording& rec, LineCursor& at, std::size_t i)
     });
 }
 
-const char* errorKindName(ErrorKind kind) {
-    switch (kind) {
-    case ERROR_LEXICAL: return "lexical";
-    case ERROR_SYNTAX: return "syntax";
-    case ERROR_MEMORY: return "memory";
-    default: return "unknown";
+// The code of the error's site, or null for an error of no site (memory).
+void code(Writer& w, const ErrorRecord& r) {
+    const char* c = errorCodeOf(r);
+    if (c == nullptr) {
+        w.Null();
+    } else {
+        name(w, c);
     }
 }
 
@@ -912,6 +914,8 @@ bool writeErrorsJson(FILE* f, const Recording& rec, const char* fileName, JsonLa
     for (std::size_t i = 0; i < rec.errorCount && !w.cut(); ++i) {
         const ErrorRecord& r = rec.errors[i];
         w.StartObject();
+        key(w, "code");
+        code(w, r);
         key(w, "kind");
         text(w, errorKindName(r.kind));
         key(w, "message");
@@ -966,6 +970,11 @@ void rules(Writer& w) {
     w.EndArray();
 }
 
+// Error record n, or null for a number with no record.
+const ErrorRecord* errorOf(const Recording& rec, long long n) {
+    return n >= 0 && static_cast<std::size_t>(n) < rec.errorCount ? &rec.errors[n] : nullptr;
+}
+
 // The members of an event, one by one.
 void eventByValue(Writer& w, const TraceEvent& e, const PositionIndex& index) {
     key(w, "kind");
@@ -1003,6 +1012,12 @@ void eventByValue(Writer& w, const TraceEvent& e, const PositionIndex& index) {
     case TRACE_ERROR:
         key(w, "error");
         number(w, e.item);
+        key(w, "code");
+        if (const ErrorRecord* r = errorOf(*index.recording, e.item)) {
+            code(w, *r);
+        } else {
+            w.Null();
+        }
         break;
     case TRACE_TOKEN:
     case TRACE_HALT: break;
@@ -1019,7 +1034,7 @@ bool namesRule(TraceKind kind) {
 
 constexpr std::size_t EVENT_ROOM =
     room("\"kind\":\"\",\"rule\":\"\",\"choice\":\"\",\"expected\":\"\",\"ok\":false,\"token\":,\"listing\":") +
-    3 * MAX_DECIMAL;
+    3 * MAX_DECIMAL + room(",\"code\":\"\"") + MAX_ERROR_CODE;
 
 // The members an event of its kind has besides its kind, rule, token and
 // listing; false, with none written, for a choice that needs escaping.
@@ -1052,10 +1067,19 @@ bool ownMembers(Block& b, const TraceEvent& e, const PositionIndex& index, const
         b.key(",\"node\":");
         b.numberOrNull(e.item);
         return true;
-    case TRACE_ERROR:
+    case TRACE_ERROR: {
         b.key(",\"error\":");
         b.numberOrNull(e.item);
+        b.key(",\"code\":");
+        const ErrorRecord* r = errorOf(*index.recording, e.item);
+        const char* c = r != nullptr ? errorCodeOf(*r) : nullptr;
+        if (c == nullptr) {
+            b.put("null");
+        } else {
+            b.quoted(c, std::strlen(c));
+        }
         return true;
+    }
     default: return true;
     }
 }

@@ -21,8 +21,10 @@
 
 #include "driver/frontend.h"
 #include "driver/stack.h"
+#include "dump/catalogue.h"
 #include "dump/dump.h"
 #include "dump/memory.h"
+#include "parser/errors.h"
 #include "tools/outofmemory.h"
 #ifdef DAXO_DUMP_SVG
 #include "dump/svg.h"
@@ -41,6 +43,7 @@ constexpr std::size_t READ_CHUNK = 65536;
 constexpr std::size_t MIB = std::size_t{1} << 20;
 constexpr std::size_t MAX_SOURCE_BYTES = 64 * MIB;
 const char STDIN_NAME[] = "<stdin>";
+constexpr unsigned char DEL_BYTE = 0x7F;
 
 // Whether standard output was closed when daxo-dump started; set once, in main.
 bool standardOutputClosed = false;
@@ -57,8 +60,10 @@ struct Request {
     std::string tokens;
     std::string errors;
     std::string trace;
-    bool pretty;  // JSON indented for people
-    bool flat;    // the tree as an array of nodes
+    std::string explain;  // a code, or empty for the list of codes
+    bool explaining;      // --explain was given
+    bool pretty;          // JSON indented for people
+    bool flat;            // the tree as an array of nodes
 };
 
 int fail(const std::string& message) {
@@ -211,6 +216,11 @@ RecordSet recordsFor(const Request& r) {
 
 // Why the options do not go together, or the empty text when they do.
 std::string mismatch(const Request& r) {
+    if (r.explaining) {
+        bool alone = r.file.empty() && r.tree.empty() && r.tokens.empty() && r.errors.empty() && r.trace.empty() &&
+                     !r.pretty && !r.flat;
+        return alone ? "" : "--explain takes no source and goes with no view; -o is the one option it takes";
+    }
     bool treeJson = r.tokens.empty() && r.errors.empty() && r.trace.empty() && (r.tree.empty() || r.tree == "json");
     if (r.flat && !treeJson) return "--flat is a form of --tree=json, and goes with no other view";
     bool json = treeJson || r.tokens == "json" || r.errors == "json" || r.trace == "json";
@@ -251,9 +261,53 @@ int writeOutput(const Request& r, bool toStdout, const FrontEndResult& result, c
     return rec.errorCount != 0 ? EXIT_SOURCE_ERRORS : EXIT_CLEAN;
 }
 
+// What --explain prints: the catalogue's entry for the code, or with no code
+// every code with its title, one a line.
+std::string explanation(const std::string& code, bool& known) {
+    known = true;
+    if (code.empty()) {
+        std::string list;
+        for (int s = SITE_NONE + 1; s < ERROR_SITE_COUNT; ++s) {
+            const ErrorSiteRow* row = errorSiteRow(s);
+            list += std::string(row->code) + " " + row->title + "\n";
+        }
+        return list;
+    }
+    std::string wanted = code;
+    for (char& c : wanted) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    const ErrorSiteRow* row = errorSiteByCode(wanted.c_str());
+    const CatalogueEntry* entry = row != nullptr ? catalogueEntry(row->code) : nullptr;
+    known = entry != nullptr;
+    return known ? std::string(entry->text, entry->length) : "";
+}
+
+int explain(const Request& r) {
+    bool known = false;
+    std::string text = explanation(r.explain, known);
+    if (!known) {
+        std::string shown;
+        for (unsigned char c : r.explain) shown += c >= ' ' && c < DEL_BYTE ? static_cast<char>(c) : '?';
+        return fail("no error has the code '" + shown + "'; daxo-dump --explain lists the codes");
+    }
+    bool toStdout = r.output.empty() || r.output == "-";
+    File opened;
+    if (!toStdout) {
+        errno = 0;
+        opened.reset(std::fopen(r.output.c_str(), "wb"));
+        if (!opened) return fail("cannot write " + r.output + ": " + std::strerror(errno));
+    }
+    FILE* out = toStdout ? stdout : opened.get();
+    bool written =
+        std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0 && std::ferror(out) == 0;
+    bool closed = toStdout || std::fclose(opened.release()) == 0;
+    if (!written || !closed) return fail("error writing " + (toStdout ? std::string("standard output") : r.output));
+    return EXIT_CLEAN;
+}
+
 int run(const Request& r) {
     std::string why = mismatch(r);
     if (!why.empty()) return fail(why);
+    if (r.explaining) return explain(r);
     Text bytes;
     std::string name;
     FileIdentity from{};
@@ -322,8 +376,8 @@ int dump(int argc, char* argv[]) {
     app.failure_message(parseFailure);
     Request r{};
     app.set_version_flag("--version", std::string("daxo-dump ") + DAXO_VERSION);
-    app.add_option("FILE", r.file, "the source; \".dxo\" is appended to a name without a \".\"; - for standard input")
-        ->required();
+    auto* file = app.add_option("FILE", r.file,
+                                "the source; \".dxo\" is appended to a name without a \".\"; - for standard input");
     app.add_option("-o,--output", r.output, "write to this file instead of standard output");
     auto* tree = app.add_option("--tree", r.tree, "the syntax tree: json (the default), sexp, dot or svg")
                      ->check(formatCheck("--tree", {"json", "sexp", "dot", "svg"}))
@@ -341,11 +395,19 @@ int dump(int argc, char* argv[]) {
     auto* trace = app.add_option("--trace", r.trace, "the course of the parse, event by event: json or text")
                       ->check(formatCheck("--trace", {"json", "text"}))
                       ->type_name("FORMAT");
+    auto* explained = app.add_option("--explain", r.explain,
+                                     "explain an error's code (E0204, as --errors=text shows it), or list every "
+                                     "code with its title when none is given; no FILE then")
+                          ->expected(0, 1)
+                          ->type_name("[CODE]");
     tree->excludes(tokens)->excludes(errors)->excludes(trace);
     tokens->excludes(errors)->excludes(trace);
     errors->excludes(trace);
     try {
         app.parse(argc, argv);
+        // The source is needed for everything but --explain.
+        if (file->count() == 0 && explained->count() == 0) throw CLI::RequiredError(file->get_name());
+        r.explaining = explained->count() != 0;
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? EXIT_CLEAN : EXIT_USAGE;
     }

@@ -11,6 +11,8 @@
 #include "dump/memory.h"
 #include "dump/unicode.h"
 #include "dump/walk.h"
+#include "parser/errors.h"
+#include "parser/rules.h"
 
 namespace {
 
@@ -174,6 +176,65 @@ Text expectedList(TokenSet expected) {
     return out;
 }
 
+// A construct as the context of an error names it, after "the".
+const char* constructName(int rule) {
+    switch (rule) {
+    case RULE_PARSE: return "program";
+    case RULE_DELC: return "declaration";
+    case RULE_STATEMENT: return "statement";
+    case RULE_WHILE_STMT: return "'do'";
+    case RULE_IF_STMT: return "'if'";
+    case RULE_REPEAT_STMT: return "'repeat'";
+    case RULE_ASSIGN_STMT: return "assignment";
+    case RULE_READ_STMT: return "'read'";
+    case RULE_WRITE_STMT: return "'write'";
+    case RULE_FACTOR: return "'('";
+    default: return "construct";
+    }
+}
+
+Text at(RuleStart p) { return " at " + numberText(p.line) + ":" + numberText(p.column); }
+
+// "the 'if' that began at 3:1"; the program, which begins with the file, without a place.
+Text construct(int rule, RuleStart p) {
+    Text out = Text("the ") + constructName(rule);
+    if (rule != RULE_PARSE) out += (rule == RULE_FACTOR ? Text() : Text(" that began")) + at(p);
+    return out;
+}
+
+// What the parser was in the middle of when the error came, as words that
+// go on from the report: the construct the expected token belongs to and
+// where it began. Empty where the report says it all (the scanner's).
+Text context(const ErrorRecord& r) {
+    ErrorSite site = errorSiteOf(r);
+    // A match names the rule it is in; a skip, the construct around it.
+    bool skip = site == SITE_NO_STATEMENT || site == SITE_NO_FACTOR;
+    int rule = skip ? r.owner : r.rule;
+    RuleStart start = skip ? r.ownerStart : r.ruleStart;
+    if (r.found == TK_EOF && rule >= 0 && rule != RULE_PARSE && site != SITE_NESTING && site != SITE_NONE &&
+        r.kind == ERROR_SYNTAX) {
+        return "; the program ends inside " + construct(rule, start);
+    }
+    switch (site) {
+    case SITE_DECLARATION_NAME: return " in " + construct(r.owner, r.ownerStart);
+    case SITE_DECLARATION_SEMI: return " to end " + construct(r.returned, r.returnedStart);
+    case SITE_STATEMENT_SEMI: return " after " + construct(r.returned, r.returnedStart);
+    case SITE_IF_THEN:
+    case SITE_ASSIGN:
+    case SITE_READ_NAME: return " to go on with " + construct(rule, start);
+    case SITE_IF_END:
+    case SITE_REPEAT_UNTIL:
+    case SITE_DO_WHILE:
+    case SITE_CLOSE_PAREN: return " to close " + construct(rule, start);
+    case SITE_NO_STATEMENT: return " for a statement of " + construct(rule, start);
+    case SITE_NO_FACTOR:
+        return (rule == RULE_FACTOR ? " for an operand inside " : " for an operand of ") + construct(rule, start);
+    case SITE_CODE_ENDS: return Text("; the statements of the program ended before it, and the rest is not read");
+    case SITE_NESTING: return "; more than " + numberText(MAX_NESTING) + " levels are open, and the rest is not read";
+    default: return Text();
+    }
+}
+
 // The text of an error report; short of what memory ran out for.
 Text message(const ErrorRecord& r) {
     Text out;
@@ -189,7 +250,23 @@ Text message(const ErrorRecord& r) {
         out = Text(r.message) + " at " + found;
     }
     if (r.expected != 0) out += ", expected " + expectedList(r.expected);
+    if (r.rule >= 0) out += context(r);
     return out;
+}
+
+// Why an error that follows from the one before came: that one's repair.
+Text cause(const ErrorRecord& previous) {
+    Text place = numberText(previous.at.line) + ":" + numberText(previous.at.column);
+    Text found = describe(previous.found, previous.foundText, true);
+    switch (previous.repair) {
+    case REPAIR_PRETENDED:
+        return "this follows from the repair at " + place + ", where " + expectedList(previous.expected) +
+               " was taken as present";
+    case REPAIR_SKIPPED: return "this follows from the repair at " + place + ", where " + found + " was skipped";
+    default:
+        return previous.kind == ERROR_LEXICAL ? "this follows from the bad token reported at " + place
+                                              : "this follows from the error at " + place;
+    }
 }
 
 // The source line the error is on, found from its byte offset, without its
@@ -241,6 +318,11 @@ char* padTo(char* p, const char* from, std::size_t width) {
     return p + (width - used);
 }
 
+std::string expectedWords(TokenSet expected) {
+    Text t = expectedList(expected);
+    return std::string(t.data(), t.size());
+}
+
 std::string errorMessage(const ErrorRecord& r) {
     Text t = message(r);
     return std::string(t.data(), t.size());
@@ -276,12 +358,24 @@ bool writeTokensText(FILE* f, const Recording& rec) {
     return out.finish();
 }
 
+std::string errorCause(const Recording& rec, std::size_t i) {
+    if (i == 0 || i >= rec.errorCount || !rec.errors[i].followsRepair) return "";
+    Text t = cause(rec.errors[i - 1]);
+    return std::string(t.data(), t.size());
+}
+
 bool writeErrorsText(FILE* f, const Recording& rec, const char* fileName, const char* bytes, std::size_t length) {
     Text name = printable(fileName != nullptr ? fileName : "");
     for (std::size_t i = 0; i < rec.errorCount; ++i) {
         const ErrorRecord& r = rec.errors[i];
-        std::fprintf(f, "%s:%d:%d: error: %s\n", name.c_str(), r.at.line, r.at.column, message(r).c_str());
+        const char* code = errorCodeOf(r);
+        std::fprintf(f, "%s:%d:%d: error%s%s%s: %s\n", name.c_str(), r.at.line, r.at.column, code != nullptr ? "[" : "",
+                     code != nullptr ? code : "", code != nullptr ? "]" : "", message(r).c_str());
         sourceLine(f, r, bytes, length);
+        if (i > 0 && r.followsRepair) {
+            const ErrorRecord& p = rec.errors[i - 1];
+            std::fprintf(f, "%s:%d:%d: note: %s\n", name.c_str(), p.at.line, p.at.column, cause(p).c_str());
+        }
     }
     if (!rec.complete) std::fputs("note: memory ran out for the records; some errors may be missing\n", f);
     return std::fflush(f) == 0 && std::ferror(f) == 0 && !dumpRanOutOfMemory();

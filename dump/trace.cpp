@@ -13,6 +13,7 @@
 #include "dump/dump.h"
 #include "dump/memory.h"
 #include "dump/walk.h"
+#include "parser/errors.h"
 
 namespace {
 
@@ -126,6 +127,10 @@ struct TraceOut {
         if (i < 0 || static_cast<std::size_t>(i) >= rec.errorCount) return;
         const ErrorRecord& e = rec.errors[i];
         out.put(' ');
+        if (const char* code = errorCodeOf(e)) {
+            put(code);
+            out.put(' ');
+        }
         put(e.message);
         char* p = out.room(2 * MAX_DECIMAL + sizeof " at :");
         p = copyTo(p, " at ");

@@ -186,6 +186,15 @@ const char* repairName(Repair repair) { return pick(REPAIR_NAMES, repair); }
 
 const char* traceKindName(TraceKind kind) { return pick(TRACE_KIND_NAMES, kind); }
 
+const char* errorKindName(ErrorKind kind) {
+    switch (kind) {
+    case ERROR_LEXICAL: return "lexical";
+    case ERROR_SYNTAX: return "syntax";
+    case ERROR_MEMORY: return "memory";
+    default: return "unknown";
+    }
+}
+
 const char* ruleName(int rule) {
     const Production* p = production(rule);
     return p != nullptr ? p->rule : "unknown";
@@ -290,6 +299,12 @@ void TextOut::putSpilling(std::string_view text) {
 void appendNumber(Text& out, long long n) {
     char digits[MAX_DECIMAL];
     out.append(digits, static_cast<std::size_t>(writeDecimal(digits, n) - digits));
+}
+
+Text numberText(long long n) {
+    Text t;
+    appendNumber(t, n);
+    return t;
 }
 
 void TextOut::spill() {

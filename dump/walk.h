@@ -85,6 +85,8 @@ const char* tokenFixedText(int kind);
 const char* repairName(Repair repair);
 // "enter", "exit", "token", ...
 const char* traceKindName(TraceKind kind);
+// "lexical", "syntax", "memory"; "unknown" past the last.
+const char* errorKindName(ErrorKind kind);
 // The rule's name as the parser spells it ("if_stmt"), and the name of one
 // of its alternatives; "unknown" for numbers outside the table.
 const char* ruleName(int rule);
@@ -163,6 +165,7 @@ char* copyTo(char* p, const char (&s)[N]) {
 
 // Appends n in decimal.
 void appendNumber(Text& out, long long n);
+Text numberText(long long n);
 
 // What a node shows beside its kind, the same in every tree writer.
 enum AttributeKind : int {

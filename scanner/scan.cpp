@@ -52,7 +52,7 @@ constexpr int LETTER_COUNT = 'z' - 'a' + 1;
 
 // Fast path: for each lower-case letter, the rows whose word starts with it,
 // one bit per row, so that the search in table order visits only those rows
-// (about 32 instructions per source byte against trying all twenty).
+// (about 40 instructions per source byte against trying all twenty).
 struct RowsByLetter {
     unsigned rows[LETTER_COUNT] = {};
     constexpr RowsByLetter() {
@@ -115,7 +115,7 @@ void recordLatestToken(TokenType result) {
 }
 
 // Fast path: the trace's "\t%d: ", formatted again only when lineno has moved
-// on (about 11.6 instructions per source byte).
+// on (about 11.3 instructions per source byte).
 ShortText tracePrefix{};  // of length 0 until first formatted
 int tracePrefixLine = 0;
 

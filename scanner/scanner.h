@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "base/limits.h"
 
@@ -75,6 +76,18 @@ extern char tokenString[MAX_TOKEN_TEXT + 1];  // text of the latest token; writt
 // Writes the display of one token, ending with a newline, to the listing.
 // Any value outside the enumeration shows as "Unknown token: N".
 void printToken(int token, const char* text);
+
+// Room that holds any token's display whose text is a token's (the longest
+// is an error token's, with its longest message), with room to spare for
+// the blocks its fixed texts are copied in.
+constexpr std::size_t TOKEN_DISPLAY_ROOM = 96;
+
+// The display of a token of kind `token` and text `text` as the listing
+// shows it, without its newline: its first `room` bytes (all of it when it
+// fits) are written to out, and its whole length is returned. An error token
+// shows the message of ScanError `code` (the listing's: errorCode when the
+// token was traced). A display longer than its room ends with its text.
+std::size_t fillTokenDisplay(char* out, std::size_t room, int token, std::string_view text, int code);
 
 // Recognizes and returns the next token of `source`; its text is left in tokenString.
 TokenType getToken();

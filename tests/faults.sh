@@ -400,6 +400,7 @@ row_startup_stack() {
     skip_row "a sanitizer's runtime overflows a 16 KiB stack in its own start-up"
     return
   fi
+  [ -z "$coverage" ] || { skip_row "$coverage"; return; }
   local ok=1 c args want i crashes
   for c in "${startup_cases[@]}"; do
     IFS='|' read -r args want <<<"$c"

@@ -4,7 +4,7 @@
 # does, and the manual page, which man must format without a warning and
 # whose quoted literals must come out at 80 columns exactly as written;
 # daxo-dump and daxo-check with their pages exactly when the build made
-# them; the editor files; the playground page when it has been made.
+# them, and daxo-dump's catalogue of errors with it; the editor files; the playground page when it has been made.
 #   install.sh PROJECT_SOURCE_DIR BUILD_DIR
 # CMAKE names the cmake to use (ctest passes its own); default: cmake on PATH.
 set -u
@@ -47,9 +47,20 @@ if [ -x "$build/dump/daxo-dump" ]; then
     (cd "$src/examples" && "$build/dump/daxo-dump" sample.dxo) >"$tmp/dump.expected"
     cmp -s "$tmp/dump.json" "$tmp/dump.expected" || { echo "installed daxo-dump writes another tree"; fail=1; }
     page_formats "$dump_page" || fail=1
+    # The catalogue of errors as documents: an entry per code daxo-dump
+    # lists, the same text as its --explain prints.
+    codes=$("$prefix/bin/daxo-dump" --explain | cut -d' ' -f1)
+    [ -n "$codes" ] || { echo "installed daxo-dump --explain lists no code"; fail=1; }
+    for code in $codes; do
+      doc=$prefix/share/doc/daxo/errors/$code.md
+      if ! "$prefix/bin/daxo-dump" --explain "$code" | cmp -s - "$doc"; then
+        echo "share/doc/daxo/errors/$code.md is missing or not what daxo-dump --explain $code prints"
+        fail=1
+      fi
+    done
   fi
-elif [ -e "$prefix/bin/daxo-dump" ] || [ -e "$prefix/share/man/man1/daxo-dump.1" ]; then
-  echo "daxo-dump or its page installed, though the build did not make it"
+elif [ -e "$prefix/bin/daxo-dump" ] || [ -e "$prefix/share/man/man1/daxo-dump.1" ] || [ -e "$prefix/share/doc/daxo/errors" ]; then
+  echo "daxo-dump, its page or its catalogue installed, though the build did not make it"
   fail=1
 fi
 

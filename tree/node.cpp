@@ -2,7 +2,7 @@
 //
 // Fast path: nodes and texts live for the whole run, so they are handed out
 // one at a time from large blocks (an arena) and never freed: no header per
-// allocation, no padding between texts (worth about 38 instructions per source
+// allocation, no padding between texts (worth about 36 instructions per source
 // byte against one malloc each).
 #include <cstddef>
 #include <cstdlib>

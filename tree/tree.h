@@ -48,6 +48,16 @@ char* copyString(const char* text);
 // Writes node, its chain of siblings and everything below them as an outline.
 void printTree(const SyntaxNode* node);
 
+// Room that holds any node's tree line whose name is a token's text: the
+// longest is "Op: " and a token's display.
+constexpr std::size_t TREE_LINE_ROOM = 4 + TOKEN_DISPLAY_ROOM;
+
+// The line the listing's tree shows for node t, without its indentation and
+// newline: its first `room` bytes (all of it when it fits) are written to
+// out, and its whole length is returned. A line longer than its room ends
+// with the node's name.
+std::size_t fillTreeLine(char* out, std::size_t room, const SyntaxNode* t);
+
 // Writes "Out of memory error at line N": what the constructors, copyString
 // and the printer write when memory runs out.
 void reportOutOfMemory();

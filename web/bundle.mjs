@@ -4,6 +4,7 @@
 //   node web/bundle.mjs DAXO_WASM_JS EXAMPLES_DIR OUTDIR
 import * as esbuild from "esbuild";
 import fs from "node:fs";
+import { createRequire } from "node:module";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -20,6 +21,18 @@ const examples = fs
   .sort()
   .map((name) => ({ name, base64: fs.readFileSync(path.join(examplesDir, name)).toString("base64") }));
 
+// The module's description of its parts, names and fixed texts, asked of
+// the module itself, for the page and its workers, which hold none of them.
+async function describe(file) {
+  const createDaxo = createRequire(import.meta.url)(path.resolve(file));
+  const m = await createDaxo();
+  const at = m._daxo_describe();
+  if (at === 0) throw new Error("the module could not describe itself");
+  const end = m.HEAPU8.indexOf(0, at);
+  return JSON.parse(new TextDecoder().decode(m.HEAPU8.subarray(at, end)));
+}
+const description = await describe(wasmJs);
+
 const common = {
   bundle: true,
   write: false,
@@ -30,25 +43,39 @@ const common = {
   nodePaths: [path.join(here, "node_modules")],
 };
 
+// Virtual modules: the workers' sources, the examples and the description.
+const virtual = {
+  name: "virtual",
+  setup(build) {
+    build.onResolve({ filter: /^daxo-(front-worker-source|draw-worker-source|examples|description)$/ }, (args) => ({ path: args.path, namespace: "virtual" }));
+    build.onLoad({ filter: /.*/, namespace: "virtual" }, (args) => ({
+      contents: JSON.stringify(virtualContents(args.path)),
+      loader: "json",
+    }));
+  },
+};
+function virtualContents(name) {
+  if (name === "daxo-examples") return examples;
+  if (name === "daxo-description") return description;
+  return workers[name];
+}
+
+// The module also runs under node (for its description above), on a path
+// that needs node's fs and path, never taken in a browser.
 async function workerSource(file, alias) {
-  const built = await esbuild.build({ ...common, entryPoints: [path.join(here, "src", file)], format: "iife", alias });
+  const built = await esbuild.build({
+    ...common,
+    entryPoints: [path.join(here, "src", file)],
+    format: "iife",
+    alias,
+    plugins: [virtual],
+    external: ["fs", "path"],
+  });
   return built.outputFiles[0].text;
 }
 const workers = {
   "daxo-front-worker-source": await workerSource("front-worker.js", { "daxo-wasm": path.resolve(wasmJs) }),
   "daxo-draw-worker-source": await workerSource("draw-worker.js", {}),
-};
-
-// Virtual modules: the workers' sources and the examples.
-const virtual = {
-  name: "virtual",
-  setup(build) {
-    build.onResolve({ filter: /^daxo-(front-worker-source|draw-worker-source|examples)$/ }, (args) => ({ path: args.path, namespace: "virtual" }));
-    build.onLoad({ filter: /.*/, namespace: "virtual" }, (args) => ({
-      contents: JSON.stringify(args.path === "daxo-examples" ? examples : workers[args.path]),
-      loader: "json",
-    }));
-  },
 };
 
 const page = await esbuild.build({

@@ -1,8 +1,13 @@
 // The playground's way into the front end: C functions that the page calls
 // through WebAssembly. One run takes the source bytes and a file name and
 // leaves the listing, the tokens and the errors, and on request the tree's
-// boxes and its DOT, in memory buffers, which the page copies out before the next run.
+// boxes and its DOT, in memory buffers, which the page copies out before the
+// next run. The module describes its parts, the names of what they number
+// and the fixed texts the page needs (daxo_describe), so that the page
+// holds none of the front end's numbers or names.
 #include <emscripten.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -17,28 +22,121 @@
 #include "base/limits.h"
 #include "base/record.h"
 #include "driver/frontend.h"
+#include "dump/catalogue.h"
 #include "dump/dump.h"
 #include "dump/walk.h"
-#include "scanner/scanner.h"
+#include "parser/errors.h"
 
 namespace {
 
 constexpr std::size_t LISTING_BLOCK = 1 << 20;  // bytes the listing goes out in
 
-// What a run can hand back; the page asks for each by this number.
+// What a run can hand back; the page asks for each by its name in PARTS,
+// which also says its form and, for a table, its columns.
 enum Part : int {
-    PART_LISTING = 0,  // not kept: the listing goes out as it is written
-    PART_TOKENS = 1,   // a table: see startTable
-    PART_ERRORS = 2,   // a table
-    PART_BOXES = 3,    // a table
+    PART_LISTING = 0,
+    PART_TOKENS = 1,
+    PART_ERRORS = 2,
+    PART_BOXES = 3,
     PART_DOT = 4,
-    PART_KIND_NAMES = 5,  // JSON, made once: a token of every kind
-    PART_ROLE_NAMES = 6,  // the roles of the boxes, one a line; made once
-    PART_TRACE = 7,       // a table: the events of the parse, after daxo_trace
-    // 8 is no longer made: the boxes hold the nodes' spans, by node id.
-    PART_RULES = 9,  // JSON: the traced run's trace without its events, for the productions
-    PART_COUNT = 10,
+    PART_TRACE = 5,
+    PART_RULES = 6,
+    PART_CAUSES = 7,
+    PART_COUNT = 8,
 };
+
+enum PartForm : int {
+    FORM_STREAM = 0,  // not kept: it goes out as it is written (daxo_listing_out)
+    FORM_TABLE = 1,   // see startTable
+    FORM_JSON = 2,
+    FORM_TEXT = 3,
+};
+constexpr const char* FORM_NAMES[] = {"stream", "table", "json", "text"};
+
+constexpr std::size_t MOST_COLUMNS = 12;
+
+// How the page reads a part. A table's last column is where each row's text
+// ends (textEnd), in tables with texts and without.
+struct PartDescription {
+    const char* name;
+    PartForm form;
+    const char* columns[MOST_COLUMNS];  // a table's, then null
+};
+
+// The columns of each table, in the order of PARTS' names for them.
+enum TokenColumn : int { TOKEN_KIND, TOKEN_LINE, TOKEN_COLUMN, TOKEN_START, TOKEN_END, TOKEN_COLUMNS = TOKEN_END + 2 };
+enum ErrorColumn : int {
+    ERROR_KIND,
+    ERROR_LINE,
+    ERROR_COLUMN,
+    ERROR_OFFSET,
+    ERROR_SITE,
+    ERROR_COLUMNS = ERROR_SITE + 2,
+};
+enum CauseColumn : int { CAUSE_FOLLOWS, CAUSE_COLUMNS = CAUSE_FOLLOWS + 2 };
+enum BoxColumn : int {
+    BOX_PARENT,
+    BOX_DEPTH,
+    BOX_ROLE,
+    BOX_MISSING,
+    BOX_AT,
+    BOX_LINE,
+    BOX_COLUMN,
+    BOX_NODE,
+    BOX_SPAN_START,
+    BOX_SPAN_END,
+    BOX_COLUMNS = BOX_SPAN_END + 2,
+};
+enum TraceColumn : int {
+    TRACE_KIND_COLUMN,
+    TRACE_RULE,
+    TRACE_CHOICE,
+    TRACE_OK,
+    TRACE_TOKEN_COLUMN,
+    TRACE_ITEM,
+    TRACE_LISTING,
+    TRACE_COLUMNS = TRACE_LISTING + 2,
+};
+
+// Adding a part is one entry here, its number above and its maker below.
+constexpr PartDescription PARTS[PART_COUNT] = {
+    {"listing", FORM_STREAM, {}},
+    // Each token: its kind, where it starts (line, column, offset), where it
+    // ends, and its display as the listing's trace shows it.
+    {"tokens", FORM_TABLE, {"kind", "line", "column", "start", "end", "textEnd"}},
+    // The first errors asked for: kind, line, column, offset, site (the
+    // "site" of its entry in the description's catalogue), and the message as
+    // daxo-dump --errors=text words it.
+    {"errors", FORM_TABLE, {"kind", "line", "column", "offset", "site", "textEnd"}},
+    // The boxes of the tree's picture: parent, depth, role, missing (0 or 1),
+    // offset, line and column of the node's token (-1, 0, 0 when unknown),
+    // the node's id and its span's offsets (-1 when unknown), and the node's
+    // tree line.
+    {"boxes",
+     FORM_TABLE,
+     {"parent", "depth", "role", "missing", "at", "line", "column", "node", "spanStart", "spanEnd", "textEnd"}},
+    {"dot", FORM_TEXT, {}},
+    // The events of the parse (daxo_trace): kind, rule, choice, ok, lookahead
+    // token, item (the node made or returned, or the error) and the
+    // listing's length then. The boxes hold the nodes' spans, by node id.
+    {"trace", FORM_TABLE, {"kind", "rule", "choice", "ok", "token", "item", "listing", "textEnd"}},
+    // The traced run's trace without its events, for the productions.
+    {"rules", FORM_JSON, {}},
+    // Beside each error of "errors": the row of the error whose repair it
+    // follows from (-1 for none), and the note that says so.
+    {"causes", FORM_TABLE, {"follows", "textEnd"}},
+};
+
+constexpr std::size_t columnCount(const PartDescription& d) {
+    std::size_t n = 0;
+    while (n < MOST_COLUMNS && d.columns[n] != nullptr) ++n;
+    return n;
+}
+static_assert(columnCount(PARTS[PART_TOKENS]) == TOKEN_COLUMNS, "a name per token column");
+static_assert(columnCount(PARTS[PART_ERRORS]) == ERROR_COLUMNS, "a name per error column");
+static_assert(columnCount(PARTS[PART_BOXES]) == BOX_COLUMNS, "a name per box column");
+static_assert(columnCount(PARTS[PART_TRACE]) == TRACE_COLUMNS, "a name per trace column");
+static_assert(columnCount(PARTS[PART_CAUSES]) == CAUSE_COLUMNS, "a name per cause column");
 
 // The buffers of the last run, written only by the functions below.
 char* partBytes[PART_COUNT];
@@ -48,9 +146,8 @@ SyntaxNode* lastProgram;
 char* lastName;
 std::size_t lastNodeCount;
 std::vector<TreeBox> lastBoxes;
-// Each box's text as the listing's tree line for its node says it, or empty
-// for a missing part.
-std::vector<std::string_view> lastLabels;
+// Each box's text, its node's tree line (empty for a missing part).
+std::vector<std::string> lastLabels;
 
 void releasePart(int part) {
     std::free(partBytes[part]);
@@ -84,18 +181,20 @@ struct Table {
     std::int32_t* ints;
     char* text;
     std::size_t at;  // bytes of text written
+    std::size_t textBytes;
 };
 
-// Allocates part as a table of rows, fields and textBytes of text.
-bool startTable(int part, Table& t, std::size_t rows, std::size_t fields, std::size_t textBytes) {
+// Allocates part as a table of rows and textBytes of text.
+bool startTable(int part, Table& t, std::size_t rows, std::size_t textBytes) {
     releasePart(part);
+    std::size_t fields = columnCount(PARTS[part]);
     std::size_t intBytes = (1 + fields * rows) * sizeof(std::int32_t);
     auto* block = static_cast<char*>(std::malloc(intBytes + textBytes));
     if (block == nullptr) return false;
     partBytes[part] = block;
     partLength[part] = intBytes + textBytes;
     partOk[part] = true;
-    t = {rows, fields, reinterpret_cast<std::int32_t*>(block), block + intBytes, 0};
+    t = {rows, fields, reinterpret_cast<std::int32_t*>(block), block + intBytes, 0, textBytes};
     // Counts and offsets past 2 GiB cannot occur: the source itself lives in the module's memory.
     t.ints[0] = static_cast<std::int32_t>(rows);
     return true;
@@ -105,304 +204,185 @@ void setField(Table& t, std::size_t row, std::size_t field, long long value) {
     t.ints[1 + field * t.rows + row] = static_cast<std::int32_t>(value);
 }
 
-// The row's text, and where it ends (its last field).
+// The row's text ends here (its last field).
+void endText(Table& t, std::size_t row) { setField(t, row, t.fields - 1, static_cast<long long>(t.at)); }
+
 void setText(Table& t, std::size_t row, std::string_view text) {
     std::memcpy(t.text + t.at, text.data(), text.size());
     t.at += text.size();
-    setField(t, row, t.fields - 1, static_cast<long long>(t.at));
+    endText(t, row);
 }
 
 // The listing leaves the module as it is written, a block at a time, to the
 // page's worker (daxo_listing_out), so that a listing of any size never has
-// to fit in the module's memory (a chain of 100,000 "+" lists 20 GB). On its
-// way out two kinds of line are kept: the lines of its syntax tree, without
-// their indentation, which are the boxes' labels; and the token trace, which
-// the tokens table shows beside each token's kind.
+// to fit in the module's memory (a chain of 100,000 "+" lists 20 GB).
 EM_JS(void, daxo_listing_out, (const char* bytes, std::size_t length), { Module.daxoListingOut(bytes, length); });
-
-struct ListingSink {
-    std::string line;    // the line being written, up to a limit
-    bool lineCut;        // it was longer than the limit
-    bool inTree;         // past the "Syntax tree:" header
-    std::string labels;  // the tree's lines, one after another
-    std::vector<std::size_t> labelEnds;
-    // The trace lines, from their tab on, one a token.
-    std::string traces;
-    std::vector<std::size_t> traceEnds;
-    // The echoes of the source, which are told apart from the rest by their
-    // bytes, not by their look: a source line may hold what looks like a
-    // trace, and a piece without a newline has the next text on its line.
-    std::string_view source;
-    std::size_t pieceFrom;    // where the next piece starts in source
-    int pieceNumber;          // its number in the echo
-    std::string echo;         // its echo without the blanks before the number; empty when none is left
-    std::size_t echoMatched;  // bytes of echo the line holds after its blanks, or NOT_ECHO
-    std::size_t bannerLeft;   // bytes of the banner still to come, which names the file and may hold anything
-    std::size_t length;       // bytes written
-};
-ListingSink sink;
-
-constexpr std::size_t NOT_ECHO = static_cast<std::size_t>(-1);
-
-// The listing echoes the source in pieces of at most PIECE_LIMIT bytes, each
-// up to and including a newline, each after "%4d: " with its number; a piece
-// without a newline (part of a longer line, or the end of a source without
-// a final newline) has whatever is written next on its line.
-constexpr auto PIECE_BYTES = static_cast<std::size_t>(PIECE_LIMIT);
-
-// No tree or trace line is longer than this: indentation is not kept, and
-// the longest text a node or token holds is MAX_TOKEN_TEXT.
-constexpr std::size_t LONGEST_KEPT_LINE = 512;
-
-// Makes the echo of the next piece of the source the one expected.
-void expectNextEcho() {
-    sink.echo.clear();
-    if (sink.pieceFrom >= sink.source.size()) return;
-    std::string_view rest = sink.source.substr(sink.pieceFrom, PIECE_BYTES);
-    std::size_t newline = rest.find('\n');
-    std::string_view piece = newline == std::string_view::npos ? rest : rest.substr(0, newline + 1);
-    sink.pieceFrom += piece.size();
-    ++sink.pieceNumber;
-    sink.echo = std::to_string(sink.pieceNumber);
-    sink.echo += ": ";
-    sink.echo += piece;
-}
-
-// A line begins (or goes on after an echo): it may be the next echo.
-void startLine() {
-    sink.line.clear();
-    sink.lineCut = false;
-    sink.echoMatched = 0;
-}
-
-void endLine() {
-    if (sink.line == "Syntax tree:") {
-        // Every line of the tree starts with a blank, so the header is the last line that reads so.
-        sink.inTree = true;
-        sink.labels.clear();
-        sink.labelEnds.clear();
-    } else if (sink.inTree) {
-        sink.labels += sink.lineCut ? std::string_view() : std::string_view(sink.line);
-        sink.labelEnds.push_back(sink.labels.size());
-    } else if (!sink.lineCut) {
-        // With its echoes taken out, a line that starts with a tab (after a report's blanks, at most) is a
-        // token's trace, all of it.
-        std::string_view line = sink.line;
-        std::size_t lead = line.find_first_not_of(' ');
-        if (lead != std::string_view::npos && line[lead] == '\t') {
-            sink.traces += line.substr(lead);
-            sink.traceEnds.push_back(sink.traces.size());
-        }
-    }
-    startLine();
-}
-
-// One byte of the listing before its tree. An echo is known by its bytes as
-// they come; once it is whole the line starts again after it.
-void takeByte(char c) {
-    if (sink.bannerLeft > 0) {
-        --sink.bannerLeft;
-        return;
-    }
-    if (sink.echoMatched != NOT_ECHO) {
-        if (sink.echoMatched < sink.echo.size() && c == sink.echo[sink.echoMatched]) {
-            if (++sink.echoMatched == sink.echo.size()) {
-                expectNextEcho();
-                startLine();
-            }
-            return;
-        }
-        // Blanks before the number: the echo's own, or those a report leaves on its line.
-        if (sink.echoMatched != 0 || c != ' ') {
-            sink.line.append(sink.echo, 0, sink.echoMatched);  // not an echo after all
-            sink.echoMatched = NOT_ECHO;
-        }
-    }
-    if (c == '\n') {
-        endLine();
-    } else if (sink.line.size() < LONGEST_KEPT_LINE) {
-        sink.line += c;
-    } else {
-        sink.lineCut = true;
-    }
-}
-
-// Skips blanks eight at a time from i: the indentation of a deep tree is
-// most of its listing (20 GB for a chain of 100,000 "+"), and blank by blank
-// the skip took most of the run's time (that chain: 25.2 s, now 2.5 s).
-std::size_t skipBlanks(const char* bytes, std::size_t i, std::size_t length) {
-    constexpr std::uint64_t EIGHT_BLANKS = 0x2020202020202020ULL;
-    for (std::uint64_t w = 0; i + sizeof w <= length; i += sizeof w) {
-        std::memcpy(&w, bytes + i, sizeof w);
-        if (w != EIGHT_BLANKS) break;
-    }
-    while (i < length && bytes[i] == ' ') ++i;
-    return i;
-}
 
 ssize_t writeListing(void*, const char* bytes, std::size_t length) {
     daxo_listing_out(bytes, length);
-    sink.length += length;
-    std::size_t i = 0;
-    while (i < length && !sink.inTree) takeByte(bytes[i++]);
-    while (i < length) {
-        if (sink.line.empty() && !sink.lineCut) {
-            i = skipBlanks(bytes, i, length);
-            if (i == length) break;
-        }
-        char c = bytes[i++];
-        if (c == '\n') {
-            endLine();
-        } else if (sink.line.size() < LONGEST_KEPT_LINE) {
-            sink.line += c;
-        } else {
-            sink.lineCut = true;
-        }
-    }
     return static_cast<ssize_t>(length);
 }
 
-// A stream that writes through writeListing, with a large buffer, for the
-// listing of source as the file name.
-FILE* openListing(std::string_view source, const char* name) {
-    startLine();
-    sink.inTree = false;
-    sink.labels.clear();
-    sink.labelEnds.clear();
-    sink.traces.clear();
-    sink.traceEnds.clear();
-    sink.source = source;
-    sink.pieceFrom = 0;
-    sink.pieceNumber = 0;
-    expectNextEcho();
-    sink.bannerLeft = std::strlen("\nDAXO COMPILATION: ") + std::strlen(name) + 1;
-    sink.length = 0;
+// A stream that writes through writeListing, with a large buffer.
+FILE* openListing() {
     cookie_io_functions_t io = {nullptr, writeListing, nullptr, nullptr};
     FILE* f = fopencookie(nullptr, "w", io);
     if (f != nullptr) std::setvbuf(f, nullptr, _IOFBF, LISTING_BLOCK);
     return f;
 }
 
-// The tree lines the listing held, in the order the boxes list the nodes.
-std::vector<std::string_view> treeLines() {
-    std::vector<std::string_view> lines;
-    std::size_t from = 0;
-    for (std::size_t end : sink.labelEnds) {
-        lines.push_back(std::string_view(sink.labels).substr(from, end - from));
-        from = end;
+// The scan error each error token shows, from the lexical errors, which come
+// one per error token and in their order; -1 where that error was not kept.
+std::vector<int> errorTokenCodes(const Recording& rec) {
+    std::vector<int> codes;
+    std::size_t e = 0;
+    for (std::size_t i = 0; i < rec.tokenCount; ++i) {
+        if (rec.tokens[i].kind != TK_ERROR) continue;
+        while (e < rec.errorCount && rec.errors[e].kind != ERROR_LEXICAL) ++e;
+        codes.push_back(e < rec.errorCount ? rec.errors[e++].code : -1);
     }
-    return lines;
+    return codes;
 }
 
-// Each token's display as its trace line shows it, in the order of the
-// tokens; empty when the trace and the tokens do not pair off one to one
-// (the listing stopped early), and the table then shows the tokens' texts instead.
-std::vector<std::string_view> traceDisplays(const Recording& rec) {
-    if (sink.traceEnds.size() != rec.tokenCount) return {};
-    std::vector<std::string_view> shown;
-    std::size_t from = 0;
-    for (std::size_t k = 0; k < sink.traceEnds.size(); ++k) {
-        std::string_view line = std::string_view(sink.traces).substr(from, sink.traceEnds[k] - from);
-        from = sink.traceEnds[k];
-        std::string prefix = "\t" + std::to_string(rec.tokens[k].listingLine) + ": ";
-        if (line.substr(0, prefix.size()) != prefix) return {};
-        shown.push_back(line.substr(prefix.size()));
+// A token's display as the listing's trace shows it, in out (room bytes);
+// its whole length. Its text alone where the error it shows was not kept.
+std::size_t tokenDisplay(char* out, std::size_t room, const TokenRecord& r, int code) {
+    if (r.kind == TK_ERROR && code < 0) {
+        std::string_view text = r.text;
+        std::memcpy(out, text.data(), text.size() < room ? text.size() : room);
+        return text.size();
     }
-    return shown;
+    return fillTokenDisplay(out, room, r.kind, r.text, code);
 }
 
-// Tokens: kind, start line, start column, start offset, end offset, and the
-// token as its trace shows it (its text when the trace cannot be paired).
 bool makeTokenTable() {
     const Recording& rec = recording();
-    std::vector<std::string_view> texts = traceDisplays(rec);
-    if (texts.empty()) {
-        for (std::size_t i = 0; i < rec.tokenCount; ++i) texts.push_back(rec.tokens[i].text);
-    }
+    std::vector<int> codes = errorTokenCodes(rec);
+    // Each display measured first (the room of none writes nothing), then
+    // made where the table keeps it.
+    char none[1];
     std::size_t textBytes = 0;
-    for (std::string_view text : texts) textBytes += text.size();
+    for (std::size_t i = 0, e = 0; i < rec.tokenCount; ++i) {
+        const TokenRecord& r = rec.tokens[i];
+        textBytes += tokenDisplay(none, 0, r, r.kind == TK_ERROR ? codes[e++] : 0);
+    }
     Table t{};
-    if (!startTable(PART_TOKENS, t, rec.tokenCount, 6, textBytes)) return false;
-    for (std::size_t i = 0; i < rec.tokenCount; ++i) {
+    if (!startTable(PART_TOKENS, t, rec.tokenCount, textBytes)) return false;
+    for (std::size_t i = 0, e = 0; i < rec.tokenCount; ++i) {
         const TokenRecord& r = rec.tokens[i];
         SourcePosition start = positionAt(rec, tokenStartOffset(rec, i));
-        setField(t, i, 0, r.kind);
-        setField(t, i, 1, start.line);
-        setField(t, i, 2, start.column);
-        setField(t, i, 3, start.offset);
-        setField(t, i, 4, tokenEndOffset(rec, i));
-        setText(t, i, texts[i]);
+        setField(t, i, TOKEN_KIND, r.kind);
+        setField(t, i, TOKEN_LINE, start.line);
+        setField(t, i, TOKEN_COLUMN, start.column);
+        setField(t, i, TOKEN_START, start.offset);
+        setField(t, i, TOKEN_END, tokenEndOffset(rec, i));
+        t.at += tokenDisplay(t.text + t.at, t.textBytes - t.at, r, r.kind == TK_ERROR ? codes[e++] : 0);
+        endText(t, i);
     }
     return true;
 }
 
-// The first `shown` errors: kind, line, column, offset, and the message as
-// daxo-dump --errors=text words it.
 bool makeErrorTable(std::size_t shown) {
     const Recording& rec = recording();
     std::size_t n = rec.errorCount < shown ? rec.errorCount : shown;
     std::vector<std::string> messages(n);
+    std::vector<std::string> causes(n);
     std::size_t textBytes = 0;
+    std::size_t causeBytes = 0;
     for (std::size_t i = 0; i < n; ++i) {
         messages[i] = errorMessage(rec.errors[i]);
+        causes[i] = errorCause(rec, i);
         textBytes += messages[i].size();
+        causeBytes += causes[i].size();
     }
     Table t{};
-    if (!startTable(PART_ERRORS, t, n, 5, textBytes)) return false;
+    if (!startTable(PART_ERRORS, t, n, textBytes)) return false;
     for (std::size_t i = 0; i < n; ++i) {
         const ErrorRecord& r = rec.errors[i];
-        setField(t, i, 0, r.kind);
-        setField(t, i, 1, r.at.line);
-        setField(t, i, 2, r.at.column);
-        setField(t, i, 3, r.at.offset);
+        setField(t, i, ERROR_KIND, r.kind);
+        setField(t, i, ERROR_LINE, r.at.line);
+        setField(t, i, ERROR_COLUMN, r.at.column);
+        setField(t, i, ERROR_OFFSET, r.at.offset);
+        setField(t, i, ERROR_SITE, errorSiteOf(r));
         setText(t, i, messages[i]);
+    }
+    Table c{};
+    if (!startTable(PART_CAUSES, c, n, causeBytes)) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        setField(c, i, CAUSE_FOLLOWS, causes[i].empty() ? -1 : static_cast<long long>(i) - 1);
+        setText(c, i, causes[i]);
     }
     return true;
 }
 
-// Boxes: parent, depth, role, missing (0 or 1), offset, line and column of
-// the node's token (-1, 0, 0 when unknown), the node's id and the offsets of
-// its span (-1 when unknown), and the label.
+// A node's tree line, as the listing's tree shows it.
+std::string treeLine(const SyntaxNode* node) {
+    char line[TREE_LINE_ROOM];
+    std::size_t length = fillTreeLine(line, sizeof line, node);
+    if (length <= sizeof line) return std::string(line, length);
+    std::string whole(length, '\0');
+    fillTreeLine(whole.data(), whole.size(), node);
+    return whole;
+}
+
 bool makeBoxTable() {
     const Recording& rec = recording();
     lastBoxes = listTreeBoxes(lastProgram, rec);
-    std::vector<std::string_view> lines = treeLines();
-    std::size_t nodes = 0;
-    for (const TreeBox& b : lastBoxes) nodes += b.node != nullptr ? 1 : 0;
-    // A tree the listing could not print in full keeps its boxes unlabelled.
-    if (lines.size() != nodes) lines.assign(nodes, std::string_view());
-    lastLabels.assign(lastBoxes.size(), std::string_view());
+    lastLabels.assign(lastBoxes.size(), std::string());
     std::size_t textBytes = 0;
-    for (std::size_t i = 0, next = 0; i < lastBoxes.size(); ++i) {
-        if (lastBoxes[i].node != nullptr) lastLabels[i] = lines[next++];
+    for (std::size_t i = 0; i < lastBoxes.size(); ++i) {
+        if (lastBoxes[i].node != nullptr) lastLabels[i] = treeLine(lastBoxes[i].node);
         textBytes += lastLabels[i].size();
     }
     Table t{};
-    if (!startTable(PART_BOXES, t, lastBoxes.size(), 11, textBytes)) return false;
+    if (!startTable(PART_BOXES, t, lastBoxes.size(), textBytes)) return false;
     for (std::size_t i = 0; i < lastBoxes.size(); ++i) {
         const TreeBox& b = lastBoxes[i];
-        setField(t, i, 0, b.parent);
-        setField(t, i, 1, static_cast<long long>(b.depth));
-        setField(t, i, 2, b.role);
-        setField(t, i, 3, b.node == nullptr ? 1 : 0);
+        setField(t, i, BOX_PARENT, b.parent);
+        setField(t, i, BOX_DEPTH, static_cast<long long>(b.depth));
+        setField(t, i, BOX_ROLE, b.role);
+        setField(t, i, BOX_MISSING, b.node == nullptr ? 1 : 0);
         const NodeRecord* r = b.record;
         // The program is made at the end of its input; it is placed where it begins, its span's start.
         long long place = r == nullptr ? -1 : b.parent < 0 && r->span.end > r->span.start ? r->span.start : r->at;
         SourcePosition at = r != nullptr ? positionAt(rec, place) : SourcePosition{0, 0, -1};
-        setField(t, i, 4, at.offset);
-        setField(t, i, 5, at.line);
-        setField(t, i, 6, at.column);
-        setField(t, i, 7, r != nullptr ? nodeId(rec, *r) : -1);
-        setField(t, i, 8, r != nullptr ? r->span.start : -1);
-        setField(t, i, 9, r != nullptr ? r->span.end : -1);
+        setField(t, i, BOX_AT, at.offset);
+        setField(t, i, BOX_LINE, at.line);
+        setField(t, i, BOX_COLUMN, at.column);
+        setField(t, i, BOX_NODE, r != nullptr ? nodeId(rec, *r) : -1);
+        setField(t, i, BOX_SPAN_START, r != nullptr ? r->span.start : -1);
+        setField(t, i, BOX_SPAN_END, r != nullptr ? r->span.end : -1);
         setText(t, i, lastLabels[i]);
+    }
+    return true;
+}
+
+// The picture, its boxes labelled as the listing's tree lines are.
+bool writeDot(FILE* out) { return writeTreeDot(out, lastProgram, recording(), &lastLabels); }
+
+bool makeTraceTable() {
+    const Recording& rec = recording();
+    std::vector<long long> returned = traceNodeIds(rec);
+    Table t{};
+    if (!startTable(PART_TRACE, t, rec.eventCount, 0)) return false;
+    for (std::size_t i = 0; i < rec.eventCount; ++i) {
+        const TraceEvent& e = rec.events[i];
+        long long item = e.kind == TRACE_EXIT ? returned[i] : e.item;
+        setField(t, i, TRACE_KIND_COLUMN, e.kind);
+        setField(t, i, TRACE_RULE, e.rule);
+        setField(t, i, TRACE_CHOICE, e.choice);
+        setField(t, i, TRACE_OK, e.ok ? 1 : 0);
+        setField(t, i, TRACE_TOKEN_COLUMN, e.token);
+        setField(t, i, TRACE_ITEM, item);
+        setField(t, i, TRACE_LISTING, static_cast<long long>(e.listing));
+        endText(t, i);
     }
     return true;
 }
 
 // A kind as the listing's token trace shows it: the fixed text of a symbol
 // or a reserved word, else the word its lines begin with.
-const char* kindWord(int kind) {
+std::string_view kindWord(int kind) {
     switch (kind) {
     case TK_EOF: return "EOF";
     case TK_ERROR: return "ERROR";
@@ -410,57 +390,88 @@ const char* kindWord(int kind) {
     case TK_INTLIT: return "INT";
     case TK_STRLIT: return "STR";
     case TK_FLOATLIT: return "FLOAT";
-    default: return tokenFixedText(kind);
+    default: {
+        const char* fixed = tokenFixedText(kind);
+        return fixed != nullptr ? fixed : "";
+    }
     }
 }
 
-// The names of the token kinds, as the tokens' JSON spells them, with each
-// kind's word (kindWord) as its text: the JSON of a recording with one token
-// of each kind.
-bool writeKindNames(FILE* out) {
-    static TokenRecord every[TOKEN_KIND_COUNT];
-    for (int k = 0; k < TOKEN_KIND_COUNT; ++k) {
-        every[k].kind = static_cast<TokenType>(k);
-        every[k].text = kindWord(k);
+// What the page knows of the module: its parts (number, form, columns),
+// the names of what the tables number (token kinds as the tokens' JSON
+// spells them and their words as the listing shows them, box roles, error
+// kinds, trace event kinds), the catalogue of errors and the fixed
+// numbers and texts the page needs (the end of input's kind, the echo's
+// piece length, the ending a file name is completed with).
+bool writeDescription(FILE* out) {
+    rapidjson::StringBuffer text;
+    rapidjson::Writer<rapidjson::StringBuffer> w(text);
+    w.StartObject();
+    w.Key("parts");
+    w.StartObject();
+    for (int p = 0; p < PART_COUNT; ++p) {
+        const PartDescription& d = PARTS[p];
+        w.Key(d.name);
+        w.StartObject();
+        w.Key("number");
+        w.Int(p);
+        w.Key("form");
+        w.String(FORM_NAMES[d.form]);
+        if (d.form == FORM_TABLE) {
+            w.Key("columns");
+            w.StartArray();
+            for (std::size_t c = 0; c < columnCount(d); ++c) w.String(d.columns[c]);
+            w.EndArray();
+        }
+        w.EndObject();
     }
-    Recording rec{};
-    rec.tokens = every;
-    rec.tokenCount = TOKEN_KIND_COUNT;
-    rec.complete = true;
-    return writeTokensJson(out, rec, "");
-}
-
-bool writeRoleNames(FILE* out) {
-    for (int r = 0; r < TREE_ROLE_COUNT; ++r) std::fprintf(out, "%s\n", treeRoleName(r));
-    return std::ferror(out) == 0;
-}
-
-// The picture, its boxes labelled as the listing's tree lines are.
-bool writeDot(FILE* out) {
-    std::vector<std::string> labels(lastLabels.begin(), lastLabels.end());
-    return writeTreeDot(out, lastProgram, recording(), &labels);
-}
-
-// The events of the parse: kind, rule, choice, ok, lookahead token, item
-// (the node made or returned, or the error) and the listing's length then.
-bool makeTraceTable() {
-    const Recording& rec = recording();
-    std::vector<long long> returned = traceNodeIds(rec);
-    Table t{};
-    if (!startTable(PART_TRACE, t, rec.eventCount, 8, 0)) return false;
-    for (std::size_t i = 0; i < rec.eventCount; ++i) {
-        const TraceEvent& e = rec.events[i];
-        long long item = e.kind == TRACE_EXIT ? returned[i] : e.item;
-        setField(t, i, 0, e.kind);
-        setField(t, i, 1, e.rule);
-        setField(t, i, 2, e.choice);
-        setField(t, i, 3, e.ok ? 1 : 0);
-        setField(t, i, 4, e.token);
-        setField(t, i, 5, item);
-        setField(t, i, 6, static_cast<long long>(e.listing));
-        setField(t, i, 7, 0);
+    w.EndObject();
+    auto names = [&w](const char* key, int count, auto nameOf) {
+        w.Key(key);
+        w.StartArray();
+        for (int i = 0; i < count; ++i) {
+            std::string_view name = nameOf(i);
+            w.String(name.data(), static_cast<rapidjson::SizeType>(name.size()));
+        }
+        w.EndArray();
+    };
+    names("tokenKinds", TOKEN_KIND_COUNT, [](int k) { return tokenKindName(k); });
+    names("tokenWords", TOKEN_KIND_COUNT, kindWord);
+    names("roles", TREE_ROLE_COUNT, [](int r) { return std::string_view(treeRoleName(r)); });
+    names("errorKinds", ERROR_MEMORY + 1,
+          [](int k) { return std::string_view(errorKindName(static_cast<ErrorKind>(k))); });
+    names("traceKinds", TRACE_HALT + 1,
+          [](int k) { return std::string_view(traceKindName(static_cast<TraceKind>(k))); });
+    // The catalogue of errors, an entry per error site, for the codes the errors show.
+    w.Key("catalogue");
+    w.StartArray();
+    for (int site = SITE_NONE + 1; site < ERROR_SITE_COUNT; ++site) {
+        const ErrorSiteRow* row = errorSiteRow(site);
+        const CatalogueEntry* entry = catalogueEntry(row->code);
+        w.StartObject();
+        w.Key("site");
+        w.Int(site);
+        w.Key("code");
+        w.String(row->code);
+        w.Key("title");
+        w.String(row->title);
+        w.Key("entry");
+        if (entry != nullptr) {
+            w.String(entry->text, static_cast<rapidjson::SizeType>(entry->length));
+        } else {
+            w.String("");
+        }
+        w.EndObject();
     }
-    return true;
+    w.EndArray();
+    w.Key("endOfInput");
+    w.Int(END_OF_INPUT_KIND);
+    w.Key("pieceLimit");
+    w.Int(PIECE_LIMIT);
+    w.Key("sourceEnding");
+    w.String(SOURCE_ENDING);
+    w.EndObject();
+    return std::fwrite(text.GetString(), 1, text.GetSize(), out) == text.GetSize();
 }
 
 // The productions: the trace's JSON of a recording without events.
@@ -476,9 +487,7 @@ bool writeRules(FILE* out) {
 // made, 1 when one of them could not be (memory ran out); the parts made stay
 // readable.
 int runOnce(const char* bytes, std::size_t length, const char* name, std::size_t maxErrors, RecordSet records) {
-    for (int part = 0; part < PART_COUNT; ++part) {
-        if (part != PART_KIND_NAMES && part != PART_ROLE_NAMES) releasePart(part);
-    }
+    for (int part = 0; part < PART_COUNT; ++part) releasePart(part);
     lastBoxes.clear();
     lastLabels.clear();
     std::free(lastName);
@@ -486,12 +495,11 @@ int runOnce(const char* bytes, std::size_t length, const char* name, std::size_t
     if (lastName == nullptr) return 1;
 
     FrontEndInput input = {nullptr, bytes, length, lastName};
-    FILE* listing = openListing(std::string_view(bytes, length), lastName);
+    FILE* listing = openListing();
     if (listing == nullptr) return 1;
     FrontEndOptions options = {listing, records};
     FrontEndResult result = runFrontEnd(input, options);
     bool listingOk = std::fclose(listing) == 0 && !result.listingFailed;
-    if (!sink.line.empty() || sink.lineCut) endLine();  // a last line without its newline
     partOk[PART_LISTING] = listingOk;
     lastProgram = result.program;
     lastNodeCount = countTreeNodes(lastProgram);
@@ -534,11 +542,20 @@ __attribute__((used)) std::size_t daxo_error_count() { return recording().errorC
 // daxo_make_boxes), made only when the page wants a picture.
 __attribute__((used)) int daxo_make_dot() { return capturePart(PART_DOT, writeDot) ? 0 : 1; }
 
-// The names of the token kinds (PART_KIND_NAMES) and of the roles
-// (PART_ROLE_NAMES), kept across runs.
-__attribute__((used)) int daxo_make_names() {
-    bool ok = capturePart(PART_KIND_NAMES, writeKindNames);
-    return capturePart(PART_ROLE_NAMES, writeRoleNames) && ok ? 0 : 1;
+// The module's description as JSON, ended by a zero byte and made once;
+// null when memory ran out.
+__attribute__((used)) const char* daxo_describe() {
+    static char* description = nullptr;
+    static std::size_t length = 0;
+    if (description != nullptr) return description;
+    FILE* out = open_memstream(&description, &length);
+    if (out == nullptr) return nullptr;
+    bool ok = writeDescription(out);
+    if (std::fclose(out) != 0 || !ok) {
+        std::free(description);
+        description = nullptr;
+    }
+    return description;
 }
 
 // Boxes a picture of the last run's tree would have.

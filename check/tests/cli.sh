@@ -21,7 +21,8 @@ sed 's/ID, name= x/ID,name= x/' sample.out >bad.out
 mkdir d.dir s.dir
 cp sample.dxo s.dir/
 # A student that writes daxo's listing, closes its output and ends a little later.
-printf '#!/bin/sh\n"%s" "$1"\nexec >&-\nsleep 0.3\n' "$daxo" >late.sh
+cp "$daxo" daxo
+printf '#!/bin/sh\n./daxo "$1"\nexec >&-\nsleep 0.3\n' >late.sh
 chmod +x late.sh
 
 rows=(
@@ -64,6 +65,10 @@ rows=(
   "0|-|-|1 passed, 0 failed|--run ./late.sh --timeout 1e300 s.dir"
   "0|-|-|1 passed, 0 failed|--run ./late.sh --timeout inf s.dir"
   "1|-|-|missing lines|--run true s.dir"
+  "2|-|chroot not in|-|--run true --sandbox=chroot s.dir"
+  "2|-|--env BAD-NAME: give NAME or NAME=VALUE|-|--run true --env BAD-NAME s.dir"
+  "2|-|--max-memory|-|--run true --max-memory 0 s.dir"
+  "2|-|--run|-|--sandbox=none sample.dxo sample.out"
 )
 fail=0
 run_cli_rows daxo-check "$check" "" "${rows[@]}"

@@ -77,7 +77,7 @@ student() { echo "sh -c 'exec cat \"\${1%.dxo}.$1\"' student"; }
 
 # suite_check FORMAT PROG LISTING: daxo-check's arguments for the suite of PROG.
 suite_check() {
-  printf '%s\n' --format="$1" --run "$(student "$3")" --timeout "$limit" "suite-$2"
+  printf '%s\n' --format="$1" --run "$(student "$3")" --sandbox=none --timeout "$limit" "suite-$2"
 }
 
 # suite_run FORMAT PROG LISTING [ENV...]: daxo-check in suite mode into out, err and $status.

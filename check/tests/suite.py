@@ -3,7 +3,9 @@
 format: each case reported as what it is, within the time-out and in bounded
 memory; JUnit XML well-formed with one testcase per case; results.json valid
 under its schema; --hide-expected leaking no expected text; --sections and
---save; a fixed NAME.out taking the place of daxo's listing.
+--save; a fixed NAME.out taking the place of daxo's listing. Without the
+sandbox (--sandbox=none), whose own tests are hostile.py's: these students
+name daxo through the environment and note their pids in the suite.
 
     suite.py DAXO_CHECK DAXO VALIDATE SOURCE_DIR [--write-tap FILE]
 
@@ -81,7 +83,7 @@ def test(check, daxo, validate, src, tmp, tap_file):
         shutil.copy(os.path.join(src, "examples", "sample.dxo"), os.path.join(suite, name + ".dxo"))
     env = dict(os.environ, DAXO=os.path.abspath(daxo))
     student = "bash " + os.path.join(src, "check", "tests", "student.sh")
-    common = ["--run", student, "--timeout", str(TIMEOUT), "--max-output", str(MAX_OUTPUT)]
+    common = ["--run", student, "--sandbox=none", "--timeout", str(TIMEOUT), "--max-output", str(MAX_OUTPUT)]
 
     status, out, seconds, rss = run_check(check, common + ["--format=json", suite], env)
     expect(status == 1, f"suite status {status}, expected 1")
@@ -131,7 +133,9 @@ def test(check, daxo, validate, src, tmp, tap_file):
         expect(status == 1, f"--format={fmt}: status {status}")
         outputs[fmt] = out
     text = outputs["text"].decode()
-    expect(text.rstrip().endswith("2 passed, 6 failed"), "text summary: " + text.rstrip().splitlines()[-1])
+    expect(text.rstrip().splitlines()[-2] == "2 passed, 6 failed", "text summary: " + text.rstrip().splitlines()[-2])
+    expect(text.rstrip().splitlines()[-1].startswith("warning: the cases ran without the sandbox"),
+           "text: no warning that the cases ran unsandboxed")
     expect(re.search(r"FAIL crash .*\n +crashed: signal 11 \(SIGSEGV\)", text) is not None, "text: crash")
 
     root = ET.fromstring(outputs["junit"])
@@ -202,10 +206,10 @@ def sections_and_save(check, daxo, student, suite, tmp, env):
     one = os.path.join(tmp, "scanner")
     os.mkdir(one)
     shutil.copy(os.path.join(suite, "exact.dxo"), os.path.join(one, "no_tree.dxo"))
-    status, out, _, _ = run_check(check, ["--run", student, "--sections", "echo,trace", "--format=json", one], env)
+    status, out, _, _ = run_check(check, ["--run", student, "--sandbox=none", "--sections", "echo,trace", "--format=json", one], env)
     c = json.loads(out)["cases"][0]
     expect(status == 0 and c["passed"] and c["score"] == 1, f"--sections echo,trace: {status} {c}")
-    status, out, _, _ = run_check(check, ["--run", student, "--format=json", one], env)
+    status, out, _, _ = run_check(check, ["--run", student, "--sandbox=none", "--format=json", one], env)
     c = json.loads(out)["cases"][0]
     expect(status == 1 and not c["passed"] and c["score"] == 0.75, f"all sections, no tree: {status} {c['score']}")
     expect(c["compare"]["first"]["section"] == "tree", f"all sections, no tree: {c['compare']['first']}")
@@ -220,7 +224,7 @@ def sections_and_save(check, daxo, student, suite, tmp, env):
     timed_out = ["closes_output", "joins_our_group"]
     for name in ["leaves_child"] + timed_out + escaping:
         shutil.copy(os.path.join(suite, "exact.dxo"), os.path.join(left, name + ".dxo"))
-    status, out, seconds, _ = run_check(check, ["--run", student, "--timeout", str(TIMEOUT), "--format=json", left], env)
+    status, out, seconds, _ = run_check(check, ["--run", student, "--sandbox=none", "--timeout", str(TIMEOUT), "--format=json", left], env)
     cases = {c["name"]: c for c in json.loads(out)["cases"]}
     for name in ["leaves_child"] + escaping:
         expect(cases[name]["passed"], f"{name}: {cases[name]}")
@@ -250,7 +254,7 @@ def sections_and_save(check, daxo, student, suite, tmp, env):
         expect(status == 0 and f.read() == made, "--save did not write daxo's listing")
     with open(os.path.join(fixed, "exact.out"), "ab") as f:
         f.write(b"a line the teacher added\n")
-    status, out, _, _ = run_check(check, ["--run", student, "--format=json", fixed], env)
+    status, out, _, _ = run_check(check, ["--run", student, "--sandbox=none", "--format=json", fixed], env)
     first = json.loads(out)["cases"][0]["compare"]["first"]
     expect(status == 1 and first["kind"] == "missing lines", f"fixed .out not used: {first}")
 
@@ -274,7 +278,7 @@ def stopped_by_signals(check, student, suite, tmp, env):
         pid_file = os.path.join(folder, "notes_pid.pid")
         # A run started in the background or under nohup inherits SIGINT or
         # SIGHUP ignored, and daxo-check rightly keeps what it inherits.
-        p = subprocess.Popen([check, "--run", student, "--timeout", "30", folder], stdin=subprocess.DEVNULL,
+        p = subprocess.Popen([check, "--run", student, "--sandbox=none", "--timeout", "30", folder], stdin=subprocess.DEVNULL,
                              stdout=subprocess.DEVNULL, env=env,
                              preexec_fn=lambda: signal.signal(sig, signal.SIG_DFL))
         deadline = time.monotonic() + 20

@@ -10,6 +10,7 @@
 
 #include "driver/frontend.h"
 #include "dump/walk.h"
+#include "parser/errors.h"
 
 namespace {
 
@@ -139,6 +140,17 @@ std::string checkEvents(const Recording& rec, std::vector<long long> treeIds, st
     return "";
 }
 
+// Every error of the source comes from a site of the table.
+std::string checkErrorSites(const Recording& rec) {
+    for (std::size_t i = 0; i < rec.errorCount; ++i) {
+        const ErrorRecord& e = rec.errors[i];
+        if (e.kind != ERROR_MEMORY && errorSiteOf(e) == SITE_NONE) {
+            return at("error", i) + "no site of the table reported \"" + e.message + "\"";
+        }
+    }
+    return "";
+}
+
 }  // namespace
 
 std::string checkInvariants(const char* bytes, std::size_t length) {
@@ -156,6 +168,8 @@ std::string checkInvariants(const char* bytes, std::size_t length) {
     if (!problem.empty()) return problem;
     std::vector<long long> ids;
     problem = checkTree(program, rec, bytes, length, ids);
+    if (!problem.empty()) return problem;
+    problem = checkErrorSites(rec);
     if (!problem.empty()) return problem;
     return checkEvents(rec, ids, beforeTree);
 }

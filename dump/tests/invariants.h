@@ -15,6 +15,7 @@
 // - the events' listing lengths never decrease, and the last is the length
 //   of the listing before the syntax tree;
 // - every child's span lies within its parent's;
+// - every error but a lack of memory has the code of a site of the table;
 // - each token's place points at the bytes of its text, and every place's
 //   line and column agree with its offset.
 std::string checkInvariants(const char* bytes, std::size_t length);

@@ -53,7 +53,7 @@ for row in "${rows[@]}"; do
   # shellcheck disable=SC2059
   { printf "$line"; echo; printf "$caret"; echo; } >"$work/expected"
   # The report's quote is the two lines after its header.
-  HOLDS=$holds awk '/: error: / && index($0, ENVIRON["HOLDS"]) && !done { getline a; getline b; print a; print b; done = 1 }' \
+  HOLDS=$holds awk '/: error(\[[A-Z]+[0-9]+\])?: / && index($0, ENVIRON["HOLDS"]) && !done { getline a; getline b; print a; print b; done = 1 }' \
     "$work/out" >"$work/got"
   if ! cmp -s "$work/expected" "$work/got" || [ -s "$work/err" ]; then
     fail=1

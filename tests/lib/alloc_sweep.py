@@ -33,9 +33,8 @@ Options:
   --what TEXT          what is swept, for the messages
   --own N --stride S   fail every one of the first N allocations and then
                        every Sth (a picture's Graphviz child makes thousands)
-  --svg                a picture: Graphviz's child may say more first, and
-                       where it falls back to a picture of its own, that is
-                       whole but not the same
+  --svg                a picture: Graphviz's child may say more on standard
+                       error first
   --suite              a suite run: status 1 with a report that the
                        student's own run exited or crashed is also fine
   --strip REGEX        taken out of the output before it is compared (a
@@ -103,7 +102,7 @@ def judged(status, out, err):
         lines = err.rstrip(b"\n").split(b"\n")
         if status == 2 and lines[-1].startswith(prefix):
             return None
-        if status == opts.want and b"</svg>" in out[-7:]:
+        if status == opts.want and out == want_out:
             return None
         return shown
     if opts.suite and status == 1 and not err and student_failed.search(out):

@@ -1,7 +1,10 @@
 // The token display of every kind, and the legal-character test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "capture.h"
 #include "scanner/scanner.h"
@@ -87,6 +90,50 @@ TEST(PrintToken, ErrorShowsTheMessageHeldAtDisplayTime) {
     }
     errorCode = ERR_OPEN_COMMENT;
     EXPECT_EQ(display(TK_ERROR, ""), "ERROR Uncomplete comment,} expected! :\n");
+}
+
+// What fillTokenDisplay gives in a room of `room` bytes, with a guard byte
+// after the room that it must leave alone.
+std::string filled(std::size_t room, int token, std::string_view text, int code, std::size_t* length) {
+    std::string out(room + 1, '\x5a');
+    *length = fillTokenDisplay(out.data(), room, token, text, code);
+    EXPECT_EQ(out[room], '\x5a') << "wrote past its room";
+    return out.substr(0, room);
+}
+
+TEST(FillTokenDisplay, IsTheListingsDisplayInAnyRoom) {
+    // Every kind and kinds out of range, each error message, texts of every
+    // length up to and past a token's; in rooms from none to past the whole.
+    struct Case {
+        int token;
+        std::string text;
+        int code;
+    };
+    std::vector<Case> cases;
+    for (int k = -1; k <= TOKEN_KIND_COUNT; ++k) cases.push_back({k, "x1", ERR_UNKNOWN});
+    cases.push_back({-2147483647 - 1, "", ERR_UNKNOWN});
+    for (int code = -1; code <= SCAN_ERROR_COUNT; ++code) cases.push_back({TK_ERROR, "'abc", code});
+    for (std::size_t n : {0, 1, 15, 16, 17, 39, 40, 41, 200}) {
+        std::string text;
+        for (std::size_t i = 0; i < n; ++i) text += static_cast<char>('!' + (i * 7 + n) % 90);
+        cases.push_back({TK_ID, text, ERR_UNKNOWN});
+        cases.push_back({TK_STRLIT, text, ERR_UNKNOWN});
+        cases.push_back({TK_ERROR, text, ERR_ILLEGAL_CHAR});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.token) + " " + c.text + " " + std::to_string(c.code));
+        errorCode = c.code;
+        std::string line = display(c.token, c.text.c_str());
+        ASSERT_FALSE(line.empty());
+        std::string whole = line.substr(0, line.size() - 1);
+        for (std::size_t room = 0; room <= whole.size() + TOKEN_DISPLAY_ROOM; ++room) {
+            std::size_t length = 0;
+            std::string got = filled(room, c.token, c.text, c.code, &length);
+            EXPECT_EQ(length, whole.size()) << "room " << room;
+            EXPECT_EQ(got.substr(0, std::min(room, whole.size())), whole.substr(0, room)) << "room " << room;
+        }
+    }
+    errorCode = ERR_UNKNOWN;
 }
 
 TEST(IsLegalChar, EveryByte) {

@@ -317,6 +317,46 @@ TEST(PrintTree, NamesOfEveryLength) {
     EXPECT_EQ(printed(root), expected);
 }
 
+TEST(FillTreeLine, IsTheListingsLineInAnyRoom) {
+    // A node of every kind, kinds out of range, names of every length up to
+    // and past a token's, in rooms from none to past the whole line.
+    resetTree();
+    std::vector<SyntaxNode*> nodes = {newProgNode(), op(TK_PLUS, nullptr, nullptr),
+                                      op(static_cast<TokenType>(77), nullptr, nullptr)};
+    for (int k = 0; k <= TYPE_DOUBLE + 1; ++k) nodes.push_back(newDelcNode(static_cast<DeclType>(k)));
+    for (int k = 0; k <= STMT_WRITE + 1; ++k) nodes.push_back(named(newStmtNode(static_cast<StmtKind>(k)), "s"));
+    for (int k = EXP_INT; k <= EXP_FLOAT + 1; ++k) nodes.push_back(named(newExpNode(static_cast<ExpKind>(k)), "e"));
+    nodes.push_back(newStmtNode(STMT_READ));  // a name absent
+    SyntaxNode* number = newExpNode(EXP_INT);
+    number->attribute.value = -2147483647 - 1;
+    nodes.push_back(number);
+    for (std::size_t n : {0, 1, 16, 40, 41, 95, 96, 97, 300}) {
+        std::string name;
+        for (std::size_t i = 0; i < n; ++i) name += static_cast<char>('!' + (i * 7 + n) % 90);
+        nodes.push_back(named(newStmtNode(STMT_ASSIGN), name.c_str()));
+        nodes.push_back(id(name.c_str()));
+    }
+    SyntaxNode* odd = newProgNode();
+    odd->nodeKind = static_cast<NodeKind>(9);
+    nodes.push_back(odd);
+    for (const SyntaxNode* t : nodes) {
+        SyntaxNode copy = *t;  // printed alone, without children or siblings
+        copy.sibling = nullptr;
+        for (SyntaxNode*& c : copy.children) c = nullptr;
+        std::string line = printed(&copy);
+        SCOPED_TRACE(line);
+        ASSERT_GE(line.size(), 3u);
+        std::string whole = line.substr(2, line.size() - 3);
+        for (std::size_t room = 0; room <= whole.size() + TREE_LINE_ROOM; ++room) {
+            std::string out(room + 1, '\x5a');
+            std::size_t length = fillTreeLine(out.data(), room, &copy);
+            EXPECT_EQ(out[room], '\x5a') << "wrote past its room " << room;
+            EXPECT_EQ(length, whole.size()) << "room " << room;
+            EXPECT_EQ(out.substr(0, std::min(room, whole.size())), whole.substr(0, room)) << "room " << room;
+        }
+    }
+}
+
 TEST(PrintTree, IntegersOfEveryLength) {
     // Each side of every power of ten, both ends of int, and a value with every digit.
     std::vector<int> values = {0, -1, 2147483647, -2147483647 - 1, 1234567890, -987654321, 1000000007};

@@ -2,7 +2,7 @@
 // and the share link.
 import EXAMPLES from "daxo-examples";
 import { makeFragment } from "./bytes.js";
-import { program } from "./program.js";
+import { program, UNNAMED } from "./program.js";
 import { $, setStatus } from "./ui.js";
 import { keepWork, leaveLink, saveWaiting, setLinkOfWork } from "./work.js";
 
@@ -23,7 +23,7 @@ function holdsFiles(e) {
 // program again. Returns the editor's handler of drops.
 export function makeBar({ loadProgram, requestRun }) {
   $("file-name").addEventListener("change", (e) => {
-    program.name = e.target.value.trim() || "program.dxo";
+    program.name = e.target.value.trim() || UNNAMED;
     keepWork();
     requestRun();
   });

@@ -53,7 +53,7 @@ export function decodeBase64url(text) {
 // The fragment "#file=NAME&src=DATA": NAME percent-encoded, DATA the source's
 // bytes in unpadded base64url. Returns {name, bytes}, {error} or null when the
 // fragment carries no program.
-export function parseFragment(hash) {
+export function parseFragment(hash, unnamed) {
   const text = hash.startsWith("#") ? hash.slice(1) : hash;
   if (text === "") return null;
   let name = null;
@@ -75,7 +75,7 @@ export function parseFragment(hash) {
   if (data === null) return name === null ? null : { error: "the link names a file but carries no src" };
   const bytes = decodeBase64url(data);
   if (bytes === null) return { error: "the src of the link is not base64url" };
-  return { name: name === null || name === "" ? "program.dxo" : name, bytes };
+  return { name: name === null || name === "" ? unnamed : name, bytes };
 }
 
 export function makeFragment(name, bytes) {

@@ -9,6 +9,7 @@ import { EditorSelection } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
 import { compareListings, latin, pieceRange } from "./listing-compare.js";
 import { narrow } from "./tabs.js";
+import DESCRIPTION from "daxo-description";
 
 // Lines shown on each side of the difference.
 const CONTEXT_LINES = 200;
@@ -219,7 +220,7 @@ function sourceRange(place) {
     return { from: charOf(last.tokens.start[token]), to: charOf(last.tokens.end[token]) };
   }
   if (place.section === "echo" && place.sourceLine > 0) {
-    const r = pieceRange(last.bytes, place.sourceLine);
+    const r = pieceRange(last.bytes, place.sourceLine, DESCRIPTION.pieceLimit);
     if (r) return { from: charOf(r.from), to: charOf(r.to) };
   }
   return null;

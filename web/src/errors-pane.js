@@ -1,13 +1,17 @@
 // The errors: the list under the editor and the underlines in it, worded by
-// the front end's error writer, as daxo-dump --errors=text words them.
+// the front end's error writer, as daxo-dump --errors=text words them, each
+// with its code (which opens its entry of the catalogue) and the note on
+// what it follows from.
 import { setDiagnostics } from "@codemirror/lint";
+import DESCRIPTION from "daxo-description";
 import { rowText } from "./tables.js";
 import { $ } from "./ui.js";
 
-const ERROR_KINDS = ["lexical", "syntax", "memory"];
+const ERROR_KINDS = DESCRIPTION.errorKinds;
 
-// session.last: the run shown; positions and editor as made by makePositions and makeEditor.
-export function makeErrorsPane(session, { positions, editor }) {
+// session.last: the run shown; positions and editor as made by makePositions
+// and makeEditor; codeButton(i), the element that shows error i's code.
+export function makeErrorsPane(session, { positions, editor, codeButton }) {
   const { tokenRange } = positions;
   const { view, pointAt, selectRange } = editor;
   // Whether the editor underlines any error now.
@@ -51,6 +55,13 @@ export function makeErrorsPane(session, { positions, editor }) {
       const where = document.createElement("b");
       where.textContent = `${errors.line[i]}:${errors.column[i]}`;
       item.append(where, " ", rowText(errors, i));
+      const cause = last.causes && i < last.causes.count ? rowText(last.causes, i) : "";
+      if (cause !== "") {
+        const note = document.createElement("span");
+        note.className = "error-note";
+        note.textContent = cause;
+        item.append(" ", note);
+      }
       const offset = errors.offset[i];
       item.addEventListener("mouseenter", () => session.last && pointAt(tokenRange(offset)));
       item.addEventListener("mouseleave", () => pointAt(null));
@@ -58,14 +69,18 @@ export function makeErrorsPane(session, { positions, editor }) {
       item.addEventListener("blur", () => pointAt(null));
       // A click moves to the editor; Enter or Space from the keyboard keeps the focus on the list.
       item.addEventListener("click", (e) => session.last && selectRange(tokenRange(offset), e.detail === 0));
+      const code = codeButton(i);
+      if (code) li.append(code, " ");
       li.append(item);
       list.append(li);
     }
+    // Down and Up move to the same button of the next or the previous error.
     list.addEventListener("keydown", (e) => {
       const item = e.target.closest("button");
       if (!item || (e.key !== "ArrowDown" && e.key !== "ArrowUp")) return;
       const li = e.key === "ArrowDown" ? item.parentElement.nextElementSibling : item.parentElement.previousElementSibling;
-      if (li) li.firstChild.focus();
+      const next = li && (li.querySelector(`button.${item.classList[0]}`) || li.querySelector("button.error"));
+      if (next) next.focus();
       e.preventDefault();
     });
     $("errors").replaceWith(list);

@@ -2,18 +2,9 @@
 // from the same sources as daxo) off the page's thread, so typing stays
 // smooth. It loads the front end alone; pictures have a worker of their own.
 import createDaxo from "daxo-wasm";
-import { readTable, kindNamesOf, kindWordsOf, buffersOf, TOKEN_FIELDS, ERROR_FIELDS, BOX_FIELDS, TRACE_FIELDS } from "./tables.js";
+import DESCRIPTION from "daxo-description";
+import { readTable, buffersOf } from "./tables.js";
 import { utf8Change } from "./bytes.js";
-
-// Numbers of the parts, as web/entry.cpp names them.
-const PART_TOKENS = 1;
-const PART_ERRORS = 2;
-const PART_BOXES = 3;
-const PART_DOT = 4;
-const PART_KIND_NAMES = 5;
-const PART_ROLE_NAMES = 6;
-const PART_TRACE = 7;
-const PART_RULES = 9;
 
 // The module's memory past which it is dropped after a run (bytes).
 const MEMORY_KEPT = 256 * 1024 * 1024;
@@ -22,23 +13,13 @@ const MEMORY_KEPT = 256 * 1024 * 1024;
 const LISTING_KEPT = 256 * 1024 * 1024;
 
 let daxo = null; // the front end's module, once loaded
-let names = null; // {kinds, words, roles}: the token kinds' names and words (as the listing shows them) and the roles' names, by number
 // The listing of the last run, whose text the page shows unless that result
 // was dropped: {id, bytes, length (in UTF-16 code units)}, or null when it
 // was not valid UTF-8.
 let lastListing = null;
 
 async function frontEnd() {
-  if (daxo === null) {
-    daxo = await createDaxo();
-    daxo._daxo_make_names();
-    const kinds = partJson(daxo, PART_KIND_NAMES);
-    names = {
-      kinds: kindNamesOf(kinds),
-      words: kindWordsOf(kinds),
-      roles: utf8.decode(partBytes(daxo, PART_ROLE_NAMES)).split("\n").slice(0, -1),
-    };
-  }
+  if (daxo === null) daxo = await createDaxo();
   return daxo;
 }
 
@@ -79,7 +60,9 @@ function listingCollector(limit) {
   };
 }
 
-function partBytes(m, part) {
+// The bytes of the part the module describes under name.
+function partBytes(m, name) {
+  const part = DESCRIPTION.parts[name].number;
   const ptr = m._daxo_part(part);
   const len = m._daxo_part_length(part);
   return ptr === 0 ? new Uint8Array(0) : m.HEAPU8.slice(ptr, ptr + len);
@@ -88,10 +71,14 @@ function partBytes(m, part) {
 const utf8 = new TextDecoder("utf-8");
 const utf8Strict = new TextDecoder("utf-8", { fatal: true });
 
-function partJson(m, part) {
-  const ptr = m._daxo_part(part);
-  if (ptr === 0) return null;
-  return JSON.parse(utf8.decode(m.HEAPU8.subarray(ptr, ptr + m._daxo_part_length(part))));
+// The part named, read as its form says: a table's columns, a JSON
+// document (null when the part is empty) or a text.
+function readPart(m, name) {
+  const d = DESCRIPTION.parts[name];
+  const bytes = partBytes(m, name);
+  if (d.form === "table") return readTable(bytes, d.columns);
+  if (d.form === "json") return bytes.length > 0 ? JSON.parse(utf8.decode(bytes)) : null;
+  return utf8.decode(bytes);
 }
 
 function toHeap(m, bytes) {
@@ -123,15 +110,15 @@ async function run(msg) {
   let dot = null;
   if (wantBoxes && nodeCount <= msg.dotLimit) {
     m._daxo_make_dot();
-    dot = utf8.decode(partBytes(m, PART_DOT));
+    dot = readPart(m, "dot");
   }
   const listingSize = out.size();
   const listing = out.result();
-  const tokens = readTable(partBytes(m, PART_TOKENS), TOKEN_FIELDS);
-  tokens.kindNames = names.kinds;
-  tokens.kindWords = names.words;
-  const boxes = wantBoxes ? readTable(partBytes(m, PART_BOXES), BOX_FIELDS) : null;
-  if (boxes) boxes.roleNames = names.roles;
+  const tokens = readPart(m, "tokens");
+  tokens.kindNames = DESCRIPTION.tokenKinds;
+  tokens.kindWords = DESCRIPTION.tokenWords;
+  const boxes = wantBoxes ? readPart(m, "boxes") : null;
+  if (boxes) boxes.roleNames = DESCRIPTION.roles;
   const result = {
     status,
     listing,
@@ -140,12 +127,13 @@ async function run(msg) {
     listingChange: listingSize <= msg.listingLimit ? listingChange(msg.id, listing) : forgetListing(),
     listingOk: m._daxo_listing_ok() === 1,
     tokens,
-    errors: readTable(partBytes(m, PART_ERRORS), ERROR_FIELDS),
+    errors: readPart(m, "errors"),
+    causes: readPart(m, "causes"),
     errorCount: m._daxo_error_count(),
     boxes,
     nodeCount,
     dot,
-    trace: msg.trace ? { events: readTable(partBytes(m, PART_TRACE), TRACE_FIELDS), rules: partJson(m, PART_RULES).rules } : null,
+    trace: msg.trace ? { events: readPart(m, "trace"), rules: readPart(m, "rules").rules } : null,
     runMs: performance.now() - t0,
   };
   // The module's memory grows to what the largest run needed and never
@@ -185,7 +173,7 @@ self.onmessage = async (event) => {
   const msg = event.data;
   try {
     const result = await run(msg);
-    const transfer = buffersOf(result, result.tokens, result.errors, result.boxes, result.trace && result.trace.events);
+    const transfer = buffersOf(result, result.tokens, result.errors, result.causes, result.boxes, result.trace && result.trace.events);
     self.postMessage({ id: msg.id, ok: true, ...result }, transfer);
   } catch (err) {
     self.postMessage({ id: msg.id, ok: false, error: String((err && err.message) || err) });

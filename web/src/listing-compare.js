@@ -72,12 +72,12 @@ export function placeLines(bytes, lines, bannerExtra = 0) {
       if (empty) return { ...info, section: "banner" };
       if (startsWith(bytes, a, b, "DAXO COMPILATION:")) {
         bannerLeft = bannerExtra;
-        phase = bannerLeft > 0 ? "banner" : "body";
+        phase = bannerLeft > 0 ? "banner" : "main";
         return { ...info, section: "banner" };
       }
-      phase = "body";
+      phase = "main";
     } else if (phase === "banner") {
-      if (--bannerLeft <= 0) phase = "body";
+      if (--bannerLeft <= 0) phase = "main";
       return { ...info, section: "banner" };
     } else if (phase === "tree") {
       return { ...info, section: "tree" };
@@ -201,9 +201,9 @@ export function compareListings(expected, got, sourceName = "") {
 }
 
 // The byte range of piece n (1-based) of a source, as the listing numbers
-// them: each up to and including a newline, at most 254 bytes.
-export function pieceRange(source, n) {
-  const PIECE = 254;
+// them: each up to and including a newline, at most PIECE bytes (the
+// module's pieceLimit).
+export function pieceRange(source, n, PIECE) {
   let start = 0;
   for (let k = 1; start < source.length; k++) {
     let end = start;

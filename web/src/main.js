@@ -15,7 +15,7 @@ import { makeCursor } from "./cursor.js";
 import { makeRunner } from "./run.js";
 import { makeTabs } from "./tabs.js";
 import { makeBar, EXAMPLES, exampleBytes } from "./bar.js";
-import { program, bytesNotice } from "./program.js";
+import { program, bytesNotice, UNNAMED, SAMPLE } from "./program.js";
 import { keepWork, leaveLink, saveWaiting, setLinkOfWork } from "./work.js";
 import { loadWork } from "./storage.js";
 import { LISTING_LIMIT } from "./limits.js";
@@ -23,6 +23,7 @@ import { $, setStatus, megabytes } from "./ui.js";
 // The compare view builds its own pane and reads the page through window.daxoPlayground.
 import "./compare.js";
 import { makeStepper } from "./stepper.js";
+import { makeExplainer } from "./explain.js";
 
 const encoder = new TextEncoder();
 
@@ -49,7 +50,9 @@ const tree = makeTreePane(session, {
   onDrawn: () => cursor.markCurrentBoxes(false),
 });
 const tokens = makeTokensPane(session, { positions, editor });
-const errors = makeErrorsPane(session, { positions, editor });
+// The catalogue's entries open beside the errors; their button opens the stepper (made below).
+const explainer = makeExplainer(session, { openStep: (i) => stepper.openAtError(i) });
+const errors = makeErrorsPane(session, { positions, editor, codeButton: explainer.codeButton });
 const cursor = makeCursor(session, { positions, tokens, tree, view });
 const runner = makeRunner(session, {
   drawsAll: tree.drawsAll,
@@ -105,7 +108,7 @@ function loadProgram(name, bytes, fromLink = false) {
 // ---- start: the program of the link, the work kept, or the sample ----
 
 function openFromFragment() {
-  const f = parseFragment(location.hash);
+  const f = parseFragment(location.hash, UNNAMED);
   if (f && f.error) {
     setStatus("Cannot open the link: " + f.error, true);
     return false;
@@ -128,7 +131,7 @@ if (!openFromFragment()) {
   if (kept) {
     loadProgram(kept.name, kept.bytes);
   } else {
-    const sample = EXAMPLES.find((x) => x.name === "sample.dxo") || EXAMPLES[0];
+    const sample = EXAMPLES.find((x) => x.name === SAMPLE) || EXAMPLES[0];
     if (sample) loadProgram(sample.name, exampleBytes(sample));
   }
 }
@@ -162,3 +165,5 @@ const stepper = makeStepper(window.daxoPlayground);
 document.querySelector("#middle .pane-head").append(stepper.button);
 $("listing").before(stepper.panel);
 window.daxoPlayground.stepper = stepper;
+$("errors-pane").append(explainer.panel);
+window.daxoPlayground.explainer = explainer;

@@ -13,18 +13,12 @@
 // the nodes made so far, the one made last marked.
 import { StateEffect } from "@codemirror/state";
 import { EditorView, Decoration, ViewPlugin, WidgetType } from "@codemirror/view";
+import DESCRIPTION from "daxo-description";
 import { rowText } from "./tables.js";
 
-// The event kinds, numbered as TraceKind in base/record.h.
-const ENTER = 0;
-const EXIT = 1;
-const TOKEN = 2;
-const DECISION = 3;
-const MATCH = 4;
-const SKIP = 5;
-const NODE = 6;
-const ERROR = 7;
-const HALT = 8;
+// The event kinds' numbers, by their names in the module's description.
+const { enter: ENTER, exit: EXIT, token: TOKEN, decision: DECISION, match: MATCH, skip: SKIP, node: NODE, error: ERROR, halt: HALT } =
+  Object.fromEntries(DESCRIPTION.traceKinds.map((name, number) => [name, number]));
 
 // Rule frames listed at most; a deeper stack says how many more there are.
 const FRAMES_SHOWN = 200;
@@ -60,7 +54,7 @@ const stepShown = StateEffect.define();
 const lookaheadMark = Decoration.mark({ class: "cm-daxo-lookahead" });
 const nodeMark = Decoration.mark({ class: "cm-daxo-step-node" });
 const skippedMark = Decoration.mark({ class: "cm-daxo-skipped", attributes: { title: "SKIPPED" } });
-const eofMark = Decoration.widget({ widget: new LabelWidget("EOF", "cm-daxo-eof"), side: 1 });
+const eofMark = Decoration.widget({ widget: new LabelWidget(DESCRIPTION.tokenWords[DESCRIPTION.endOfInput], "cm-daxo-eof"), side: 1 });
 
 // The first k in sorted[lo..hi) with sorted[k] > value.
 function upperBound(sorted, value, lo = 0, hi = sorted.length) {
@@ -559,10 +553,21 @@ export function makeStepper(page) {
     if (!panel.hidden) close();
   });
 
+  // Opens the stepper at the step that reports error n of the run, where its repair follows.
+  async function openAtError(n) {
+    if (panel.hidden || !trace) await open();
+    if (!trace) return;
+    const ev = trace.events;
+    for (let i = 0; i < ev.count; i++) {
+      if (ev.kind[i] === ERROR && ev.item[i] === n) return go(i);
+    }
+  }
+
   return {
     button,
     panel,
     open,
+    openAtError,
     close,
     go,
     actions,

@@ -1,8 +1,9 @@
 // The tables that web/entry.cpp makes, read as columns: 32-bit integers (the
 // row count n, then a column of n for each field, the last field being where
-// each row's text ends), then the texts' bytes. Nothing deep or made of many
-// small objects crosses from the worker to the page (structured cloning is
-// slow for those), and a row's text is decoded only when it is shown.
+// each row's text ends), then the texts' bytes; the module's description
+// names the columns. Nothing deep or made of many small objects crosses from
+// the worker to the page (structured cloning is slow for those), and a row's
+// text is decoded only when it is shown.
 
 import { decodeForEditor } from "./bytes.js";
 
@@ -18,28 +19,10 @@ export function readTable(bytes, names) {
   return table;
 }
 
-export const TOKEN_FIELDS = ["kind", "line", "column", "start", "end", "textEnd"];
-export const ERROR_FIELDS = ["kind", "line", "column", "offset", "textEnd"];
-export const BOX_FIELDS = ["parent", "depth", "role", "missing", "at", "line", "column", "node", "spanStart", "spanEnd", "textEnd"];
-// The trace of the parse (daxo_trace): one row per event; item is the node
-// made or returned, or the error's number; listing the listing's length then.
-export const TRACE_FIELDS = ["kind", "rule", "choice", "ok", "token", "item", "listing", "textEnd"];
-
 // Row i's text; each byte that starts no valid UTF-8 sequence becomes U+FFFD.
 export function rowText(table, i) {
   const from = i > 0 ? table.textEnd[i - 1] : 0;
   return decodeForEditor(table.texts.subarray(from, table.textEnd[i])).text;
-}
-
-// The kind names of the tokens' JSON, by kind number.
-export function kindNamesOf(doc) {
-  return ((doc && doc.tokens) || []).map((t) => t.kind);
-}
-
-// The kinds' words, as the listing shows each kind, by kind number: the
-// texts of the kind names' tokens.
-export function kindWordsOf(doc) {
-  return ((doc && doc.tokens) || []).map((t) => t.text);
 }
 
 // The buffers of the typed arrays of columns, each once, to transfer rather than copy.

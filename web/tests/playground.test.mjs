@@ -272,11 +272,16 @@ function dumpErrors(source) {
     out = e.stdout.toString("utf8"); // exit 1: the source has errors
   }
   fs.rmSync(dir, { recursive: true, force: true });
-  return out
-    .split("\n")
-    .map((l) => /^err\.dxo:(\d+):(\d+): error: (.*)$/.exec(l))
-    .filter(Boolean)
-    .map((m) => `${m[1]}:${m[2]} ${m[3]}`);
+  // Each report as the page's row words it: the code, the place and the
+  // message, then the note of what it follows from, if any.
+  const rows = [];
+  for (const l of out.split("\n")) {
+    const error = /^err\.dxo:(\d+):(\d+): error\[([A-Z]+\d+)\]: (.*)$/.exec(l);
+    const note = /^err\.dxo:\d+:\d+: note: (.*)$/.exec(l);
+    if (error) rows.push(`${error[3]} ${error[1]}:${error[2]} ${error[4]}`);
+    else if (note && rows.length) rows[rows.length - 1] += ` ${note[1]}`;
+  }
+  return rows;
 }
 
 const errorCases = [
@@ -297,7 +302,7 @@ test("errors are underlined at their columns and worded as daxo-dump words them"
       const expected = dumpErrors(c.source);
       assert.ok(expected.length > 0);
       assert.deepEqual(listed, expected);
-      assert.ok(listed[0].startsWith(`${c.line}:${c.column} `), listed[0]);
+      assert.match(listed[0], new RegExp(`^[A-Z]+\\d+ ${c.line}:${c.column} `));
       if (c.last) assert.match(listed[listed.length - 1], /unexpected end of input/);
       if (c.text === "") return;
       await page.waitForSelector(".cm-lintRange-error");
@@ -317,7 +322,8 @@ test("errors are underlined at their columns and worded as daxo-dump words them"
       await mark.hover();
       await page.waitForSelector(".cm-tooltip-lint", { timeout: 5000 });
       const tip = await page.$eval(".cm-tooltip-lint", (e) => e.textContent);
-      assert.ok(tip.includes(listed[0].slice(listed[0].indexOf(" ") + 1)), tip);
+      const message = listed[0].slice(listed[0].indexOf(" ", listed[0].indexOf(" ") + 1) + 1);
+      assert.ok(tip.includes(message.split(" this follows from ")[0]), tip);
     });
   }
 });

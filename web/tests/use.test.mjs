@@ -562,8 +562,13 @@ test("axe-core finds no WCAG 2.1 A or AA violation in any state of the panes", a
     { name: "listing search", width: 1280, act: (p) => p.click("#search-listing") },
     { name: "compare view", width: 1280, act: compareState },
     { name: "stepper", width: 1280, act: stepperState },
+    { name: "an error's entry", width: 1280, act: (p) => p.click("#errors button.error-code") },
     ...PANES.map((pane) => ({ name: `390 px, ${pane.tab}`, width: 390, act: (p) => p.click(`#pane-tabs button[data-pane=${pane.tab}]`) })),
     { name: "390 px, compare view with a listing", width: 390, act: compareState },
+    { name: "390 px, an error's entry", width: 390, act: async (p) => {
+      await p.click("#pane-tabs button[data-pane=errors]");
+      await p.click("#errors button.error-code");
+    } },
     { name: "390 px, stepper", width: 390, act: async (p) => {
       await p.click("#pane-tabs button[data-pane=listing]");
       await stepperState(p);
@@ -666,13 +671,13 @@ test("the keyboard alone opens a file, moves through the outline and the errors,
   await p.keyboard.press("ArrowRight");
   assert.ok((await p.$$eval("#outline .outline-row", (r) => r.length)) > 1);
   // The errors: Tab reaches the list, Down moves, Enter selects the error's token.
-  assert.ok(await tabTo(p, "#errors button"), "Tab never reaches the errors");
+  assert.ok(await tabTo(p, "#errors button.error"), "Tab never reaches the errors");
   assert.ok(await focusVisible(p), "no visible focus on an error");
-  const count = await p.$$eval("#errors button", (b) => b.length);
+  const count = await p.$$eval("#errors button.error", (b) => b.length);
   assert.ok(count >= 2, "the file has errors");
   await p.keyboard.press("ArrowDown");
   const second = await p.evaluate(() => document.activeElement.textContent);
-  assert.equal(second, await p.$$eval("#errors button", (b) => b[1].textContent));
+  assert.equal(second, await p.$$eval("#errors button.error", (b) => b[1].textContent));
   await p.keyboard.press("Enter");
   const at = /^(\d+):(\d+) /.exec(second);
   const lines = source.split("\n");

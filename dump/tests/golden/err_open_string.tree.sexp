@@ -1,0 +1,3 @@
+(program [1:1-1:20]
+  body: (write [1:1-1:20]
+    value: (MISSING)))
