@@ -25,9 +25,10 @@ inline void writeLiteral(const char (&s)[N]) {
 void writeLine(std::string_view a, std::string_view b, std::string_view c);
 
 // Fast path: each line of the token trace is built in place in the buffer
-// (worth about 4.0 instructions per source byte). Its fixed parts, the line
-// number and the token's display, are short texts kept in blocks of
-// SHORT_TEXT bytes and copied a whole block at a time.
+// (printTokenAfter through listingSpace: about 5.8 instructions per source
+// byte against filling the display apart and writing it with writeLine).
+// Its fixed parts, the line number and the token's display, are short texts
+// kept in blocks of SHORT_TEXT bytes and copied a whole block at a time.
 constexpr std::size_t SHORT_TEXT = 16;
 struct ShortText {
     char bytes[SHORT_TEXT];  // the text, then whatever fills the block
@@ -38,7 +39,7 @@ struct ShortText {
 void writeShortLine(const ShortText& a, const ShortText& b, std::string_view c);
 
 // Fast path: most pieces of a line are short, and up to 16 bytes go as two
-// fixed moves that may overlap, without a call (about 4.3 instructions per source byte).
+// fixed moves that may overlap, without a call (about 1.5 instructions per source byte).
 inline void copyShortBytes(char* out, const char* bytes, std::size_t length) {
     if (length >= 8 && length <= 16) {
         std::memcpy(out, bytes, 8);

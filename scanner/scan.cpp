@@ -115,7 +115,7 @@ void recordLatestToken(TokenType result) {
 }
 
 // Fast path: the trace's "\t%d: ", formatted again only when lineno has moved
-// on (about 11.3 instructions per source byte).
+// on (about 11.1 instructions per source byte).
 ShortText tracePrefix{};  // of length 0 until first formatted
 int tracePrefixLine = 0;
 
@@ -144,7 +144,7 @@ int isLegalChar(int c) {
 // One turn of the loop per character, one case per state, each path setting
 // state, save and result as the machine is drawn.
 // Fast path: flattened, so the reader, the trace and the records inline into the
-// loop (about 7.5 instructions per source byte).
+// loop (about 7.8 instructions per source byte).
 // NOLINTNEXTLINE(readability-function-cognitive-complexity): one flat case per state
 [[gnu::flatten]] TokenType getToken() {
     ScanState state = SCAN_START;

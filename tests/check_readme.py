@@ -121,6 +121,14 @@ def run_shell(work, args, found):
     return problems, out
 
 
+def reported(label, problems, output):
+    """Prints the problems of one example, if any; true when there were some."""
+    if problems:
+        print("FAIL %s: %s" % (label, "; ".join(problems)))
+        print(output[:3000])
+    return bool(problems)
+
+
 def check_file(name, tmp):
     text = open(os.path.join(source, name), encoding="utf-8").read()
     work = os.path.join(tmp, "work")
@@ -164,10 +172,8 @@ def check_file(name, tmp):
             problems, output = run_shell(work, args, found)
         elif not args:
             problems = ["no reason given"]
-        if problems:
+        if reported(label, problems, output):
             failed += 1
-            print("FAIL %s: %s" % (label, "; ".join(problems)))
-            print(output[:3000])
         else:
             passed += 1
     for m in fence.finditer(text):
@@ -233,10 +239,8 @@ def check_man(name, tmp):
                 problems, output = run_shell(work, "exact", [("sh", mark[len("output of: "):] + "\n"), ("", text)])
             else:
                 problems = ["unknown mark %r" % mark]
-            if problems:
+            if reported(label, problems, output):
                 failed += 1
-                print("FAIL %s: %s" % (label, "; ".join(problems)))
-                print(output[:3000])
             else:
                 passed += 1
             mark, block = None, None

@@ -8,21 +8,15 @@
 set -u
 [ $# -eq 1 ] || { echo "usage: $0 PROJECT_SOURCE_DIR" >&2; exit 2; }
 src=$(realpath "$1")
-cmake=${CMAKE:-cmake}
 tmp=$(mktemp -d)
 trap 'rm -rf -- "$tmp"' EXIT
 # The targets as run-example.sh names them.
 targets=$(sed -n 's/^targets=(\(.*\))$/\1/p; s/^  targets+=(\(.*\))$/\1/p' "$src/scripts/run-example.sh" | tr '\n' ' ')
 [ -n "$targets" ] || { echo "cannot find the targets in scripts/run-example.sh"; exit 1; }
-jobs=$(nproc 2>/dev/null || echo 2)
-[ "$jobs" -le 4 ] || jobs=4
+# shellcheck source=lib/scratch-build.sh
+. "$src/tests/lib/scratch-build.sh"
 # shellcheck disable=SC2086  # the target names, one word each
-if ! { "$cmake" -S "$src" -B "$tmp/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=OFF &&
-  "$cmake" --build "$tmp/build" -j "$jobs" --target $targets; } >"$tmp/build.log" 2>&1; then
-  echo "the quick start's build failed:"
-  tail -n 30 "$tmp/build.log"
-  exit 1
-fi
+scratch_build "$src" "$tmp/build" $targets || exit 1
 echo "built: $targets"
 [ ! -e "$tmp/build/check/daxo-check" ] || { echo "daxo-check was built too: not the quick start's build"; exit 1; }
 bash "$src/tests/install.sh" "$src" "$tmp/build" && echo "cmake --install after the quick start's build: what it made, installed"

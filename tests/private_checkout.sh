@@ -8,7 +8,6 @@
 set -u
 [ $# -eq 1 ] || { echo "usage: $0 PROJECT_SOURCE_DIR" >&2; exit 2; }
 src=$(realpath "$1")
-cmake=${CMAKE:-cmake}
 tmp=$(mktemp -d)
 trap 'rm -rf -- "$tmp"' EXIT
 home=$tmp/home
@@ -20,16 +19,9 @@ tar -C "$src" --exclude='./build*' --exclude=./logs --exclude=./web/node_modules
   tar -C "$tree" -xf - || { echo "cannot copy the checkout"; exit 1; }
 [ "$(stat -c %a "$home")" = 700 ] || { echo "the folder is not private: mode $(stat -c %a "$home")"; exit 1; }
 
-jobs=$(nproc 2>/dev/null || echo 2)
-[ "$jobs" -le 4 ] || jobs=4
-# Release as the normal build, without link-time optimisation, which costs
-# build time and changes nothing these rows look at.
-if ! { "$cmake" -S "$tree" -B "$tree/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=OFF &&
-  "$cmake" --build "$tree/build" -j "$jobs" --target daxo daxo_fail_alloc daxo_no_threads; } >"$tmp/build.log" 2>&1; then
-  echo "the build in the private folder failed:"
-  tail -n 30 "$tmp/build.log"
-  exit 1
-fi
+# shellcheck source=lib/scratch-build.sh
+. "$src/tests/lib/scratch-build.sh"
+scratch_build "$tree" "$tree/build" daxo daxo_fail_alloc daxo_no_threads || exit 1
 cd "$home" || exit 1
 bash "$tree/tests/faults.sh" "$tree/build/daxo" "$tree/build/tests/libdaxo_fail_alloc.so" "$tree/build/tests/daxo_no_threads" \
   >"$tmp/faults.log" 2>&1

@@ -87,11 +87,13 @@ def suite_digest(folder):
     return h.hexdigest()
 
 
-MARK = "DAXO_CHECK_HOSTILE=1"  # in every student's environment (--env), to find what it left
+# In every student's environment (--env), to find what it left; this run's
+# own, so that runs at once (other builds' tests) never take each other's.
+MARK = f"DAXO_CHECK_HOSTILE={os.getpid()}"
 
 
 def leftovers():
-    """Processes a student left: any with the mark in its environment, or its sleep 3601 and 3602."""
+    """Processes a student left: any with this run's mark in its environment."""
     found = []
     for pid in os.listdir("/proc"):
         if not pid.isdigit() or int(pid) == os.getpid():
@@ -108,7 +110,7 @@ def leftovers():
                 marked = False
         except OSError:
             continue
-        if state != "Z" and (marked or "sleep 360" in cmd):
+        if state != "Z" and marked:
             found.append((int(pid), cmd))
     return found
 
@@ -118,7 +120,8 @@ def run(check, args, cwd, timeout=120):
     its environment; (status, stdout, stderr, hung)."""
     grades = os.path.join(cwd, "..", "..", "grades.txt")
     with open(grades, "ab") as g:
-        env = dict(os.environ, DAXO_CHECK_SECRET=SECRET, DAXO_CHECK_HOSTILE="1")
+        # Without the sandbox (the table of a grader before it) the students inherit the mark from here.
+        env = dict(os.environ, DAXO_CHECK_SECRET=SECRET, **dict([MARK.split("=")]))
         p = subprocess.Popen([check] + args, cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                              stderr=subprocess.PIPE, env=env, pass_fds=(7,),
                              preexec_fn=lambda: os.dup2(g.fileno(), 7))
@@ -327,9 +330,14 @@ def grader_killed(check, daxo, tmp, suite):
     p = subprocess.Popen([check, "--run", "./student.sh", "--env", MARK, "--timeout", "60", suite], cwd=folder,
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     deadline = time.monotonic() + 20
-    while len(leftovers()) < 2 and time.monotonic() < deadline:
+
+    def both():
+        cmds = " | ".join(cmd for _, cmd in leftovers())
+        return "sleep 3601" in cmds and "sleep 3602" in cmds
+
+    while not both() and time.monotonic() < deadline:
         time.sleep(0.05)
-    started = len(leftovers()) >= 2
+    started = both()
     p.kill()
     p.wait()
     deadline = time.monotonic() + 10
