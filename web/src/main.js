@@ -23,6 +23,7 @@ import { $, setStatus, megabytes } from "./ui.js";
 // The compare view builds its own pane and reads the page through window.daxoPlayground.
 import "./compare.js";
 import { makeStepper } from "./stepper.js";
+import { makeGrammarPane } from "./grammar-pane.js";
 import { makeExplainer } from "./explain.js";
 
 const encoder = new TextEncoder();
@@ -136,6 +137,9 @@ if (!openFromFragment()) {
   }
 }
 
+// The Grammar tab, which the stepper lights.
+const grammarPane = makeGrammarPane();
+
 // For the browser tests, the benchmark and the page's other views.
 window.daxoPlayground = {
   view,
@@ -156,6 +160,7 @@ window.daxoPlayground = {
   onChange: (f) => changeListeners.push(f),
   showStep: cursor.showStep,
   endStep: cursor.endStep,
+  showGrammar: grammarPane.show,
   listingLimit: LISTING_LIMIT,
   megabytes,
 };
