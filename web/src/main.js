@@ -24,13 +24,17 @@ import { $, setStatus, megabytes } from "./ui.js";
 import "./compare.js";
 import { makeStepper } from "./stepper.js";
 import { makeGrammarPane } from "./grammar-pane.js";
+import { makeTheme } from "./theme.js";
+import { makePrint } from "./print.js";
 import { makeExplainer } from "./explain.js";
 
 const encoder = new TextEncoder();
 
 // What every part reads of the run: last, the last result (written by the
-// runner alone), and lastEdit, the time of the last edit (written here).
-const session = { last: null, lastEdit: 0 };
+// runner alone), lastEdit, the time of the last edit, and compare, the
+// listing the compare view compares with daxo's ({bytes, id}, or null while
+// the view is closed), both written here.
+const session = { last: null, lastEdit: 0, compare: null };
 
 // Whether the editor is being given a program (not an edit of the user's).
 let loading = false;
@@ -72,6 +76,8 @@ const runner = makeRunner(session, {
 });
 const tabs = makeTabs(session, { tokens, view, listingView: listing.view, requestRun });
 onDrop = makeBar({ loadProgram, requestRun });
+makeTheme($("theme-toggle"));
+makePrint(session);
 
 function onEditorUpdate(update) {
   if (update.docChanged) for (const f of changeListeners) f();
@@ -159,6 +165,11 @@ window.daxoPlayground = {
   holdListing: listing.hold,
   onChange: (f) => changeListeners.push(f),
   showStep: cursor.showStep,
+  // The compare view's listing, compared with daxo's in every run from now on (null: none).
+  compareWith(bytes, id) {
+    session.compare = bytes ? { bytes, id } : null;
+    if (bytes) requestRun();
+  },
   endStep: cursor.endStep,
   showGrammar: grammarPane.show,
   listingLimit: LISTING_LIMIT,
