@@ -263,6 +263,25 @@ int writeOutput(const Request& r, bool toStdout, const FrontEndResult& result, c
     return rec.errorCount != 0 ? EXIT_SOURCE_ERRORS : EXIT_CLEAN;
 }
 
+// Where a view that reads no source goes: -o's file, opened into `opened`,
+// or standard output. EXIT_CLEAN with out set, or the status to end with.
+int openOutput(const Request& r, File& opened, FILE*& out) {
+    bool toStdout = r.output.empty() || r.output == "-";
+    if (toStdout && standardOutputClosed) return fail("error writing standard output");
+    if (!toStdout) {
+        errno = 0;
+        opened.reset(std::fopen(r.output.c_str(), "wb"));
+        if (!opened && errno == ENOMEM) return fail("out of memory");
+        if (!opened) return fail("cannot write " + r.output + ": " + std::strerror(errno));
+    }
+    out = toStdout ? stdout : opened.get();
+    return EXIT_CLEAN;
+}
+
+std::string outputName(const Request& r) {
+    return r.output.empty() || r.output == "-" ? std::string("standard output") : r.output;
+}
+
 // What --explain prints: the catalogue's entry for the code, or with no code
 // every code with its title, one a line.
 std::string explanation(const std::string& code, bool& known) {
@@ -291,38 +310,28 @@ int explain(const Request& r) {
         for (unsigned char c : r.explain) shown += c >= ' ' && c < DEL_BYTE ? static_cast<char>(c) : '?';
         return fail("no error has the code '" + shown + "'; daxo-dump --explain lists the codes");
     }
-    bool toStdout = r.output.empty() || r.output == "-";
     File opened;
-    if (!toStdout) {
-        errno = 0;
-        opened.reset(std::fopen(r.output.c_str(), "wb"));
-        if (!opened) return fail("cannot write " + r.output + ": " + std::strerror(errno));
-    }
-    FILE* out = toStdout ? stdout : opened.get();
+    FILE* out = nullptr;
+    int status = openOutput(r, opened, out);
+    if (status != EXIT_CLEAN) return status;
     bool written =
         std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0 && std::ferror(out) == 0;
-    bool closed = toStdout || std::fclose(opened.release()) == 0;
-    if (!written || !closed) return fail("error writing " + (toStdout ? std::string("standard output") : r.output));
+    bool closed = !opened || std::fclose(opened.release()) == 0;
+    if (!written || !closed) return fail("error writing " + outputName(r));
     return EXIT_CLEAN;
 }
 
 // The parser's grammar, which needs no source.
 int writeGrammar(const Request& r) {
-    bool toStdout = r.output.empty() || r.output == "-";
-    if (toStdout && standardOutputClosed) return fail("error writing standard output");
     File opened;
-    if (!toStdout) {
-        errno = 0;
-        opened.reset(std::fopen(r.output.c_str(), "wb"));
-        if (!opened && errno == ENOMEM) return fail("out of memory");
-        if (!opened) return fail("cannot write " + r.output + ": " + std::strerror(errno));
-    }
-    FILE* out = toStdout ? stdout : opened.get();
+    FILE* out = nullptr;
+    int status = openOutput(r, opened, out);
+    if (status != EXIT_CLEAN) return status;
     bool ok =
         r.grammar == "json" ? writeGrammarJson(out, r.pretty ? JSON_PRETTY : JSON_ONE_LINE) : writeGrammarText(out);
-    bool closed = toStdout || std::fclose(opened.release()) == 0;
+    bool closed = !opened || std::fclose(opened.release()) == 0;
     if (dumpRanOutOfMemory()) return fail("out of memory");
-    if (!ok || !closed) return fail("error writing " + (toStdout ? std::string("standard output") : r.output));
+    if (!ok || !closed) return fail("error writing " + outputName(r));
     return EXIT_CLEAN;
 }
 
