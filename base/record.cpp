@@ -440,3 +440,4 @@ void traceDecision(int rule, int choice, DecisionReason because) {
 void traceMatch(TokenType expected, bool ok) { traceEvent(TRACE_MATCH, -1, expected, ok, -1); }
 void traceSkip(int rule) { traceEvent(TRACE_SKIP, rule, 0, false, -1); }
 void traceHalt() { traceEvent(TRACE_HALT, -1, 0, false, -1); }
+void tracePass(int rule) { traceEvent(TRACE_PASS, rule, 0, false, -1); }

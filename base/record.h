@@ -131,7 +131,9 @@ enum TraceKind : int {
     TRACE_NODE = 6,      // node `item` made
     TRACE_ERROR = 7,     // error `item` reported
     TRACE_HALT = 8,      // the nesting limit halted the parse at `token`
+    TRACE_PASS = 9,      // `rule` consumed `token` unmatched: varlist's step past the type keyword or a ","
 };
+constexpr int TRACE_KIND_COUNT = TRACE_PASS + 1;
 
 // Why a decision went as it did, by the grammar's prediction table.
 enum DecisionReason : unsigned char {
@@ -290,3 +292,4 @@ const Recording& recording();
 [[gnu::cold]] void traceMatch(TokenType expected, bool ok);
 [[gnu::cold]] void traceSkip(int rule);
 [[gnu::cold]] void traceHalt();
+[[gnu::cold]] void tracePass(int rule);

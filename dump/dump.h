@@ -48,6 +48,11 @@ bool writeTraceJson(FILE* f, const Recording& rec, const char* fileName, JsonLay
 // One line per event, indented by the rules running, each rule with its
 // production and the lookahead, in the manner of a parser's trace listener.
 bool writeTraceText(FILE* f, const Recording& rec);
+// The parser's grammar, not a run's: each rule's production, FIRST, FOLLOW
+// and nullable, the prediction table of every decision with its recovery,
+// and the LL(1) conflicts (none).
+bool writeGrammarJson(FILE* f, JsonLayout layout = JSON_ONE_LINE);
+bool writeGrammarText(FILE* f);
 // By event, the id of the node an exit returns; -1 for none and for other events.
 std::vector<long long> traceNodeIds(const Recording& rec);
 

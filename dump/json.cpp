@@ -830,6 +830,34 @@ void rules(Writer& w) {
     w.EndArray();
 }
 
+// Why a decision went as it went: {"because": ..., "set": [KIND...]}, the
+// kinds of the set the reason names (reasonSet in parser/rules.h).
+constexpr std::size_t LONGEST_KIND_NAME = 8;  // "FLOATLIT"
+constexpr std::size_t REASON_ROOM = room("{\"because\":\"recovery\",\"set\":[]}") +
+                                    static_cast<std::size_t>(TOKEN_KIND_COUNT) * (LONGEST_KIND_NAME + 3);
+
+void reason(Block& b, const TraceEvent& e) {
+    b.put("{\"because\":");
+    std::string_view because = becauseName(e.because);
+    b.quoted(because.data(), because.size());
+    b.put(",\"set\":[");
+    TokenSet set = reasonSet(e.rule, e.choice, e.because);
+    bool first = true;
+    for (int k = 0; k < TOKEN_KIND_COUNT; ++k) {
+        if ((set & tokenBit(k)) == 0) continue;
+        if (!first) b.put(",");
+        first = false;
+        std::string_view kind = tokenKindName(k);
+        b.quoted(kind.data(), std::min(kind.size(), LONGEST_KIND_NAME));
+    }
+    b.put("]}");
+}
+
+void reason(Writer& w, const TraceEvent& e) {
+    key(w, "reason");
+    w.value(rapidjson::kObjectType, REASON_ROOM, [&](Block& b) { reason(b, e); });
+}
+
 // Error record n, or null for a number with no record.
 const ErrorRecord* errorOf(const Recording& rec, long long n) {
     return n >= 0 && static_cast<std::size_t>(n) < rec.errorCount ? &rec.errors[n] : nullptr;
@@ -842,6 +870,7 @@ void eventByValue(Writer& w, const TraceEvent& e, const PositionIndex& index) {
     switch (e.kind) {
     case TRACE_ENTER:
     case TRACE_SKIP:
+    case TRACE_PASS:
         key(w, "rule");
         text(w, ruleName(e.rule));
         break;
@@ -858,6 +887,7 @@ void eventByValue(Writer& w, const TraceEvent& e, const PositionIndex& index) {
         text(w, ruleName(e.rule));
         key(w, "choice");
         text(w, alternativeName(e.rule, e.choice));
+        reason(w, e);
         break;
     case TRACE_MATCH:
         key(w, "expected");
@@ -889,7 +919,8 @@ void eventByValue(Writer& w, const TraceEvent& e, const PositionIndex& index) {
 }
 
 bool namesRule(TraceKind kind) {
-    return kind == TRACE_ENTER || kind == TRACE_SKIP || kind == TRACE_EXIT || kind == TRACE_DECISION;
+    return kind == TRACE_ENTER || kind == TRACE_SKIP || kind == TRACE_EXIT || kind == TRACE_DECISION ||
+           kind == TRACE_PASS;
 }
 
 constexpr std::size_t EVENT_ROOM =
@@ -910,6 +941,8 @@ bool ownMembers(Block& b, const TraceEvent& e, const PositionIndex& index, const
         if (!chosen.plain) return false;
         b.key(",\"choice\":");
         b.quoted(chosen.text, chosen.length);
+        b.key(",\"reason\":");
+        reason(b, e);
         return true;
     case TRACE_MATCH: {
         std::string_view expected = tokenKindName(e.choice);
@@ -960,7 +993,8 @@ void event(Writer& w, const TraceEvent& e, const PositionIndex& index) {
     }
     bool apart = !chosen.plain;  // the choice goes through text()
     std::size_t expected = e.kind == TRACE_MATCH ? tokenKindName(e.choice).size() : 0;
-    std::size_t size = EVENT_ROOM + kind.length + rule.length + chosen.length + expected;
+    std::size_t size = EVENT_ROOM + kind.length + rule.length + chosen.length + expected +
+                       (e.kind == TRACE_DECISION ? room(",\"reason\":") + REASON_ROOM : 0);
     w.members(size, [&](Block& b) {
         b.key("\"kind\":");
         b.quoted(kind.text, kind.length);
@@ -977,6 +1011,7 @@ void event(Writer& w, const TraceEvent& e, const PositionIndex& index) {
     if (apart) {
         key(w, "choice");
         text(w, choice);
+        reason(w, e);
         key(w, "token");
         number(w, e.token);
         key(w, "listing");
@@ -997,6 +1032,137 @@ bool writeTraceJson(FILE* f, const Recording& rec, const char* fileName, JsonLay
     PositionIndex index = indexPositions(rec);
     w.StartArray();
     for (std::size_t i = 0; i < rec.eventCount; ++i) event(w, rec.events[i], index);
+    w.EndArray();
+    w.EndObject();
+    return finish(out);
+}
+
+namespace {
+
+void kinds(Writer& w, TokenSet set) {
+    w.StartArray();
+    for (int k = 0; k < TOKEN_KIND_COUNT; ++k) {
+        if ((set & tokenBit(k)) != 0) name(w, tokenKindName(k));
+    }
+    w.EndArray();
+}
+
+const char* const ITEM_KIND_NAMES[] = {"sequence", "choice", "option", "repeat", "terminal", "rule"};
+static_assert(std::size(ITEM_KIND_NAMES) == ITEM_RULE + 1, "a name per item kind");
+
+// An item and its parts, by the grammar's own nesting (a handful of levels);
+// the one a rule decides by says so, its parts being that decision's ways.
+void item(Writer& w, const GrammarSets& g, int i) {
+    const GrammarItem& it = grammarItems()[i];
+    w.StartObject();
+    key(w, "kind");
+    text(w, ITEM_KIND_NAMES[it.kind]);
+    if (it.kind == ITEM_TERMINAL) {
+        key(w, "text");
+        text(w, it.text);
+        key(w, "word");  // quoted in the production, as a keyword or mark
+        w.Bool(it.quoted);
+        key(w, "kinds");
+        kinds(w, it.kinds);
+    } else if (it.kind == ITEM_RULE) {
+        key(w, "rule");
+        text(w, ruleName(it.rule));
+    } else {
+        if (decisionItem(g.ruleOf[i]) == i) {
+            key(w, "decision");
+            w.Bool(true);
+        }
+        key(w, "parts");
+        w.StartArray();
+        for (int c = i + 1; c < g.end[i]; c = g.end[c]) item(w, g, c);
+        w.EndArray();
+    }
+    w.EndObject();
+}
+
+void grammarRules(Writer& w, const GrammarSets& g) {
+    w.StartArray();
+    for (int r = 0; r < RULE_COUNT; ++r) {
+        w.StartObject();
+        key(w, "name");
+        text(w, ruleName(r));
+        key(w, "production");
+        text(w, production(r)->body);
+        key(w, "first");
+        kinds(w, firstSet(r));
+        key(w, "follow");
+        kinds(w, followSet(r));
+        key(w, "nullable");
+        w.Bool(isNullable(r));
+        key(w, "body");
+        item(w, g, g.root[r]);
+        w.EndObject();
+    }
+    w.EndArray();
+}
+
+void decision(Writer& w, int r) {
+    const Production* p = production(r);
+    w.StartObject();
+    key(w, "rule");
+    text(w, p->rule);
+    key(w, "alternatives");
+    w.StartArray();
+    for (int a = 0; a < p->alternativeCount; ++a) text(w, p->alternatives[a]);
+    w.EndArray();
+    key(w, "predict");
+    w.StartObject();
+    for (int k = 0; k < TOKEN_KIND_COUNT; ++k) {
+        for (int a = 0; a < p->alternativeCount; ++a) {
+            if ((predictSet(r, a) & tokenBit(k)) == 0) continue;
+            name(w, tokenKindName(k));
+            text(w, p->alternatives[a]);
+        }
+    }
+    w.EndObject();
+    key(w, "recovery");
+    text(w, alternativeName(r, p->recovery));
+    // The words of the reasons: the set that predicts each alternative, the
+    // kinds that have an entry, and what the recovery does.
+    key(w, "sets");
+    w.StartArray();
+    for (int a = 0; a < p->alternativeCount; ++a) text(w, predictName(r, a));
+    w.EndArray();
+    key(w, "entries");
+    text(w, entryName(r));
+    key(w, "repair");
+    text(w, p->repair);
+    w.EndObject();
+}
+
+}  // namespace
+
+bool writeGrammarJson(FILE* f, JsonLayout layout) {
+    JsonOut out(f, layout);
+    Writer& w = out.writer;
+    const GrammarSets& g = grammarSets();
+    w.StartObject();
+    key(w, "version");
+    w.Number(DUMP_FORMAT_VERSION);
+    key(w, "rules");
+    grammarRules(w, g);
+    key(w, "decisions");
+    w.StartArray();
+    for (int r = 0; r < RULE_COUNT; ++r) {
+        if (decisionItem(r) >= 0) decision(w, r);
+    }
+    w.EndArray();
+    key(w, "conflicts");
+    w.StartArray();
+    for (int i = 0; i < g.conflictCount && i < MAX_GRAMMAR_CONFLICTS; ++i) {
+        const GrammarConflict& c = g.conflicts[i];
+        w.StartObject();
+        key(w, "rule");
+        text(w, ruleName(c.rule));
+        key(w, "kinds");
+        kinds(w, c.kinds);
+        w.EndObject();
+    }
     w.EndArray();
     w.EndObject();
     return finish(out);

@@ -60,6 +60,7 @@ struct Request {
     std::string tokens;
     std::string errors;
     std::string trace;
+    std::string grammar;
     std::string explain;  // a code, or empty for the list of codes
     bool explaining;      // --explain was given
     bool pretty;          // JSON indented for people
@@ -218,12 +219,13 @@ RecordSet recordsFor(const Request& r) {
 std::string mismatch(const Request& r) {
     if (r.explaining) {
         bool alone = r.file.empty() && r.tree.empty() && r.tokens.empty() && r.errors.empty() && r.trace.empty() &&
-                     !r.pretty && !r.flat;
+                     r.grammar.empty() && !r.pretty && !r.flat;
         return alone ? "" : "--explain takes no source and goes with no view; -o is the one option it takes";
     }
-    bool treeJson = r.tokens.empty() && r.errors.empty() && r.trace.empty() && (r.tree.empty() || r.tree == "json");
+    bool treeJson = r.tokens.empty() && r.errors.empty() && r.trace.empty() && r.grammar.empty() &&
+                    (r.tree.empty() || r.tree == "json");
     if (r.flat && !treeJson) return "--flat is a form of --tree=json, and goes with no other view";
-    bool json = treeJson || r.tokens == "json" || r.errors == "json" || r.trace == "json";
+    bool json = treeJson || r.tokens == "json" || r.errors == "json" || r.trace == "json" || r.grammar == "json";
     if (r.pretty && !json) return "--pretty lays out JSON, and the view asked for is not JSON";
     return "";
 }
@@ -304,10 +306,31 @@ int explain(const Request& r) {
     return EXIT_CLEAN;
 }
 
+// The parser's grammar, which needs no source.
+int writeGrammar(const Request& r) {
+    bool toStdout = r.output.empty() || r.output == "-";
+    if (toStdout && standardOutputClosed) return fail("error writing standard output");
+    File opened;
+    if (!toStdout) {
+        errno = 0;
+        opened.reset(std::fopen(r.output.c_str(), "wb"));
+        if (!opened && errno == ENOMEM) return fail("out of memory");
+        if (!opened) return fail("cannot write " + r.output + ": " + std::strerror(errno));
+    }
+    FILE* out = toStdout ? stdout : opened.get();
+    bool ok =
+        r.grammar == "json" ? writeGrammarJson(out, r.pretty ? JSON_PRETTY : JSON_ONE_LINE) : writeGrammarText(out);
+    bool closed = toStdout || std::fclose(opened.release()) == 0;
+    if (dumpRanOutOfMemory()) return fail("out of memory");
+    if (!ok || !closed) return fail("error writing " + (toStdout ? std::string("standard output") : r.output));
+    return EXIT_CLEAN;
+}
+
 int run(const Request& r) {
     std::string why = mismatch(r);
     if (!why.empty()) return fail(why);
     if (r.explaining) return explain(r);
+    if (!r.grammar.empty()) return writeGrammar(r);
     Text bytes;
     std::string name;
     FileIdentity from{};
@@ -377,7 +400,8 @@ int dump(int argc, char* argv[]) {
     Request r{};
     app.set_version_flag("--version", std::string("daxo-dump ") + DAXO_VERSION);
     auto* file = app.add_option("FILE", r.file,
-                                "the source; \".dxo\" is appended to a name without a \".\"; - for standard input");
+                                "the source; \".dxo\" is appended to a name without a \".\"; - for standard input "
+                                "(none with --grammar)");
     app.add_option("-o,--output", r.output, "write to this file instead of standard output");
     auto* tree = app.add_option("--tree", r.tree, "the syntax tree: json (the default), sexp, dot or svg")
                      ->check(formatCheck("--tree", {"json", "sexp", "dot", "svg"}))
@@ -395,18 +419,27 @@ int dump(int argc, char* argv[]) {
     auto* trace = app.add_option("--trace", r.trace, "the course of the parse, event by event: json or text")
                       ->check(formatCheck("--trace", {"json", "text"}))
                       ->type_name("FORMAT");
+    auto* grammar = app.add_option("--grammar", r.grammar,
+                                   "the parser's grammar, with no FILE: its rules, FIRST and FOLLOW sets and "
+                                   "prediction table, as json or text")
+                        ->check(formatCheck("--grammar", {"json", "text"}))
+                        ->type_name("FORMAT");
     auto* explained = app.add_option("--explain", r.explain,
                                      "explain an error's code (E0204, as --errors=text shows it), or list every "
                                      "code with its title when none is given; no FILE then")
                           ->expected(0, 1)
                           ->type_name("[CODE]");
-    tree->excludes(tokens)->excludes(errors)->excludes(trace);
-    tokens->excludes(errors)->excludes(trace);
-    errors->excludes(trace);
+    tree->excludes(tokens)->excludes(errors)->excludes(trace)->excludes(grammar);
+    tokens->excludes(errors)->excludes(trace)->excludes(grammar);
+    errors->excludes(trace)->excludes(grammar);
+    trace->excludes(grammar);
+    grammar->excludes(file)->excludes(explained);
     try {
         app.parse(argc, argv);
-        // The source is needed for everything but --explain.
-        if (file->count() == 0 && explained->count() == 0) throw CLI::RequiredError(file->get_name());
+        // The source is needed for everything but --explain and --grammar.
+        if (file->count() == 0 && explained->count() == 0 && grammar->count() == 0) {
+            throw CLI::RequiredError(file->get_name());
+        }
         r.explaining = explained->count() != 0;
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? EXIT_CLEAN : EXIT_USAGE;

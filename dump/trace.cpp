@@ -138,6 +138,30 @@ struct TraceOut {
         put(", repair: ");
         put(repairName(e.repair));
     }
+    // Why the decision went as it went, in words: "the lookahead is #6 IF
+    // 'if' at 4:1; IF \u2208 FIRST(if_stmt)". Past the halt the lookahead is the
+    // end of input for every rule, whatever token was refused.
+    void reason(const TraceEvent& e) {
+        if (e.because == BECAUSE_HALTED) {
+            put("halted, every rule acts as at the end of input");
+            return;
+        }
+        put("the lookahead is ");
+        token(e.token);
+        put("; ");
+        bool known = e.token >= 0 && static_cast<std::size_t>(e.token) < rec.tokenCount;
+        put(known ? tokenKindName(rec.tokens[e.token].kind) : std::string_view("none"));
+        if (e.because == BECAUSE_RECOVERY) {
+            put(" \xE2\x88\x89 ");  // not an element of, U+2209
+            put(entryName(e.rule));
+            put(", ");
+            const Production* p = production(e.rule);
+            put(p != nullptr ? p->repair : "");
+            return;
+        }
+        put(" \xE2\x88\x88 ");  // an element of, U+2208
+        put(predictName(e.rule, e.choice));
+    }
     void line(const TraceEvent& e);
 };
 
@@ -179,8 +203,8 @@ void TraceOut::line(const TraceEvent& e) {
         put(ruleName(e.rule));
         put(" chose ");
         put(alternativeName(e.rule, e.choice));
-        put(": the lookahead is ");
-        token(e.token);
+        put(": ");
+        reason(e);
         return;
     case TRACE_MATCH:
         put("match ");
@@ -191,6 +215,11 @@ void TraceOut::line(const TraceEvent& e) {
     case TRACE_SKIP:
         put(ruleName(e.rule));
         put(" skipped ");
+        token(e.token);
+        return;
+    case TRACE_PASS:
+        put(ruleName(e.rule));
+        put(" passed over ");
         token(e.token);
         return;
     case TRACE_NODE:

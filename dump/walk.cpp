@@ -94,8 +94,12 @@ constexpr std::string_view STMT_NAMES[] = {"while", "if", "repeat", "assign", "r
 constexpr std::string_view EXP_NAMES[] = {"op", "integer", "id", "bool", "string", "float"};
 const char* const REPAIR_NAMES[] = {"none", "pretended", "skipped"};
 static_assert(std::size(REPAIR_NAMES) == REPAIR_SKIPPED + 1, "a name per repair");
-const char* const TRACE_KIND_NAMES[] = {"enter", "exit", "token", "decision", "match", "skip", "node", "error", "halt"};
-static_assert(std::size(TRACE_KIND_NAMES) == TRACE_HALT + 1, "a name per trace event");
+const char* const TRACE_KIND_NAMES[] = {"enter", "exit", "token", "decision", "match",
+                                        "skip",  "node", "error", "halt",     "pass"};
+static_assert(std::size(TRACE_KIND_NAMES) == TRACE_KIND_COUNT, "a name per trace event");
+
+const char* const BECAUSE_NAMES[] = {"first", "follow", "recovery", "halted"};
+static_assert(std::size(BECAUSE_NAMES) == BECAUSE_HALTED + 1, "a name per reason");
 
 template <typename Name, std::size_t N>
 Name pick(const Name (&names)[N], int i) {
@@ -185,6 +189,8 @@ const char* typeName(int type) { return pick(TYPE_NAMES, type); }
 const char* repairName(Repair repair) { return pick(REPAIR_NAMES, repair); }
 
 const char* traceKindName(TraceKind kind) { return pick(TRACE_KIND_NAMES, kind); }
+
+const char* becauseName(int because) { return pick(BECAUSE_NAMES, because); }
 
 const char* errorKindName(ErrorKind kind) {
     switch (kind) {

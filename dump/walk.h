@@ -85,6 +85,8 @@ const char* tokenFixedText(int kind);
 const char* repairName(Repair repair);
 // "enter", "exit", "token", ...
 const char* traceKindName(TraceKind kind);
+// "first", "follow", "recovery" or "halted": why a decision went as it went.
+const char* becauseName(int because);
 // "lexical", "syntax", "memory"; "unknown" past the last.
 const char* errorKindName(ErrorKind kind);
 // The rule's name as the parser spells it ("if_stmt"), and the name of one

@@ -10,10 +10,11 @@
 // and report nothing more, and unwind keeping what they built.
 //
 // While the records are kept, each rule also says when it starts and returns,
-// what it chose, and when a node it made is built (its span), through the
-// small functions below. They are compiled into the front end of the tools
-// (DAXO_PARSE_EVENTS) and left out of daxo's, which never asks for them:
-// the tests they cost on every rule were 4% of daxo's instructions.
+// what it chose and why (by the grammar's prediction table, parser/rules.h),
+// and when a node it made is built (its span), through the small functions
+// below; decide and take record a choice and still read as the production. They are compiled into the front end of the
+// tools (DAXO_PARSE_EVENTS) and left out of daxo's, which never asks for them: the tests they cost on every rule were
+// 4% of daxo's instructions.
 #include "parser/parser.h"
 
 #include <cstdint>
@@ -69,6 +70,20 @@ void chose(Rule r, int alternative) {
     if (PARSE_EVENTS && recordingOn) traceDecision(r, alternative, reasonFor(r, alternative, token, halted));
 }
 
+// Records the rule's choice between its two ways, `taken` when cond holds
+// and the other one when not, and returns cond, so that the loop or branch
+// reads as its production.
+bool decide(Rule r, int taken, bool cond) {
+    chose(r, cond ? taken : 1 - taken);
+    return cond;
+}
+
+// Records the way a rule chose, then takes it.
+SyntaxNode* take(Rule r, int alternative, SyntaxNode* (*way)()) {
+    chose(r, alternative);
+    return way();
+}
+
 // t has all its tokens now: from its own first token on, or for an operator
 // and the program from where the running rule started.
 void built(const SyntaxNode* t) {
@@ -83,7 +98,7 @@ void builtFromRule(const SyntaxNode* t) {
 // halt in enterLevel, which sets it to TK_EOF. After the halt it stays
 // TK_EOF, which is never a token a rule expects or consumes: only the two
 // rules that skip whatever token they meet can stand on it, and they go
-// through skipToken, which reads nothing once halted.
+// through skipToken, which reads nothing once halted (nor does passToken).
 void advance() { token = getToken(); }
 
 void skipToken(Rule r) {
@@ -92,29 +107,48 @@ void skipToken(Rule r) {
     advance();
 }
 
+// varlist's step past the type keyword or a ",", which it takes unmatched.
+void passToken(Rule r) {
+    if (halted) return;
+    if (PARSE_EVENTS && recordingOn) tracePass(r);
+    advance();
+}
+
 const char* const syntaxErrorMsg[] = {"unexpected token", "Code ends before file", "Nesting too deep"};
 static_assert(std::size(syntaxErrorMsg) == SYNTAX_NESTING + 1, "one message per syntax error");
 
-// The one writer of a syntax error, to the listing and, while recording, to
-// the records with the repair that follows it. No newline: the caller ends
-// the line, or the token display that follows does.
+// The one writer of a syntax error: its report, ended by the token found or
+// by a newline, then, while recording, its record with the repair that
+// follows, so that the error's event comes when the report is whole.
 void syntaxError(SyntaxError code, TokenSet expected, Repair repair = REPAIR_NONE) {
     writeLiteral("\n>>> Syntax error at line ");
     writeNumber(lineno);
     writeLiteral(": ");
     writeText(syntaxErrorMsg[code]);
+    if (code == SYNTAX_UNEXPECTED) {
+        writeLiteral(" -> ");
+        printToken(token, tokenString);
+        if (repair == REPAIR_PRETENDED) writeLiteral(MATCH_PAD);  // only match pads, and it pretends
+    } else {
+        writeChar('\n');
+    }
     if (recordingOn) recordError(ERROR_SYNTAX, code, syntaxErrorMsg[code], expected, repair);
 }
 
 // The one place an unexpected token is reported; `expected` is what would
-// have fitted. Only match pads its report, and it pretends; the others skip.
+// have fitted. match pretends it was there; statement and factor skip it.
 // Fast path: cold, so that match stays small enough to inline (about 2.5 instructions per source byte).
-[[gnu::cold]] void unexpectedToken(bool pad, TokenSet expected) {
+[[gnu::cold]] void unexpectedToken(bool pretend, TokenSet expected) {
     if (halted) return;
-    syntaxError(SYNTAX_UNEXPECTED, expected, pad ? REPAIR_PRETENDED : REPAIR_SKIPPED);
-    writeLiteral(" -> ");
-    printToken(token, tokenString);
-    if (pad) writeLiteral(MATCH_PAD);
+    syntaxError(SYNTAX_UNEXPECTED, expected, pretend ? REPAIR_PRETENDED : REPAIR_SKIPPED);
+}
+
+// The repair of statement and factor: a token that starts none of the
+// rule's ways is reported and skipped.
+// Fast path: cold, or factor grows by its inlined body (0.35 instructions per source byte).
+[[gnu::cold]] void skipUnexpected(Rule r) {
+    unexpectedToken(false, firstSet(r));
+    skipToken(r);
 }
 
 void match(TokenType expected) {
@@ -131,7 +165,6 @@ void match(TokenType expected) {
 bool enterLevel() {
     if (depth >= MAX_NESTING) {
         syntaxError(SYNTAX_NESTING, 0);
-        writeChar('\n');
         if (PARSE_EVENTS && recordingOn) traceHalt();
         halted = true;
         token = TK_EOF;
@@ -196,7 +229,7 @@ SyntaxNode* varlist() {
     SyntaxNode* first = nullptr;
     SyntaxNode* last = nullptr;
     do {
-        advance();  // the keyword, then each ","
+        passToken(RULE_VARLIST);  // the keyword, then each ","
         SyntaxNode* n = namedLeaf(EXP_ID);
         if (n != nullptr) {
             if (last != nullptr) {
@@ -208,8 +241,7 @@ SyntaxNode* varlist() {
         }
         match(TK_ID);
         built(n);
-        chose(RULE_VARLIST, token == TK_COMMA ? CHOSE_ANOTHER_NAME : CHOSE_LAST_NAME);
-    } while (token == TK_COMMA);
+    } while (decide(RULE_VARLIST, CHOSE_ANOTHER_NAME, token == TK_COMMA));
     return leave(RULE_VARLIST, first);
 }
 
@@ -218,10 +250,7 @@ SyntaxNode* stmt_sequence() {
     enter(RULE_STMT_SEQUENCE);
     SyntaxNode* first = statement();
     SyntaxNode* last = first;
-    for (;;) {
-        bool ends = endsSequence(token);
-        chose(RULE_STMT_SEQUENCE, ends ? CHOSE_SEQUENCE_END : CHOSE_ANOTHER_STATEMENT);
-        if (ends) break;
+    while (decide(RULE_STMT_SEQUENCE, CHOSE_ANOTHER_STATEMENT, !endsSequence(token))) {
         match(TK_SEMI);
         SyntaxNode* q = statement();
         if (q == nullptr) continue;  // a failed statement leaves no gap
@@ -240,34 +269,15 @@ SyntaxNode* statement() {
     enter(RULE_STATEMENT);
     SyntaxNode* t = nullptr;
     switch (token) {
-    case TK_IF:
-        chose(RULE_STATEMENT, CHOSE_IF_STMT);
-        t = if_stmt();
-        break;
-    case TK_REPEAT:
-        chose(RULE_STATEMENT, CHOSE_REPEAT_STMT);
-        t = repeat_stmt();
-        break;
-    case TK_READ:
-        chose(RULE_STATEMENT, CHOSE_READ_STMT);
-        t = read_stmt();
-        break;
-    case TK_WRITE:
-        chose(RULE_STATEMENT, CHOSE_WRITE_STMT);
-        t = write_stmt();
-        break;
-    case TK_DO:
-        chose(RULE_STATEMENT, CHOSE_WHILE_STMT);
-        t = while_stmt();
-        break;
-    case TK_ID:
-        chose(RULE_STATEMENT, CHOSE_ASSIGN_STMT);
-        t = assign_stmt();
-        break;
+    case TK_IF: t = take(RULE_STATEMENT, CHOSE_IF_STMT, if_stmt); break;
+    case TK_REPEAT: t = take(RULE_STATEMENT, CHOSE_REPEAT_STMT, repeat_stmt); break;
+    case TK_READ: t = take(RULE_STATEMENT, CHOSE_READ_STMT, read_stmt); break;
+    case TK_WRITE: t = take(RULE_STATEMENT, CHOSE_WRITE_STMT, write_stmt); break;
+    case TK_DO: t = take(RULE_STATEMENT, CHOSE_WHILE_STMT, while_stmt); break;
+    case TK_ID: t = take(RULE_STATEMENT, CHOSE_ASSIGN_STMT, assign_stmt); break;
     default:
         chose(RULE_STATEMENT, CHOSE_NO_STATEMENT);
-        unexpectedToken(false, firstSet(RULE_STATEMENT));
-        skipToken(RULE_STATEMENT);  // the offending token
+        skipUnexpected(RULE_STATEMENT);
         break;
     }
     return leave(RULE_STATEMENT, t);
@@ -278,8 +288,8 @@ SyntaxNode* statement() {
 
 // do-while: "do" statement-sequence "while" exp
 SyntaxNode* while_stmt() {
+    if (!enterLevel()) return nullptr;  // halted: the rule is not entered
     enter(RULE_WHILE_STMT);
-    if (!enterLevel()) return leave(RULE_WHILE_STMT, nullptr);
     SyntaxNode* t = newStmtNode(STMT_WHILE);
     match(TK_DO);
     if (t != nullptr) t->children[0] = stmt_sequence();
@@ -292,15 +302,14 @@ SyntaxNode* while_stmt() {
 
 // if: "if" exp "then" statement-sequence [ "else" statement-sequence ] "end"
 SyntaxNode* if_stmt() {
+    if (!enterLevel()) return nullptr;  // halted: the rule is not entered
     enter(RULE_IF_STMT);
-    if (!enterLevel()) return leave(RULE_IF_STMT, nullptr);
     SyntaxNode* t = newStmtNode(STMT_IF);
     match(TK_IF);
     if (t != nullptr) t->children[0] = exp();
     match(TK_THEN);
     if (t != nullptr) t->children[1] = stmt_sequence();
-    chose(RULE_IF_STMT, token == TK_ELSE ? CHOSE_ELSE : CHOSE_NO_ELSE);
-    if (token == TK_ELSE) {
+    if (decide(RULE_IF_STMT, CHOSE_ELSE, token == TK_ELSE)) {
         match(TK_ELSE);
         if (t != nullptr) t->children[2] = stmt_sequence();
     }
@@ -312,8 +321,8 @@ SyntaxNode* if_stmt() {
 
 // repeat: "repeat" statement-sequence "until" exp
 SyntaxNode* repeat_stmt() {
+    if (!enterLevel()) return nullptr;  // halted: the rule is not entered
     enter(RULE_REPEAT_STMT);
-    if (!enterLevel()) return leave(RULE_REPEAT_STMT, nullptr);
     SyntaxNode* t = newStmtNode(STMT_REPEAT);
     match(TK_REPEAT);
     if (t != nullptr) t->children[0] = stmt_sequence();
@@ -375,8 +384,7 @@ SyntaxNode* newOpNode(SyntaxNode* left) {
 SyntaxNode* exp() {
     enter(RULE_EXP);
     SyntaxNode* t = simple_exp();
-    chose(RULE_EXP, isComparison(token) ? CHOSE_OPERATOR : CHOSE_NO_OPERATOR);
-    if (isComparison(token)) {
+    if (decide(RULE_EXP, CHOSE_OPERATOR, isComparison(token))) {
         SyntaxNode* p = newOpNode(t);
         match(token);
         SyntaxNode* right = simple_exp();
@@ -393,10 +401,7 @@ SyntaxNode* exp() {
 SyntaxNode* simple_exp() {
     enter(RULE_SIMPLE_EXP);
     SyntaxNode* t = term();
-    for (;;) {
-        bool more = token == TK_PLUS || token == TK_MINUS;
-        chose(RULE_SIMPLE_EXP, more ? CHOSE_OPERATOR : CHOSE_NO_OPERATOR);
-        if (!more) break;
+    while (decide(RULE_SIMPLE_EXP, CHOSE_OPERATOR, token == TK_PLUS || token == TK_MINUS)) {
         SyntaxNode* p = newOpNode(t);
         match(token);
         SyntaxNode* right = term();
@@ -413,10 +418,7 @@ SyntaxNode* simple_exp() {
 SyntaxNode* term() {
     enter(RULE_TERM);
     SyntaxNode* t = factor();
-    for (;;) {
-        bool more = token == TK_STAR || token == TK_SLASH;
-        chose(RULE_TERM, more ? CHOSE_OPERATOR : CHOSE_NO_OPERATOR);
-        if (!more) break;
+    while (decide(RULE_TERM, CHOSE_OPERATOR, token == TK_STAR || token == TK_SLASH)) {
         SyntaxNode* p = newOpNode(t);
         match(token);
         SyntaxNode* right = factor();
@@ -471,8 +473,7 @@ SyntaxNode* factor() {
         return leave(RULE_FACTOR, t);
     default:
         chose(RULE_FACTOR, CHOSE_NO_FACTOR);
-        unexpectedToken(false, firstSet(RULE_FACTOR));
-        skipToken(RULE_FACTOR);  // the offending token
+        skipUnexpected(RULE_FACTOR);
         break;
     }
     built(t);
@@ -489,10 +490,7 @@ SyntaxNode* parse() {
     advance();
     SyntaxNode* head = nullptr;
     SyntaxNode* last = nullptr;
-    for (;;) {
-        bool declaration = isTypeKeyword(token);
-        chose(RULE_PARSE, declaration ? CHOSE_DECLARATION : CHOSE_STATEMENTS);
-        if (!declaration) break;
+    while (decide(RULE_PARSE, CHOSE_DECLARATION, isTypeKeyword(token))) {
         SyntaxNode* d = delc();
         match(TK_SEMI);
         if (d == nullptr) continue;
@@ -511,10 +509,7 @@ SyntaxNode* parse() {
     }
     // Only a stray "end", "else", "until" or "while" stops the sequence early;
     // the rest of the file is then neither read nor traced.
-    if (token != TK_EOF) {
-        syntaxError(SYNTAX_CODE_ENDS, tokenBit(TK_EOF));
-        writeChar('\n');
-    }
+    if (token != TK_EOF) syntaxError(SYNTAX_CODE_ENDS, tokenBit(TK_EOF));
     SyntaxNode* p = newProgNode();
     if (p != nullptr) p->children[0] = head;
     builtFromRule(p);

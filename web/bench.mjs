@@ -3,15 +3,18 @@
 // for programs of 100, 1,000 and 10,000 lines (and on the Tokens tab); the
 // same while typing 20 keys 40 ms apart, with the longest frame and how long
 // after the last key the page caught up; and to the redrawn picture for
-// trees of 100, 1,000 and 5,000 boxes. Prints the median and the slowest.
+// trees of 100, 1,000 and 5,000 boxes. Prints the median, the 95th
+// percentile and the slowest, and the machine's load before and after, since
+// the figures move with it.
 //   node web/bench.mjs [PAGE]     (bash web/build.sh first)
+import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { launch, pageUrl, openProgram, programOfLines } from "./tests/browser.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 const html = process.argv[2] || path.join(root, "build-web", "daxo-playground.html");
-const KEYS = 15;
+const KEYS = 40;
 
 // A program whose tree has about `boxes` boxes: "x := x + N;" makes 4.
 function programOfBoxes(boxes) {
@@ -23,7 +26,12 @@ function programOfBoxes(boxes) {
 
 function summary(times) {
   const s = [...times].sort((a, b) => a - b);
-  return `median ${s[Math.floor(s.length / 2)].toFixed(1)} ms, slowest ${s[s.length - 1].toFixed(1)} ms`;
+  const at = (q) => s[Math.min(s.length - 1, Math.ceil(q * s.length) - 1)].toFixed(1);
+  return `median ${s[Math.floor(s.length / 2)].toFixed(1)} ms, 95th percentile ${at(0.95)} ms, slowest ${s[s.length - 1].toFixed(1)} ms`;
+}
+
+function load() {
+  return `load ${os.loadavg().map((l) => l.toFixed(1)).join(" / ")} (1, 5, 15 min) on ${os.cpus().length} cores`;
 }
 
 // Types one character at the end of the first line (inside the comment or
@@ -110,6 +118,7 @@ async function typing(page, keys, gap) {
   );
 }
 
+console.log(`before: ${load()}`);
 const { browser, close } = await launch();
 try {
   const page = await browser.newPage();
@@ -144,4 +153,5 @@ try {
   }
 } finally {
   await close();
+  console.log(`after: ${load()}`);
 }

@@ -440,7 +440,7 @@ bool writeDescription(FILE* out) {
     names("roles", TREE_ROLE_COUNT, [](int r) { return std::string_view(treeRoleName(r)); });
     names("errorKinds", ERROR_MEMORY + 1,
           [](int k) { return std::string_view(errorKindName(static_cast<ErrorKind>(k))); });
-    names("traceKinds", TRACE_HALT + 1,
+    names("traceKinds", TRACE_KIND_COUNT,
           [](int k) { return std::string_view(traceKindName(static_cast<TraceKind>(k))); });
     // The catalogue of errors, an entry per error site, for the codes the errors show.
     w.Key("catalogue");

@@ -4,8 +4,12 @@
 // events) for programs of 100 and 1,000 lines, the first time (the
 // worker's module loads then) and again; and the time of one step (forward,
 // back, and a jump with the slider) with the layout it causes, median and
-// slowest.
+// slowest; and the memory of the whole browser (every process of it) when the
+// stepper opens on 1 MiB of random bytes after a keystroke, at its peak.
 //   node web/stepper-bench.mjs [PAGE]     (bash web/build.sh first)
+import crypto from "node:crypto";
+import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { launch, pageUrl, openProgram } from "./tests/browser.mjs";
@@ -21,6 +25,35 @@ function programOfLines(lines) {
   }
   out.push("write a");
   return out.join("\n") + "\n";
+}
+
+// The resident memory of process pid and all its descendants (bytes): each
+// process's proportional share (Pss), so that pages shared between them count once.
+function treeMemory(pid) {
+  const children = new Map();
+  for (const name of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const ppid = Number(fs.readFileSync(`/proc/${name}/stat`, "utf8").replace(/^.*\) /s, "").split(" ")[1]);
+      if (!children.has(ppid)) children.set(ppid, []);
+      children.get(ppid).push(Number(name));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  let total = 0;
+  const todo = [pid];
+  while (todo.length) {
+    const p = todo.pop();
+    try {
+      const m = /^Pss:\s+(\d+) kB/m.exec(fs.readFileSync(`/proc/${p}/smaps_rollup`, "utf8"));
+      if (m) total += Number(m[1]) * 1024;
+    } catch {
+      // gone meanwhile
+    }
+    todo.push(...(children.get(p) || []));
+  }
+  return total;
 }
 
 function summary(times) {
@@ -65,6 +98,31 @@ try {
     }, 60);
     for (const kind of ["forward", "back", "jump"]) console.log(`  one step ${kind}: ${summary(steps[kind])}`);
   }
+  // 1 MiB of random bytes, a keystroke, then the stepper: the browser's peak
+  // memory, sampled every 50 ms until the first step is shown.
+  const random = crypto.randomBytes(1 << 20);
+  await openProgram(page, pageUrl(html, "random.dxo", random));
+  await page.waitForFunction(() => window.daxoPlayground.settled(), { timeout: 300000, polling: 200 });
+  const pid = browser.process().pid;
+  const idle = treeMemory(pid);
+  let peak = idle;
+  const sampler = setInterval(() => (peak = Math.max(peak, treeMemory(pid))), 50);
+  await page.click("#editor .cm-content");
+  await page.keyboard.press("End");
+  await page.keyboard.type("x");
+  await page.waitForFunction(() => window.daxoPlayground.settled(), { timeout: 300000, polling: 200 });
+  const t0 = Date.now();
+  await page.click("#stepper-button");
+  await page.waitForFunction(() => window.daxoPlayground.stepper.state().count > 0, { timeout: 300000, polling: 200 });
+  const opened = Date.now() - t0;
+  await page.click("#step-end");
+  await new Promise((r) => setTimeout(r, 500));
+  clearInterval(sampler);
+  peak = Math.max(peak, treeMemory(pid));
+  const events = await page.evaluate(() => window.daxoPlayground.stepper.state().count);
+  const gb = (n) => (n / 1e9).toFixed(2) + " GB";
+  console.log(`1 MiB of random bytes, a keystroke, then the stepper (${events} events, open in ${opened} ms): the browser at ${gb(idle)} before, ${gb(peak)} at its peak`);
 } finally {
   await close();
+  console.log(`load ${os.loadavg().map((l) => l.toFixed(1)).join(" / ")} (1, 5, 15 min) on ${os.cpus().length} cores`);
 }

@@ -140,6 +140,73 @@ std::string checkEvents(const Recording& rec, std::vector<long long> treeIds, st
     return "";
 }
 
+// The alternative the prediction table gives the rule on the lookahead kind:
+// the one whose predict set holds it, or the rule's recovery when none does.
+int tableChoice(int rule, int kind) {
+    const Production* p = production(rule);
+    for (int a = 0; a < p->alternativeCount; ++a) {
+        if ((predictSet(rule, a) & tokenBit(kind)) != 0) return a;
+    }
+    return p->recovery;
+}
+
+// Each decision's reason agrees with the grammar's table and with the choice
+// the parser made; each error's expected set is FIRST of the rule that skips
+// or the kind its match wanted; each error's event comes where its report
+// ends in the listing.
+std::string checkReasons(const Recording& rec, const std::string& listing, long long& decisions) {
+    const char PAD[] = "\n      ";  // after a report from match, which pretends
+    bool halted = false;
+    int lastMatch = -1;  // the kind the last failed match expected
+    int lastRule = -1;   // the rule of the last decision
+    for (std::size_t i = 0; i < rec.eventCount; ++i) {
+        const TraceEvent& e = rec.events[i];
+        if (e.kind == TRACE_HALT) halted = true;
+        if (e.kind == TRACE_MATCH && !e.ok) lastMatch = e.choice;
+        if (e.kind == TRACE_ERROR && e.item >= 0 && static_cast<std::size_t>(e.item) < rec.errorCount) {
+            const ErrorRecord& r = rec.errors[e.item];
+            if (e.listing == 0 || e.listing > listing.size()) return at("event", i) + "an error beyond the listing";
+            std::string before = listing.substr(0, e.listing);
+            bool whole = before.back() == '\n' || (r.repair == REPAIR_PRETENDED && before.size() >= 7 &&
+                                                   before.substr(before.size() - 7) == PAD);
+            if (!whole) return at("event", i) + "an error's event inside its report";
+            TokenSet want = r.expected;
+            if (r.kind == ERROR_SYNTAX && r.code == SYNTAX_UNEXPECTED) {
+                want = r.repair == REPAIR_PRETENDED ? tokenBit(lastMatch) : firstSet(lastRule);
+            } else if (r.kind == ERROR_SYNTAX && r.code == SYNTAX_CODE_ENDS) {
+                want = tokenBit(END_OF_INPUT_KIND);
+            }
+            if (r.expected != want) return at("event", i) + "an error expects what its site does not";
+        }
+        if (e.kind != TRACE_DECISION) continue;
+        ++decisions;
+        lastRule = e.rule;
+        const Production* p = production(e.rule);
+        if (p == nullptr || e.choice < 0 || e.choice >= p->alternativeCount) return at("event", i) + "no such choice";
+        if ((e.because == BECAUSE_HALTED) != halted) return at("event", i) + "halted, or not, against the halt";
+        // Past the halt every rule sees the end of input.
+        int kind = halted ? END_OF_INPUT_KIND : rec.tokens[e.token].kind;
+        bool entry = (entrySet(e.rule) & tokenBit(kind)) != 0;
+        if (e.choice != tableChoice(e.rule, kind)) return at("event", i) + "a choice the table does not make";
+        switch (e.because) {
+        case BECAUSE_FIRST:
+        case BECAUSE_FOLLOW:
+            if ((reasonSet(e.rule, e.choice, e.because) & tokenBit(kind)) == 0) {
+                return at("event", i) + "the lookahead is not in the reason's set";
+            }
+            if ((e.because == BECAUSE_FOLLOW) != leavesItem(e.rule, e.choice)) {
+                return at("event", i) + "follow for a way in, or first for a way out";
+            }
+            break;
+        case BECAUSE_RECOVERY:
+            if (entry || e.choice != p->recovery) return at("event", i) + "a recovery where the table has an entry";
+            break;
+        case BECAUSE_HALTED: break;
+        }
+    }
+    return "";
+}
+
 // Every error of the source comes from a site of the table.
 std::string checkErrorSites(const Recording& rec) {
     for (std::size_t i = 0; i < rec.errorCount; ++i) {
@@ -154,6 +221,11 @@ std::string checkErrorSites(const Recording& rec) {
 }  // namespace
 
 std::string checkInvariants(const char* bytes, std::size_t length) {
+    long long decisions = 0;
+    return checkInvariants(bytes, length, decisions);
+}
+
+std::string checkInvariants(const char* bytes, std::size_t length, long long& decisions) {
     bool ok = true;
     const SyntaxNode* program = nullptr;
     std::string plain = listed(bytes, length, false, ok, program);
@@ -171,5 +243,7 @@ std::string checkInvariants(const char* bytes, std::size_t length) {
     if (!problem.empty()) return problem;
     problem = checkErrorSites(rec);
     if (!problem.empty()) return problem;
-    return checkEvents(rec, ids, beforeTree);
+    problem = checkEvents(rec, ids, beforeTree);
+    if (!problem.empty()) return problem;
+    return checkReasons(rec, traced, decisions);
 }

@@ -3,7 +3,8 @@
 // a few mutated forms (bytes deleted, replaced and inserted, tokens of the
 // language put where they do not belong, the text cut short). The programs
 // come from a seeded generator, so a failure names a program that can be
-// made again. Prints what failed and exits 1, or a count and exits 0.
+// made again. Prints what failed and exits 1, or the counts (sources and
+// the decisions whose reasons were checked) and exits 0.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -141,8 +142,10 @@ struct Generator {
     }
 };
 
+long long decisions = 0;  // checked over all sources
+
 bool check(const std::string& what, const std::string& source, int& failures) {
-    std::string problem = checkInvariants(source.data(), source.size());
+    std::string problem = checkInvariants(source.data(), source.size(), decisions);
     if (problem.empty()) return true;
     std::fprintf(stderr, "%s: %s\n", what.c_str(), problem.c_str());
     if (source.size() < 2000) std::fprintf(stderr, "--- source ---\n%s\n--------------\n", source.c_str());
@@ -195,6 +198,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "%d of %d sources broke an invariant\n", failures, checked);
         return 1;
     }
-    std::printf("the invariants hold over %d sources\n", checked);
+    std::printf("the invariants hold over %d sources: programs %d, decisions %lld, inconsistent: 0\n", checked, checked,
+                decisions);
     return 0;
 }

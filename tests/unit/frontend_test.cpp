@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "driver/frontend.h"
+#include "scanner/scanner.h"
 
 namespace {
 
@@ -277,6 +278,110 @@ TEST(Trace, NestingLimitHaltsAfterItsError) {
         if (rec.events[i].kind == TRACE_TOKEN) lastToken = rec.events[i].token;
     }
     EXPECT_EQ(lastToken, 1001);
+}
+
+// The trace of a run with its listing.
+std::string tracedRun(const std::string& source) {
+    char* text = nullptr;
+    std::size_t size = 0;
+    FILE* out = open_memstream(&text, &size);
+    runFrontEnd({nullptr, source.data(), source.size(), "t.dxo"},
+                {out, static_cast<RecordSet>(RECORD_ALL | RECORD_TRACE)});
+    std::fclose(out);
+    std::string listing(text, size);
+    std::free(text);
+    return listing;
+}
+
+std::string repeated(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+// At the nesting limit the rule that would open the level is never entered,
+// and every decision after the halt says so instead of naming a lookahead.
+TEST(Trace, NothingIsEnteredOrChosenByTheTokenPastTheHalt) {
+    struct Case {
+        const char* what;
+        std::string source;
+        int rule;  // the rule that opens the levels
+    };
+    const Case cases[] = {
+        {"if", repeated("if x then ", 1001) + "y := 1" + repeated(" end", 1001), RULE_IF_STMT},
+        {"repeat", repeated("repeat ", 1001) + "y := 1" + repeated(" until x", 1001), RULE_REPEAT_STMT},
+        {"do", repeated("do ", 1001) + "y := 1" + repeated(" while x", 1001), RULE_WHILE_STMT},
+        {"parentheses", "write " + std::string(1001, '(') + "x", RULE_FACTOR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tracedRun(c.source);
+        const Recording& rec = recording();
+        long long entered = 0;
+        long long exited = 0;
+        bool halted = false;
+        for (std::size_t i = 0; i < rec.eventCount; ++i) {
+            const TraceEvent& e = rec.events[i];
+            if (e.kind == TRACE_HALT) halted = true;
+            if (e.kind == TRACE_ENTER && e.rule == c.rule) ++entered;
+            if (e.kind == TRACE_EXIT && e.rule == c.rule) ++exited;
+            if (e.kind == TRACE_DECISION) {
+                EXPECT_EQ(e.because == BECAUSE_HALTED, halted) << "event " << i;
+            }
+        }
+        EXPECT_TRUE(halted);
+        EXPECT_EQ(entered, exited);
+        // a statement rule opens one level each; factor is entered once more, for the "x" it never reaches
+        EXPECT_EQ(entered, c.rule == RULE_FACTOR ? 1001 : 1000);
+    }
+}
+
+// An error's event comes once its report is whole, as every other event
+// comes after what it shows; the listing then ends with the report.
+TEST(Trace, AnErrorEventEndsWithItsReport) {
+    struct Case {
+        std::string source;
+        const char* reportEnd;
+    };
+    const Case cases[] = {
+        {"write\n", "unexpected token -> EOF\n"},
+        {"read x write x", "unexpected token -> reserved word: write\n      "},
+        {"write 1 end\n", "Code ends before file\n"},
+        {"write #", "\t1: ERROR Illegal character :#\n"},
+        {"write " + std::string(1001, '(') + "x", "Nesting too deep\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        std::string listing = tracedRun(c.source);
+        const Recording& rec = recording();
+        int errors = 0;
+        for (std::size_t i = 0; i < rec.eventCount; ++i) {
+            const TraceEvent& e = rec.events[i];
+            if (e.kind != TRACE_ERROR || errors++ > 0) continue;
+            ASSERT_LE(e.listing, listing.size());
+            std::string before = listing.substr(0, e.listing);
+            std::string end = c.reportEnd;
+            ASSERT_GE(before.size(), end.size());
+            EXPECT_EQ(before.substr(before.size() - end.size()), end);
+        }
+        EXPECT_GT(errors, 0);
+    }
+}
+
+// varlist consumes the type keyword and each "," unmatched, and says so.
+TEST(Trace, VarlistPassesOverTheKeywordAndEachComma) {
+    tracedRun("int a, b, c; read a");
+    const Recording& rec = recording();
+    std::vector<int> passed;
+    for (std::size_t i = 0; i < rec.eventCount; ++i) {
+        const TraceEvent& e = rec.events[i];
+        if (e.kind != TRACE_PASS) continue;
+        EXPECT_EQ(e.rule, RULE_VARLIST);
+        passed.push_back(rec.tokens[e.token].kind);
+        ASSERT_LT(i + 1, rec.eventCount);
+        EXPECT_EQ(rec.events[i + 1].kind, TRACE_TOKEN);  // the token after it, read by that step
+    }
+    EXPECT_EQ(passed, (std::vector<int>{TK_INT, TK_COMMA, TK_COMMA}));
 }
 
 TEST(Trace, NothingKeptUnlessAskedFor) {

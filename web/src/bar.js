@@ -22,6 +22,28 @@ function holdsFiles(e) {
 // loadProgram(name, bytes) shows and runs a program; requestRun runs the
 // program again. Returns the editor's handler of drops.
 export function makeBar({ loadProgram, requestRun }) {
+  // Opening a program over edited work keeps that work one click away: the
+  // bar offers it back until another program is opened.
+  const back = $("restore-work");
+  function openOver(name, bytes) {
+    const edited = program.fromBytes ? null : { name: program.name, bytes: program.bytes };
+    loadProgram(name, bytes);
+    leaveLink();
+    back.hidden = edited === null;
+    if (!edited) return;
+    back.textContent = `Back to your edited ${edited.name}`;
+    setStatus(`${name} is open; your edited ${edited.name} is one click away.`);
+    back.onclick = () => {
+      openOver(edited.name, edited.bytes);
+      // It is the editor's text, as edited: opening another program over it keeps it again.
+      program.fromBytes = false;
+      if (back.hidden) {
+        setStatus(`Your edited ${edited.name} is back.`);
+        document.querySelector("#editor .cm-content").focus();
+      }
+    };
+  }
+
   $("file-name").addEventListener("change", (e) => {
     program.name = e.target.value.trim() || UNNAMED;
     keepWork();
@@ -29,8 +51,7 @@ export function makeBar({ loadProgram, requestRun }) {
   });
 
   async function openFile(file) {
-    loadProgram(file.name, new Uint8Array(await file.arrayBuffer()));
-    leaveLink();
+    openOver(file.name, new Uint8Array(await file.arrayBuffer()));
   }
 
   $("open-button").addEventListener("click", () => $("open-file").click());
@@ -61,10 +82,7 @@ export function makeBar({ loadProgram, requestRun }) {
   }
   $("examples").addEventListener("change", (e) => {
     const ex = EXAMPLES.find((x) => x.name === e.target.value);
-    if (ex) {
-      loadProgram(ex.name, exampleBytes(ex));
-      leaveLink();
-    }
+    if (ex) openOver(ex.name, exampleBytes(ex));
     e.target.value = "";
   });
 

@@ -13,7 +13,8 @@ import {
 } from "@codemirror/view";
 import { defaultKeymap, history, historyKeymap } from "@codemirror/commands";
 import { search, searchKeymap } from "@codemirror/search";
-import { syntaxHighlighting, defaultHighlightStyle } from "@codemirror/language";
+import { syntaxHighlighting, HighlightStyle } from "@codemirror/language";
+import { tags } from "@lezer/highlight";
 import { lintGutter } from "@codemirror/lint";
 import { daxoLanguage } from "./daxo-language.js";
 
@@ -33,6 +34,17 @@ const pointedField = StateField.define({
   provide: (f) => EditorView.decorations.from(f),
 });
 
+// The highlighter's colours are the page's (style.css), light or dark; an
+// error token's among them keeps 4.5:1 on the editor's background and on the
+// stepper's marks.
+const highlightStyle = HighlightStyle.define([
+  { tag: tags.keyword, color: "var(--hl-keyword)" },
+  { tag: tags.comment, color: "var(--hl-comment)" },
+  { tag: tags.string, color: "var(--hl-string)" },
+  { tag: tags.number, color: "var(--hl-number)" },
+  { tag: tags.invalid, color: "var(--hl-invalid)" },
+]);
+
 // onUpdate(update) hears every update; onDrop(event) is given the drops of
 // files and returns whether it took them.
 export function makeEditor(parent, { onUpdate, onDrop }) {
@@ -49,9 +61,11 @@ export function makeEditor(parent, { onUpdate, onDrop }) {
         highlightActiveLine(),
         keymap.of([...defaultKeymap, ...historyKeymap, ...searchKeymap]),
         search({ top: true }),
-        EditorView.contentAttributes.of({ "aria-label": "Source" }),
+        // A tab stop said outright: the scroller around it scrolls sideways on a long line,
+        // and axe-core counts a scrolling region reachable by keyboard only through one.
+        EditorView.contentAttributes.of({ "aria-label": "Source", tabindex: "0" }),
         daxoLanguage,
-        syntaxHighlighting(defaultHighlightStyle),
+        syntaxHighlighting(highlightStyle),
         lintGutter(),
         pointedField,
         // CR is a character of the source, as daxo reads it: lines end at LF only.

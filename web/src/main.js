@@ -23,6 +23,8 @@ import { $, setStatus, megabytes } from "./ui.js";
 // The compare view builds its own pane and reads the page through window.daxoPlayground.
 import "./compare.js";
 import { makeStepper } from "./stepper.js";
+import { makeTheme } from "./theme.js";
+import { makePrint } from "./print.js";
 import { makeExplainer } from "./explain.js";
 
 const encoder = new TextEncoder();
@@ -71,6 +73,8 @@ const runner = makeRunner(session, {
 });
 const tabs = makeTabs(session, { tokens, view, listingView: listing.view, requestRun });
 onDrop = makeBar({ loadProgram, requestRun });
+makeTheme($("theme-toggle"));
+makePrint(session);
 
 function onEditorUpdate(update) {
   if (update.docChanged) for (const f of changeListeners) f();

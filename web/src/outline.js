@@ -12,6 +12,16 @@
 import { rowText } from "./tables.js";
 
 export const OUTLINE_ROW_HEIGHT = 20;
+
+// Box i's row as its parts: the role before it, the label, the place after it,
+// each parted by a blank.
+export function rowParts(b, i) {
+  return {
+    role: b.role[i] !== 0 ? b.roleNames[b.role[i]] + " " : "",
+    label: b.missing[i] ? "missing" : rowText(b, i),
+    place: b.at[i] >= 0 ? ` ${b.line[i]}:${b.column[i]}` : "",
+  };
+}
 const EXTRA_ROWS = 10; // drawn above and below the view
 
 // list: the scrolling element with role tree. onPoint(box or -1) on hover,
@@ -77,10 +87,7 @@ export function makeOutline(list, { onPoint, onSelect }) {
     el.className = "outline-row" + (b.missing[i] ? " missing" : "") + (o.current.has(i) ? " current" : "") + (o.made && !(o.made.madeAt[i] <= o.made.at) ? " unmade" : "") + (i === o.active ? " active" : "");
     el.style.paddingLeft = 4 + b.depth[i] * 14 + "px";
     const toggle = hasParts ? (o.closed.has(i) ? "\u25B8" : "\u25BE") : "";
-    // The role before the row, the place after it, each parted by a blank.
-    const role = b.role[i] !== 0 ? b.roleNames[b.role[i]] + " " : "";
-    const label = b.missing[i] ? "missing" : rowText(b, i);
-    const place = b.at[i] >= 0 ? ` ${b.line[i]}:${b.column[i]}` : "";
+    const { role, label, place } = rowParts(b, i);
     const [t, r, l, p] = el.children;
     if (t.textContent !== toggle) t.textContent = toggle;
     if (r.textContent !== role) r.textContent = role;

@@ -5,7 +5,11 @@
 const ZOOM_STEP = 1.25;
 const ZOOM_MIN = 0.05;
 const ZOOM_MAX = 8;
-const AUTO_ZOOM_MIN = 0.5;
+// A new picture is fitted to the pane, but not made smaller than this: at 1
+// its 11-point texts are 11 CSS pixels high, as the page's small texts are,
+// and stay readable projected; a larger tree then scrolls, the box marked
+// (or the root) in the middle.
+const READABLE_ZOOM = 1;
 
 // pane: the scrolling element; holder: where the SVG goes inside it.
 // onPoint(box or -1) on hover, onSelect(box) on click.
@@ -72,11 +76,13 @@ export function makePicture(pane, holder, { onPoint, onSelect, zoomIn, zoomOut, 
       if (m) p.edgeTo.set(Number(m[1]), g);
     }
     // A new picture keeps the zoom the user chose; otherwise it fits the
-    // pane, but is not made smaller than AUTO_ZOOM_MIN, where its texts
-    // would be too small to read.
-    if (p.fitted) setZoom(Math.max(AUTO_ZOOM_MIN, fitZoom()), true);
+    // pane, but is not made smaller than READABLE_ZOOM.
+    if (p.fitted) setZoom(Math.max(READABLE_ZOOM, fitZoom()), true);
     else apply();
     p.markCurrent(p.current, false);
+    // Larger than the pane, it opens at its root.
+    const root = p.byBox.get(0);
+    if (root && p.current.size === 0) requestAnimationFrame(() => root.isConnected && scrollTo(root, false));
     if (made) {
       const at = made.at;
       made.shown = 0;
@@ -142,15 +148,15 @@ export function makePicture(pane, holder, { onPoint, onSelect, zoomIn, zoomOut, 
     if (scroll && first) requestAnimationFrame(() => first.isConnected && scrollTo(first));
   };
 
-  // Scrolls box g to the middle of the pane unless all of it is in view.
-  function scrollTo(g) {
+  // Scrolls box g to the middle of the pane (or, not middle, to its top),
+  // as far as the picture reaches: a box marked is looked for in the middle,
+  // on a projected screen above all.
+  function scrollTo(g, middle = true) {
     const r = g.getBoundingClientRect();
     const v = pane.getBoundingClientRect();
     const top = holder.offsetTop;
-    if (r.left < v.left || r.right > v.right || r.top < v.top + top || r.bottom > v.bottom) {
-      pane.scrollLeft += r.left + r.width / 2 - (v.left + v.width / 2);
-      pane.scrollTop += r.top + r.height / 2 - (v.top + v.height / 2);
-    }
+    pane.scrollLeft += r.left + r.width / 2 - (v.left + v.width / 2);
+    pane.scrollTop += middle ? r.top + r.height / 2 - (v.top + top + (v.height - top) / 2) : r.top - (v.top + top + 8);
   }
 
   zoomIn.addEventListener("click", () => setZoom(p.zoom * ZOOM_STEP));

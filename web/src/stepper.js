@@ -17,7 +17,7 @@ import DESCRIPTION from "daxo-description";
 import { rowText } from "./tables.js";
 
 // The event kinds' numbers, by their names in the module's description.
-const { enter: ENTER, exit: EXIT, token: TOKEN, decision: DECISION, match: MATCH, skip: SKIP, node: NODE, error: ERROR, halt: HALT } =
+const { enter: ENTER, exit: EXIT, token: TOKEN, decision: DECISION, match: MATCH, skip: SKIP, node: NODE, error: ERROR, halt: HALT, pass: PASS } =
   Object.fromEntries(DESCRIPTION.traceKinds.map((name, number) => [name, number]));
 
 // Rule frames listed at most; a deeper stack says how many more there are.
@@ -239,6 +239,8 @@ export function makeStepper(page) {
         return ev.ok[i] ? ["match consumed ", ...tokenPhrase(tok)] : ["match pretended ", code(kindWord(ev.choice[i]))];
       case SKIP:
         return [code(r.name), " skipped ", code(tokenSource(tok))];
+      case PASS:
+        return [code(r.name), " passed over ", code(tokenSource(tok))];
       case NODE: {
         const made = ["made ", nodePhrase(ev.item[i])];
         const root = trace.boxOf[ev.item[i]] === 0;
@@ -289,6 +291,8 @@ export function makeStepper(page) {
         return ["found at the lookahead ", ...tokenPhrase(tok)];
       case HALT:
         return ["the rules were nested deeper than the parser allows"];
+      case PASS:
+        return ["the type keyword or \",\" before a name is consumed without a match: whatever comes next names the variable"];
       default:
         return [];
     }
@@ -313,7 +317,7 @@ export function makeStepper(page) {
   function consumedAt(i) {
     const ev = trace.events;
     const k = ev.kind[i];
-    if ((k === MATCH && ev.ok[i]) || k === SKIP) return ev.token[i];
+    if ((k === MATCH && ev.ok[i]) || k === SKIP || k === PASS) return ev.token[i];
     return ev.token[i] >= 0 ? ev.token[i] - 1 : -1;
   }
 
