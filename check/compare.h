@@ -36,6 +36,9 @@ struct Input {
     int fd = -1;
     const char* bytes = nullptr;  // or, when not null, these `length` bytes in memory
     std::size_t length = 0;
+    // daxo's own listing, being made: a line of its body saying that memory
+    // ran out means the listing is not the source's (Comparison.expectedRanOut).
+    bool daxos = false;
     int errFd = -1;                  // the program's standard error, kept up to ERR_KEEP bytes; -1 when none
     long long deadlineMs = -1;       // CLOCK_MONOTONIC time past which reading stops; -1 for none
     long long limit = -1;            // bytes read past which reading stops; -1 for none
@@ -61,13 +64,14 @@ struct DiffLine {
     bool present = false;  // false past the end of that listing
     long long line = 0;    // 1-based line in that listing
     Section section = SECTION_BANNER;
-    long long sourceLine = -1;  // the source line it comes from; -1 where there is none
-    std::string token;          // the token's display, for a trace line
-    std::string text;           // the line without its newline, cut to a window around the column
-    long long textColumn = 1;   // column of text's first byte
-    std::size_t before = 0;     // bytes of text before the column
-    bool terminated = false;    // the line ends with a newline (within the window)
-    bool cut = false;           // text stops before the line does
+    long long sourceLine = -1;   // the source line it comes from; -1 where there is none
+    std::string token;           // the token's display, for a trace line
+    long long tracesBefore = 0;  // trace lines before it in that listing: a trace line's token's number
+    std::string text;            // the line without its newline, cut to a window around the column
+    long long textColumn = 1;    // column of text's first byte
+    std::size_t before = 0;      // bytes of text before the column
+    bool terminated = false;     // the line ends with a newline (within the window)
+    bool cut = false;            // text stops before the line does
 };
 
 struct Comparison {
@@ -80,6 +84,7 @@ struct Comparison {
     bool graded[SECTION_COUNT] = {true, true, true, true, true};
     bool sectionSame[SECTION_COUNT] = {true, true, true, true, true};
     bool sectionSeen[SECTION_COUNT] = {};  // lines of the section on either side
+    bool expectedRanOut = false;           // daxo's listing says memory ran out: it is not the source's
     InputEnd expectedEnd = INPUT_OPEN;
     InputEnd gotEnd = INPUT_OPEN;
     long long gotBytes = 0;
