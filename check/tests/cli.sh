@@ -18,6 +18,8 @@ cp "$root/examples/sample.dxo" "$work/"
 cd "$work" || exit 2
 "$daxo" sample.dxo >sample.out
 sed 's/ID, name= x/ID,name= x/' sample.out >bad.out
+# A student's debug print among the trace: a difference there, in the trace, graded or not.
+sed '6a debug: x is 3' sample.out >stray.out
 mkdir d.dir s.dir
 cp sample.dxo s.dir/
 # A student that writes daxo's listing, closes its output and ends a little later.
@@ -43,6 +45,8 @@ rows=(
   "0|-|-|the same|--sections echo,tree sample.dxo bad.out"
   "1|-|-|differs in trace|--sections trace sample.dxo bad.out"
   "1|-|-|expected: (hidden)|--hide-expected sample.dxo bad.out"
+  "1|-|-|sections: banner same, echo same, trace differs, error same, tree same|sample.dxo stray.out"
+  "1|-|-|sections: echo same, trace differs|--sections echo,trace sample.dxo stray.out"
   "2|-|unknown section 'foo'|-|--sections echo,foo sample.dxo sample.out"
   "2|-|give SOURCE and LISTING|-|sample.dxo"
   "2|-|give SOURCE and LISTING|-|"
