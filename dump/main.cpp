@@ -240,16 +240,22 @@ bool frontEndRanOut(const FrontEndResult& result, const Recording& rec) {
     return false;
 }
 
+// Opens -o's file into opened unless the output is standard output; the status to go on with.
+int openOutput(const Request& r, bool toStdout, File& opened) {
+    if (toStdout) return EXIT_CLEAN;
+    errno = 0;
+    opened.reset(std::fopen(r.output.c_str(), "wb"));
+    if (!opened && errno == ENOMEM) return fail("out of memory");
+    if (!opened) return fail("cannot write " + r.output + ": " + std::strerror(errno));
+    return EXIT_CLEAN;
+}
+
 // Opens the output, writes the view there and closes it; the status to end with.
 int writeOutput(const Request& r, bool toStdout, const FrontEndResult& result, const Recording& rec,
                 const std::string& name, const Text& bytes) {
     File opened;
-    if (!toStdout) {
-        errno = 0;
-        opened.reset(std::fopen(r.output.c_str(), "wb"));
-        if (!opened && errno == ENOMEM) return fail("out of memory");
-        if (!opened) return fail("cannot write " + r.output + ": " + std::strerror(errno));
-    }
+    int status = openOutput(r, toStdout, opened);
+    if (status != EXIT_CLEAN) return status;
     FILE* out = toStdout ? stdout : opened.get();
     ViewOutcome view = writeView(out, r, result, rec, name, bytes);
     bool closed = toStdout || std::fclose(opened.release()) == 0;
@@ -261,25 +267,6 @@ int writeOutput(const Request& r, bool toStdout, const FrontEndResult& result, c
         return fail("error writing " + (toStdout ? std::string("standard output") : r.output));
     }
     return rec.errorCount != 0 ? EXIT_SOURCE_ERRORS : EXIT_CLEAN;
-}
-
-// Where a view that reads no source goes: -o's file, opened into `opened`,
-// or standard output. EXIT_CLEAN with out set, or the status to end with.
-int openOutput(const Request& r, File& opened, FILE*& out) {
-    bool toStdout = r.output.empty() || r.output == "-";
-    if (toStdout && standardOutputClosed) return fail("error writing standard output");
-    if (!toStdout) {
-        errno = 0;
-        opened.reset(std::fopen(r.output.c_str(), "wb"));
-        if (!opened && errno == ENOMEM) return fail("out of memory");
-        if (!opened) return fail("cannot write " + r.output + ": " + std::strerror(errno));
-    }
-    out = toStdout ? stdout : opened.get();
-    return EXIT_CLEAN;
-}
-
-std::string outputName(const Request& r) {
-    return r.output.empty() || r.output == "-" ? std::string("standard output") : r.output;
 }
 
 // What --explain prints: the catalogue's entry for the code, or with no code
@@ -310,28 +297,32 @@ int explain(const Request& r) {
         for (unsigned char c : r.explain) shown += c >= ' ' && c < DEL_BYTE ? static_cast<char>(c) : '?';
         return fail("no error has the code '" + shown + "'; daxo-dump --explain lists the codes");
     }
+    bool toStdout = r.output.empty() || r.output == "-";
+    if (toStdout && standardOutputClosed) return fail("error writing standard output");
     File opened;
-    FILE* out = nullptr;
-    int status = openOutput(r, opened, out);
+    int status = openOutput(r, toStdout, opened);
     if (status != EXIT_CLEAN) return status;
+    FILE* out = toStdout ? stdout : opened.get();
     bool written =
         std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0 && std::ferror(out) == 0;
-    bool closed = !opened || std::fclose(opened.release()) == 0;
-    if (!written || !closed) return fail("error writing " + outputName(r));
+    bool closed = toStdout || std::fclose(opened.release()) == 0;
+    if (!written || !closed) return fail("error writing " + (toStdout ? std::string("standard output") : r.output));
     return EXIT_CLEAN;
 }
 
 // The parser's grammar, which needs no source.
 int writeGrammar(const Request& r) {
+    bool toStdout = r.output.empty() || r.output == "-";
+    if (toStdout && standardOutputClosed) return fail("error writing standard output");
     File opened;
-    FILE* out = nullptr;
-    int status = openOutput(r, opened, out);
+    int status = openOutput(r, toStdout, opened);
     if (status != EXIT_CLEAN) return status;
+    FILE* out = toStdout ? stdout : opened.get();
     bool ok =
         r.grammar == "json" ? writeGrammarJson(out, r.pretty ? JSON_PRETTY : JSON_ONE_LINE) : writeGrammarText(out);
-    bool closed = !opened || std::fclose(opened.release()) == 0;
+    bool closed = toStdout || std::fclose(opened.release()) == 0;
     if (dumpRanOutOfMemory()) return fail("out of memory");
-    if (!ok || !closed) return fail("error writing " + outputName(r));
+    if (!ok || !closed) return fail("error writing " + (toStdout ? std::string("standard output") : r.output));
     return EXIT_CLEAN;
 }
 
