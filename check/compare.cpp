@@ -62,6 +62,7 @@ struct Side {
     int bannerLeft = 0;            // banner lines still to come after "DAXO COMPILATION:"
     bool afterReport = false;      // the line before was a ">>>" report
     long long lastErrorLine = -1;  // the line number of the last report
+    long long traces = 0;          // trace lines so far, the current one included
     XXH3_state_t* hash[SECTION_COUNT] = {};
     // Off while both sides have read the same lines into the same sections:
     // those lines begin both sides' section texts alike, so leaving them out
@@ -232,6 +233,7 @@ void classifyBody(Side& d, const char* h, std::size_t n, bool empty, const char*
     case '\t': {
         std::size_t used = 0;
         info.section = SECTION_TRACE;
+        ++d.traces;
         info.sourceLine = numberAt(h + 1, n - 1, &used);
         std::size_t t = 1 + used;
         if (t + 1 < n && h[t] == ':' && h[t + 1] == ' ') t += 2;
@@ -357,6 +359,7 @@ bool twinLine(const Side& e, const LineInfo& ei, Side& g, LineInfo& gi) {
     g.bannerLeft = e.bannerLeft;
     g.afterReport = e.afterReport;
     g.lastErrorLine = e.lastErrorLine;
+    g.traces = e.traces;
     return true;
 }
 
@@ -415,6 +418,7 @@ void describeLine(const Side& d, const LineInfo& info, DiffLine& out) {
     out.line = d.line;
     out.section = info.section;
     out.sourceLine = info.sourceLine;
+    out.tracesBefore = d.traces - (info.section == SECTION_TRACE ? 1 : 0);
     long long here = s.bufAbs + static_cast<long long>(s.pos);
     long long from = std::max(s.lineAbs, here - static_cast<long long>(WINDOW_BEFORE));
     from = std::max(from, s.bufAbs);

@@ -61,13 +61,14 @@ struct DiffLine {
     bool present = false;  // false past the end of that listing
     long long line = 0;    // 1-based line in that listing
     Section section = SECTION_BANNER;
-    long long sourceLine = -1;  // the source line it comes from; -1 where there is none
-    std::string token;          // the token's display, for a trace line
-    std::string text;           // the line without its newline, cut to a window around the column
-    long long textColumn = 1;   // column of text's first byte
-    std::size_t before = 0;     // bytes of text before the column
-    bool terminated = false;    // the line ends with a newline (within the window)
-    bool cut = false;           // text stops before the line does
+    long long sourceLine = -1;   // the source line it comes from; -1 where there is none
+    std::string token;           // the token's display, for a trace line
+    long long tracesBefore = 0;  // trace lines before it in that listing: a trace line's token's number
+    std::string text;            // the line without its newline, cut to a window around the column
+    long long textColumn = 1;    // column of text's first byte
+    std::size_t before = 0;      // bytes of text before the column
+    bool terminated = false;     // the line ends with a newline (within the window)
+    bool cut = false;            // text stops before the line does
 };
 
 struct Comparison {

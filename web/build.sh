@@ -26,6 +26,10 @@ rapidjson=${RAPIDJSON_DIR:-/usr/include/rapidjson}
 [ -f "$rapidjson/writer.h" ] || { echo "build.sh: RapidJSON not found at $rapidjson" >&2; exit 1; }
 mkdir -p "$out/include"
 ln -sfn "$rapidjson" "$out/include/rapidjson"
+# xxHash (header only) for daxo-check's comparison, which the page runs.
+xxhash=${XXHASH_HEADER:-/usr/include/xxhash.h}
+[ -f "$xxhash" ] || { echo "build.sh: xxHash not found at $xxhash" >&2; exit 1; }
+ln -sfn "$xxhash" "$out/include/xxhash.h"
 
 echo "== front end to WebAssembly"
 emcmake cmake -S "$root" -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release -DDAXO_TESTS=OFF \

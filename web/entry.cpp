@@ -21,6 +21,7 @@
 
 #include "base/limits.h"
 #include "base/record.h"
+#include "check/compare.h"
 #include "driver/frontend.h"
 #include "dump/catalogue.h"
 #include "dump/dump.h"
@@ -514,6 +515,77 @@ int runOnce(const char* bytes, std::size_t length, const char* name, std::size_t
     return ok ? 0 : 1;
 }
 
+// One listing's line at the first difference, as the page's compare view
+// takes it; null past the end of that listing.
+void writeDiffLine(rapidjson::Writer<rapidjson::StringBuffer>& w, const DiffLine& d) {
+    if (!d.present) {
+        w.Null();
+        return;
+    }
+    w.StartObject();
+    w.Key("line");
+    w.Int64(d.line);
+    w.Key("section");
+    w.String(sectionName(d.section));
+    w.Key("sourceLine");
+    w.Int64(d.sourceLine);
+    w.Key("token");
+    if (d.section == SECTION_TRACE) {
+        w.String(d.token.data(), static_cast<rapidjson::SizeType>(d.token.size()));
+    } else {
+        w.Null();
+    }
+    // The number of the token a trace line shows, and of the last token
+    // traced before any other line.
+    w.Key("tokenIndex");
+    w.Int64(d.section == SECTION_TRACE ? d.tracesBefore : -1);
+    w.Key("lastToken");
+    w.Int64(d.tracesBefore - 1);
+    w.EndObject();
+}
+
+// daxo-check's comparison of two listings held in memory, as JSON: same,
+// first (line, column, section, sourceLine, kind, expected, got; null when
+// the same) and sections (each section's verdict). The texts stay with the
+// page, which has both listings.
+bool writeComparison(rapidjson::StringBuffer& text, const Comparison& c) {
+    rapidjson::Writer<rapidjson::StringBuffer> w(text);
+    w.StartObject();
+    w.Key("same");
+    w.Bool(c.same);
+    w.Key("first");
+    if (c.same) {
+        w.Null();
+    } else {
+        const DiffLine& where = c.expected.present ? c.expected : c.got;
+        w.StartObject();
+        w.Key("line");
+        w.Int64(c.line);
+        w.Key("column");
+        w.Int64(c.column);
+        w.Key("section");
+        w.String(sectionName(where.section));
+        w.Key("sourceLine");
+        w.Int64(where.sourceLine);
+        w.Key("kind");
+        w.String(diffKindName(c.kind));
+        w.Key("expected");
+        writeDiffLine(w, c.expected);
+        w.Key("got");
+        writeDiffLine(w, c.got);
+        w.EndObject();
+    }
+    w.Key("sections");
+    w.StartObject();
+    for (int i = 0; i < SECTION_COUNT; ++i) {
+        w.Key(sectionName(static_cast<Section>(i)));
+        w.Bool(c.sectionSame[i]);
+    }
+    w.EndObject();
+    w.EndObject();
+    return w.IsComplete();
+}
+
 }  // namespace
 
 extern "C" {
@@ -560,6 +632,30 @@ __attribute__((used)) const char* daxo_describe() {
 
 // Boxes a picture of the last run's tree would have.
 __attribute__((used)) std::size_t daxo_node_count() { return lastNodeCount; }
+
+// Compares the listing got with daxo's (expected) as daxo-check does, the
+// source named `name` as given to daxo_run; the comparison as JSON, ended by
+// a zero byte, valid until the next call; null when memory ran out.
+__attribute__((used)) const char* daxo_compare(const char* expected, std::size_t expectedLength, const char* got,
+                                               std::size_t gotLength, const char* name) {
+    static char* json = nullptr;
+    std::free(json);
+    json = nullptr;
+    Input e;
+    e.bytes = expected;
+    e.length = expectedLength;
+    Input g;
+    g.bytes = got;
+    g.length = gotLength;
+    bool graded[SECTION_COUNT] = {true, true, true, true, true};
+    Comparison c = compareListings(e, g, graded, bannerExtraLines(name));
+    rapidjson::StringBuffer text;
+    if (!writeComparison(text, c)) return nullptr;
+    json = static_cast<char*>(std::malloc(text.GetSize() + 1));
+    if (json == nullptr) return nullptr;
+    std::memcpy(json, text.GetString(), text.GetSize() + 1);
+    return json;
+}
 
 __attribute__((used)) const char* daxo_part(int part) {
     return part >= 0 && part < PART_COUNT ? partBytes[part] : nullptr;

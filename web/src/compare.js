@@ -7,7 +7,7 @@
 // pane shows); its place among the panes is in style.css.
 import { EditorSelection } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
-import { compareListings, latin, pieceRange } from "./listing-compare.js";
+import { latin, pieceRange } from "./listing-compare.js";
 import { narrow } from "./tabs.js";
 import DESCRIPTION from "daxo-description";
 
@@ -39,7 +39,9 @@ const STYLE = `
 `;
 
 const $ = (id) => document.getElementById(id);
-const state = { bytes: null, result: null };
+// The listing given (bytes), its number (id), the comparison shown, and
+// those waiting for the comparison of the listing given.
+const state = { bytes: null, id: 0, result: null, waiting: [] };
 let paneBefore = "editor";
 
 function element(tag, props = {}, children = []) {
@@ -144,12 +146,31 @@ function side(id, label) {
 function show(on) {
   $("compare").hidden = !on;
   document.body.classList.toggle("daxo-comparing", on);
-  if (on) render();
+  if (on) {
+    // The runs made while it was closed compared nothing.
+    if (!window.daxoPlayground.last || !window.daxoPlayground.last.comparison) compareWith(state.bytes || new Uint8Array(0));
+    render();
+  } else {
+    window.daxoPlayground.compareWith(null);
+  }
 }
 
-function load(bytes) {
+// Asks for daxo-check's comparison of the listing with daxo's, which comes
+// with the next run of the program (and every run after it while the view
+// is open).
+function compareWith(bytes) {
   state.bytes = bytes;
-  show(true);
+  state.id++;
+  window.daxoPlayground.compareWith(bytes, state.id);
+}
+
+// Resolves once the comparison of the listing given is shown.
+function load(bytes) {
+  const shown = new Promise((resolve) => state.waiting.push(resolve));
+  compareWith(bytes);
+  if ($("compare").hidden) show(true);
+  else render();
+  return shown;
 }
 
 // A byte as the marked line shows it: blanks, tabs, CRs and zero bytes visible.
@@ -312,8 +333,12 @@ function render() {
     $("compare-summary").textContent = "daxo's listing of this program is too large to compare here.";
     return;
   }
-  const got = state.bytes || new Uint8Array(0);
-  const result = compareListings(last.listing, got, p.program.name);
+  const result = last.comparison;
+  if (!result || result.id !== state.id) {
+    $("compare-summary").textContent = "Comparing\u2026";
+    return;
+  }
+  const got = state.bytes;
   state.result = result;
   summaryOf(result);
   const first = result.first;
@@ -322,6 +347,7 @@ function render() {
   const g = renderSide($("compare-got"), "yours", got, first, gap && gap.side === "got" ? gap : null);
   if (e && first.expected) e.addEventListener("click", () => goToSource(first.expected));
   for (const row of [e, g]) if (row) row.scrollIntoView({ block: "center" });
+  for (const resolve of state.waiting.splice(0)) resolve();
 }
 
 build();

@@ -134,6 +134,7 @@ async function run(msg) {
     nodeCount,
     dot,
     trace: msg.trace ? { events: readPart(m, "trace"), rules: readPart(m, "rules").rules } : null,
+    comparison: msg.compare && listing instanceof Uint8Array ? compare(m, listing, msg.compare, msg.name) : null,
     runMs: performance.now() - t0,
   };
   // The module's memory grows to what the largest run needed and never
@@ -141,6 +142,18 @@ async function run(msg) {
   // takes the next run (it starts in about 0.1 s).
   if (m.HEAPU8.length > MEMORY_KEPT) daxo = null;
   return result;
+}
+
+// daxo-check's comparison of the listing given ({bytes, id}) with daxo's,
+// made by the module; with the id it answers.
+function compare(m, listing, given, fileName) {
+  const expected = toHeap(m, listing);
+  const got = toHeap(m, given.bytes);
+  const name = toHeap(m, new TextEncoder().encode(fileName + "\0"));
+  const at = expected && got && name ? m._daxo_compare(expected, listing.length, got, given.bytes.length, name) : 0;
+  for (const p of [expected, got, name]) if (p) m._free(p);
+  if (at === 0) throw new Error("out of memory for the comparison");
+  return { ...JSON.parse(utf8.decode(m.HEAPU8.subarray(at, m.HEAPU8.indexOf(0, at)))), id: given.id };
 }
 
 // The listing as a change to the last one, so that the page neither decodes

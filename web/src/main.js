@@ -30,8 +30,10 @@ import { makeExplainer } from "./explain.js";
 const encoder = new TextEncoder();
 
 // What every part reads of the run: last, the last result (written by the
-// runner alone), and lastEdit, the time of the last edit (written here).
-const session = { last: null, lastEdit: 0 };
+// runner alone), lastEdit, the time of the last edit, and compare, the
+// listing the compare view compares with daxo's ({bytes, id}, or null while
+// the view is closed), both written here.
+const session = { last: null, lastEdit: 0, compare: null };
 
 // Whether the editor is being given a program (not an edit of the user's).
 let loading = false;
@@ -159,6 +161,11 @@ window.daxoPlayground = {
   holdListing: listing.hold,
   onChange: (f) => changeListeners.push(f),
   showStep: cursor.showStep,
+  // The compare view's listing, compared with daxo's in every run from now on (null: none).
+  compareWith(bytes, id) {
+    session.compare = bytes ? { bytes, id } : null;
+    if (bytes) requestRun();
+  },
   endStep: cursor.endStep,
   listingLimit: LISTING_LIMIT,
   megabytes,

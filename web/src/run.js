@@ -42,6 +42,7 @@ export function makeRunner(session, { drawsAll, first, later, schedulePicture })
       dotLimit: drawsAll() ? Number.MAX_SAFE_INTEGER : AUTO_DRAW_LIMIT,
       maxErrors: ERRORS_SHOWN,
       listingLimit: LISTING_LIMIT,
+      compare: session.compare,
     };
     return front.post(message, { requested: performance.now(), bytes: message.bytes, fromBytes: program.fromBytes });
   }

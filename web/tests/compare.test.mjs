@@ -75,8 +75,8 @@ for (const [name, edit] of EDITS) {
   test(`the compare view marks the place of the edit: ${name}`, async () => {
     const edited = join(edit(lines()));
     const want = firstDifference(listing, edited);
-    const shown = await page.evaluate((bytes) => {
-      window.daxoCompare.load(Uint8Array.from(bytes));
+    const shown = await page.evaluate(async (bytes) => {
+      await window.daxoCompare.load(Uint8Array.from(bytes));
       const side = (id) => {
         const pane = document.getElementById(id);
         const row = pane.querySelector(".cmp-diff");
@@ -107,8 +107,8 @@ for (const [name, edit] of EDITS) {
 }
 
 test("the compare view reports the unedited listing the same", async () => {
-  const summary = await page.evaluate((bytes) => {
-    window.daxoCompare.load(Uint8Array.from(bytes));
+  const summary = await page.evaluate(async (bytes) => {
+    await window.daxoCompare.load(Uint8Array.from(bytes));
     return document.getElementById("compare-summary").textContent;
   }, Array.from(listing));
   assert.equal(summary, "The same as daxo's listing.");
@@ -116,8 +116,8 @@ test("the compare view reports the unedited listing the same", async () => {
 
 test("the compare view links a trace line to its token in the source", async () => {
   const edited = join(lines().map((l, i) => (i === 5 ? l.replace("ID, name= x", "ID,name= x") : l)));
-  const selected = await page.evaluate((bytes) => {
-    window.daxoCompare.load(Uint8Array.from(bytes));
+  const selected = await page.evaluate(async (bytes) => {
+    await window.daxoCompare.load(Uint8Array.from(bytes));
     document.getElementById("compare-source").click();
     const { view } = window.daxoPlayground;
     const s = view.state.selection.main;

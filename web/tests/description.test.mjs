@@ -89,6 +89,8 @@ function copiesIn(file, text) {
   if (text.includes("\\" + description.sourceEnding)) found.push(`${file}: the ending in a pattern`);
   if (new RegExp(`(^|[^\\w.])${description.pieceLimit}(?![\\w.])`).test(text)) found.push(`${file}: the piece length`);
   if (/_daxo_part(_length|_ok)?\(\s*\d/.test(text)) found.push(`${file}: a part by number`);
+  // The listing's own texts: the page reads no listing back (the compare view runs daxo-check's comparison).
+  for (const t of ["DAXO COMPILATION", "Syntax tree:"]) if (text.includes(t)) found.push(`${file}: the listing's "${t}"`);
   for (const list of [...Object.values(description.parts).map((p) => p.columns || []), description.traceKinds]) {
     for (let k = 0; k + 1 < list.length; k++) {
       const pair = new RegExp(`["'\`]${list[k]}["'\`]\\s*,\\s*["'\`]${list[k + 1]}["'\`]`);

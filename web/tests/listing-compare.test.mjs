@@ -1,19 +1,34 @@
-// The page's compare (src/listing-compare.js) says what daxo-check says:
-// for every golden listing, edited in a few ways, the same line, column,
-// section, source line, kind and sections as daxo-check --format=json.
-//   node --test web/tests/listing-compare.test.mjs   (DAXO=path/to/daxo; daxo-check beside it in check/)
-import { test } from "node:test";
+// The page's compare view runs daxo-check's comparison, compiled into its
+// module: for every golden listing, edited in a few ways, it reports the
+// same line, column, section, source line, kind and sections as
+// daxo-check --format=json.
+//   node --test web/tests/listing-compare.test.mjs   (PLAYGROUND=..., DAXO=path/to/daxo; daxo-check beside it in check/)
+import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { compareListings } from "../src/listing-compare.js";
+import { launch, pageUrl, openProgram, strictPage } from "./browser.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
 const daxo = path.resolve(process.env.DAXO || path.join(root, "build", "daxo"));
 const check = path.join(path.dirname(daxo), "check", "daxo-check");
 const listings = path.join(root, "tests", "listings");
+const html = path.resolve(process.env.PLAYGROUND || path.join(root, "build-web", "daxo-playground.html"));
+
+let close;
+let page;
+
+before(async () => {
+  let browser;
+  ({ browser, close } = await launch());
+  page = await strictPage(browser);
+});
+
+after(async () => {
+  if (close) await close();
+});
 
 // A small seeded generator, so each run edits the same places.
 function random(seed) {
@@ -42,12 +57,13 @@ function edits(bytes, pick) {
   return out;
 }
 
-test("the page's compare agrees with daxo-check on edited golden listings", { skip: !fs.existsSync(check) && `no ${check}` }, () => {
+test("the page's compare agrees with daxo-check on edited golden listings", { skip: !fs.existsSync(check) && `no ${check}` }, async () => {
   const pick = random(21);
   let compared = 0;
   for (const name of fs.readdirSync(listings).filter((f) => f.endsWith(".out")).sort()) {
     const expected = fs.readFileSync(path.join(listings, name));
     const source = expected.toString("latin1").split("\n")[1].slice("DAXO COMPILATION: ".length);
+    await openProgram(page, pageUrl(html, source, fs.readFileSync(path.join(listings, source))));
     for (const [label, got] of edits(expected, pick)) {
       let out;
       try {
@@ -56,7 +72,10 @@ test("the page's compare agrees with daxo-check on edited golden listings", { sk
         out = e.stdout;
       }
       const c = JSON.parse(out.toString());
-      const js = compareListings(new Uint8Array(expected), new Uint8Array(got), source);
+      const js = await page.evaluate(async (bytes) => {
+        await window.daxoCompare.load(Uint8Array.from(bytes));
+        return window.daxoCompare.result;
+      }, Array.from(got));
       const where = `${name}, ${label}`;
       assert.equal(js.same, c.same, where);
       assert.deepEqual(js.sections, c.sections, `${where}: sections`);
