@@ -11,9 +11,10 @@
 # bytes, and the tree's node count. Where valgrind is installed, it also
 # counts instructions per source byte on the 1 MiB program with callgrind.
 # Then it measures each view of daxo-dump on the 10 MiB program (1 MiB with
-# --quick) beside daxo's listing of it: time, peak memory and instructions
-# per source byte, each as a ratio to daxo's, against the goals of at most
-# 3x daxo's instructions and 2x its memory (printed, never judged).
+# --quick) beside daxo's listing of it: time, peak memory and bytes written,
+# and on the 1 MiB program instructions per source byte and the writing's
+# instructions per byte written, against the goals of at most 3x daxo's
+# instructions, 12 per byte written and 2x its memory (printed, never judged).
 #
 # Figures are printed, never judged. The run fails (exit 1) only when a
 # listing is not what a valid program gives: a syntax error report, an error
@@ -269,43 +270,68 @@ measure() {
   done
   echo "$(echo "${times[*]}" | median) $peak"
 }
-# Prints instructions per source byte of the command given, counted by
-# callgrind; nothing without valgrind.
-per_byte() {
+# Counts the instructions of the command given with callgrind, on the
+# program named last, and prints "per_source_byte per_output_byte": all of
+# them per source byte, and those of the writing (writeOutput, and the trace
+# events written as the parse makes them) per byte written. Nothing without
+# valgrind.
+counts() {
   command -v valgrind >/dev/null 2>&1 || return 0
+  local src=${*: -1} out_bytes src_bytes
+  out_bytes=$("$@" | wc -c)
+  src_bytes=$(wc -c <"$src")
   valgrind --tool=callgrind --callgrind-out-file="$tmp/callgrind.dump" "$@" >/dev/null 2>"$tmp/callgrind.log" || return 0
-  awk -v b="$src_bytes" '/^(summary|totals):/ { v = $2 } END { if (v != "") printf "%.1f", v / b }' "$tmp/callgrind.dump"
+  local total writing
+  total=$(awk '/^(summary|totals):/ { v = $2 } END { print v }' "$tmp/callgrind.dump")
+  writing=$(callgrind_annotate --inclusive=yes --threshold=100 "$tmp/callgrind.dump" 2>/dev/null |
+    awk '/writeOutput\(|streamTraceEvent\(/ { gsub(",", "", $1); n += $1 } END { print n + 0 }')
+  awk -v t="$total" -v w="$writing" -v s="$src_bytes" -v o="$out_bytes" \
+    'BEGIN { printf "%.1f %s\n", t / s, (o > 0 && w > 0) ? sprintf("%.1f", w / o) : "n/a" }'
 }
 # Each view of daxo-dump is to cost at most this many times daxo's instructions
-# per source byte, and to need at most this many times its peak memory.
+# per source byte, at most this many instructions per byte it writes, and to
+# need at most this many times daxo's peak memory.
 DUMP_IR_GOAL=3
+DUMP_WRITE_GOAL=12
 DUMP_MEMORY_GOAL=2
-echo "daxo-dump on the $dump_mib MiB program ($dump), beside daxo's listing of it"
-echo "(instructions per source byte counted by callgrind; x daxo: the ratio to daxo's figure):"
-printf '%-24s %10s %9s %10s %8s %8s %8s\n' "run" "median ms" "MiB/s" "peak MiB" "x daxo" "instr/B" "x daxo"
-printf '%-24s %10s %9s %10s %8s %8s %8s\n' "------------------------" "---------" "-------" "--------" "------" "-------" "------"
+# Instructions are counted on the 1 MiB program: the trace writes some 130
+# bytes per source byte, which callgrind takes minutes over at 10 MiB.
+count_prog=$tmp/prog1.dxo
+echo "daxo-dump on the $dump_mib MiB program ($dump), beside daxo's listing of it: time, peak memory"
+echo "and the bytes written; instructions counted by callgrind on the 1 MiB program (instr/B: all"
+echo "per source byte; instr/out B: the writing's per byte written; x daxo: the ratio to daxo's figure):"
+format='%-28s %9s %8s %9s %7s %9s %8s %7s %11s\n'
+# shellcheck disable=SC2059 # the format is the table's
+printf "$format" "run" "median ms" "MiB/s" "peak MiB" "x daxo" "out MiB" "instr/B" "x daxo" "instr/out B"
+# shellcheck disable=SC2059
+printf "$format" "----------------------------" "---------" "-------" "--------" "------" "-------" "-------" "------" "-----------"
 base_kb=0 base_ir=""
 above=()
-for what in "daxo" "daxo-dump --tree=json" "daxo-dump --tree=sexp" "daxo-dump --tree=dot" \
-    "daxo-dump --tokens=json" "daxo-dump --tokens=text" "daxo-dump --errors=json"; do
+for what in "daxo" "daxo-dump --tree=json" "daxo-dump --tree=json --pretty" "daxo-dump --tree=json --flat" \
+    "daxo-dump --tree=sexp" "daxo-dump --tree=dot" "daxo-dump --tokens=json" "daxo-dump --tokens=json --pretty" \
+    "daxo-dump --tokens=text" "daxo-dump --errors=json" "daxo-dump --errors=text" "daxo-dump --trace=json" \
+    "daxo-dump --trace=json --pretty" "daxo-dump --trace=text"; do
   case $what in
-    daxo) cmd=("$daxo" "$prog") ;;
-    *) cmd=("$dump" "${what#daxo-dump }" "$prog") ;;
+    daxo) cmd=("$daxo") ;;
+    *) read -r -a args <<<"${what#daxo-dump }"; cmd=("$dump" "${args[@]}") ;;
   esac
   # The program is valid, so every run must end with status 0.
   set +e
-  "${cmd[@]}" >/dev/null
-  status=$?
+  "${cmd[@]}" "$prog" >"$tmp/view.out"
+  view_status=$?
+  out_bytes=$(wc -c <"$tmp/view.out")
+  rm -f "$tmp/view.out"
   set -e
-  if [ "$status" -ne 0 ]; then
-    echo "FAIL: $what exit status $status" >&2
+  if [ "$view_status" -ne 0 ]; then
+    echo "FAIL: $what exit status $view_status" >&2
     exit 1
   fi
-  read -r ns kb < <(measure "${cmd[@]}")
-  ir=$(per_byte "${cmd[@]}")
-  if [ "$what" = daxo ]; then base_kb=$kb base_ir=$ir; fi
+  read -r ns kb < <(measure "${cmd[@]}" "$prog")
+  read -r ir write_ir < <(counts "${cmd[@]}" "$count_prog"; echo)
+  if [ "$what" = daxo ]; then base_kb=$kb base_ir=$ir write_ir="-"; fi
   mibs=$(awk -v b="$src_bytes" -v ns="$ns" 'BEGIN { printf "%.1f", (b / 1048576) / (ns / 1e9) }')
   ms=$(awk -v ns="$ns" 'BEGIN { printf "%.1f", ns / 1e6 }')
+  out_mib=$(awk -v o="$out_bytes" 'BEGIN { printf "%.1f", o / 1048576 }')
   peak=n/a kb_ratio=n/a ir_ratio=n/a
   if [ "$kb" -gt 0 ]; then peak=$(awk -v k="$kb" 'BEGIN { printf "%.1f", k / 1024 }'); fi
   if [ "$kb" -gt 0 ] && [ "$base_kb" -gt 0 ]; then
@@ -314,14 +340,18 @@ for what in "daxo" "daxo-dump --tree=json" "daxo-dump --tree=sexp" "daxo-dump --
   if [ -n "$ir" ] && [ -n "$base_ir" ]; then
     ir_ratio=$(awk -v i="$ir" -v b="$base_ir" 'BEGIN { printf "%.2f", i / b }')
   fi
-  printf '%-24s %10s %9s %10s %8s %8s %8s\n' "$what" "$ms" "$mibs" "$peak" "$kb_ratio" "${ir:-n/a}" "$ir_ratio"
+  # shellcheck disable=SC2059
+  printf "$format" "$what" "$ms" "$mibs" "$peak" "$kb_ratio" "$out_mib" "${ir:-n/a}" "$ir_ratio" "${write_ir:-n/a}"
   if [ "$what" != daxo ]; then
     awk -v r="$ir_ratio" -v g="$DUMP_IR_GOAL" 'BEGIN { exit !(r != "n/a" && r > g) }' && above+=("$what: ${ir_ratio}x daxo's instructions")
+    awk -v r="${write_ir:-n/a}" -v g="$DUMP_WRITE_GOAL" 'BEGIN { exit !(r != "n/a" && r > g) }' && above+=("$what: $write_ir instructions per byte written")
     awk -v r="$kb_ratio" -v g="$DUMP_MEMORY_GOAL" 'BEGIN { exit !(r != "n/a" && r > g) }' && above+=("$what: ${kb_ratio}x daxo's peak memory")
   fi
 done
 echo
-echo "goals: each view at most ${DUMP_IR_GOAL}x daxo's instructions per byte and ${DUMP_MEMORY_GOAL}x its peak memory"
+echo "goals: each view at most ${DUMP_IR_GOAL}x daxo's instructions per source byte, $DUMP_WRITE_GOAL per byte written"
+echo "and ${DUMP_MEMORY_GOAL}x daxo's peak memory (the errors views write a few bytes of a valid program: their"
+echo "figure per byte written is that of a header alone)"
 if [ "${#above[@]}" -eq 0 ]; then
   echo "all views within the goals"
 else

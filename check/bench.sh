@@ -3,7 +3,9 @@
 # 100 MB checked against daxo's listing of its source, beside what the issue
 # bounds it by, daxo's own time on the source plus twice cmp of the two
 # files; and the peak memory of daxo-check beside daxo's, at 10 and 100 MB of
-# listing, to show that checking adds a fixed amount whatever the size.
+# listing, to show that checking adds a fixed amount whatever the size; and
+# with callgrind, daxo-check's instructions on an equal listing of
+# bench/gen.py's 1 MiB program beside daxo's own (the goal: at most 1.6 times).
 #   check/bench.sh      (DAXO, DAXO_CHECK: the binaries; default build/daxo, build/check/daxo-check)
 #   RUNS: timed runs, the median is shown (default 3)
 set -euo pipefail
@@ -51,3 +53,19 @@ for size in 1200K 12M; do
   echo "  daxo-check, same listing ${t_same} s; differing at line 5 ${t_early} s; same listing through a pipe ${t_pipe} s"
   echo "  peak memory: daxo $(peak "$daxo" prog.dxo) MiB, daxo-check $(peak "$check" prog.dxo same.out) MiB (differing at line 5: $(peak "$check" prog.dxo early.out) MiB)"
 done
+
+if command -v valgrind >/dev/null 2>&1; then
+  python3 "$root/bench/gen.py" 1M prog.dxo --seed 21 >/dev/null
+  "$daxo" prog.dxo >same.out
+  # Instructions of a run, all threads, from callgrind's totals.
+  instructions() {
+    valgrind --tool=callgrind --callgrind-out-file=callgrind.out "$@" >/dev/null 2>callgrind.log || return 1
+    awk '/^(summary|totals):/ { v = $2 } END { print v }' callgrind.out
+  }
+  ir_daxo=$(instructions "$daxo" prog.dxo)
+  ir_check=$(instructions "$check" prog.dxo same.out)
+  echo "instructions, 1 MiB program, equal listing: daxo $ir_daxo, daxo-check $ir_check," \
+    "$(awk -v a="$ir_check" -v b="$ir_daxo" 'BEGIN {printf "%.2f", a / b}') times daxo's"
+else
+  echo "instructions: skipped, no valgrind (scripts/setup.sh valgrind)"
+fi

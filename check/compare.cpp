@@ -50,7 +50,44 @@ struct Stream {
     long long total = 0;    // bytes read so far (past the limit not counted)
     InputEnd end = INPUT_OPEN;
     int err = 0;
+    bool ranOut = false;  // daxo's listing (in.daxos) holds a line saying that memory ran out
+    // The last bytes read, for a line of that kind that two reads split;
+    // a newline at first, as if before the listing's first line.
+    char tail[OUT_OF_MEMORY_LENGTH + 1] = {'\n'};
+    std::size_t tailLength = 1;
 };
+
+// Looks for the front end's "Out of memory error at line" at the start of a
+// line among the n bytes just read at p, or across them and the last read.
+void noteRanOut(Stream& s, const char* p, std::size_t n) {
+    constexpr std::size_t PATTERN_LENGTH = OUT_OF_MEMORY_LENGTH + 1;  // with the newline before it
+    if (s.ranOut || n == 0) return;
+    char pattern[PATTERN_LENGTH];
+    pattern[0] = '\n';
+    std::memcpy(pattern + 1, OUT_OF_MEMORY, OUT_OF_MEMORY_LENGTH);
+    char joint[2 * PATTERN_LENGTH];
+    std::size_t head = std::min(n, PATTERN_LENGTH - 1);
+    std::memcpy(joint, s.tail, s.tailLength);
+    std::memcpy(joint + s.tailLength, p, head);
+    if (memmem(joint, s.tailLength + head, pattern, PATTERN_LENGTH) != nullptr ||
+        memmem(p, n, pattern, PATTERN_LENGTH) != nullptr) {
+        s.ranOut = true;
+        return;
+    }
+    // What the next read's joint needs: the last bytes of the tail and of these.
+    std::size_t keep = PATTERN_LENGTH - 1;
+    char last[2 * PATTERN_LENGTH];
+    std::memcpy(last, joint, s.tailLength + head);
+    std::size_t lastLength = s.tailLength + head;
+    if (n > head) {
+        std::size_t more = std::min(n, keep);
+        std::memcpy(last, p + n - more, more);
+        lastLength = more;
+    }
+    std::size_t from = lastLength > keep ? lastLength - keep : 0;
+    s.tailLength = lastLength - from;
+    std::memcpy(s.tail, last + from, s.tailLength);
+}
 
 enum Phase : int { PHASE_START = 0, PHASE_BANNER = 1, PHASE_BODY = 2, PHASE_TREE = 3 };
 
@@ -171,6 +208,7 @@ bool refill(Stream& s) {
             s.end = INPUT_EOF;
             return false;
         }
+        if (s.in.daxos) noteRanOut(s, s.buf.get() + s.len, static_cast<std::size_t>(n));
         s.len += static_cast<std::size_t>(n);
         s.total += n;
         if (s.in.limit >= 0 && s.total > s.in.limit) {
@@ -637,6 +675,7 @@ Comparison compareListings(const Input& expected, const Input& got, const bool g
     drain(e, graded, bannerExtra, c.sectionSeen);
     drain(g, graded, bannerExtra, c.sectionSeen);
     sectionVerdicts(e, g, c);
+    c.expectedRanOut = e.s.ranOut;
     c.expectedEnd = e.s.end;
     c.gotEnd = g.s.end;
     c.gotBytes = g.s.total;

@@ -36,6 +36,9 @@ struct Input {
     int fd = -1;
     const char* bytes = nullptr;  // or, when not null, these `length` bytes in memory
     std::size_t length = 0;
+    // daxo's own listing, being made: a line of its body saying that memory
+    // ran out means the listing is not the source's (Comparison.expectedRanOut).
+    bool daxos = false;
     int errFd = -1;                  // the program's standard error, kept up to ERR_KEEP bytes; -1 when none
     long long deadlineMs = -1;       // CLOCK_MONOTONIC time past which reading stops; -1 for none
     long long limit = -1;            // bytes read past which reading stops; -1 for none
@@ -81,6 +84,7 @@ struct Comparison {
     bool graded[SECTION_COUNT] = {true, true, true, true, true};
     bool sectionSame[SECTION_COUNT] = {true, true, true, true, true};
     bool sectionSeen[SECTION_COUNT] = {};  // lines of the section on either side
+    bool expectedRanOut = false;           // daxo's listing says memory ran out: it is not the source's
     InputEnd expectedEnd = INPUT_OPEN;
     InputEnd gotEnd = INPUT_OPEN;
     long long gotBytes = 0;

@@ -209,6 +209,7 @@ int compareOne(const Request& r, const bool graded[SECTION_COUNT], const ReportO
     }
     Input expected;
     expected.fd = listing.fd;
+    expected.daxos = true;
     Input got;
     got.fd = gotFd;
     got.limit = r.maxListing;
@@ -224,7 +225,7 @@ int compareOne(const Request& r, const bool graded[SECTION_COUNT], const ReportO
     ListingEnd end = finishListing(listing);
     std::fclose(source);
     if (gotFd != 0) close(gotFd);
-    if (ranOut || end == LISTING_OUT_OF_MEMORY) return fail("out of memory");
+    if (ranOut || end == LISTING_OUT_OF_MEMORY || result.cmp.expectedRanOut) return fail("out of memory");
     if (end == LISTING_READ_FAILED) return fail("cannot read " + name + " to its end");
     if (result.cmp.gotEnd == INPUT_READ_ERROR)
         return fail("cannot read " + result.name + ": " + std::strerror(result.cmp.readErrno));
@@ -401,60 +402,43 @@ int check(int argc, char* argv[]) {
     app.add_option("--tap-version", r.tapVersion, "the TAP version to write: 13 (the default, as prove reads) or 14")
         ->check(CLI::IsMember({13, 14}))
         ->type_name("N");
-    app.add_option("--hidden", r.hidden, "cases hidden from the students in Gradescope's results, e.g. big,deep")
-        ->type_name("CASES")
-        ->needs(run);
-    app.add_option("--weights", r.weights, "a file of \"case NAME WEIGHT\" and \"section NAME WEIGHT\" lines")
-        ->type_name("FILE")
-        ->needs(run);
-    app.add_option("--sandbox", r.sandbox,
-                   "where the programs run: bwrap (the default: bubblewrap's sandbox) or none (unsafe: as the "
-                   "grader, in the suite's folder)")
-        ->check(CLI::IsMember({"bwrap", "none"}))
-        ->type_name("KIND")
-        ->needs(run);
-    app.add_option("--submission", r.submission, "the folder of the student's files, copied for each case (default .)")
-        ->type_name("DIR")
-        ->needs(run);
-    app.add_option("--env", r.env, "pass this variable of ours (NAME), or NAME=VALUE, to the sandbox; repeatable")
-        ->type_name("NAME")
-        ->allow_extra_args(false)
-        ->needs(run);
-    app.add_option("--max-memory", r.maxMemory, "bytes of address space a process may have (default 2147483648)")
-        ->type_name("BYTES")
-        ->needs(run);
-    app.add_option("--max-processes", r.maxProcesses, "processes a case may have at once (default 64)")
-        ->type_name("N")
-        ->needs(run);
-    app.add_option("--max-file-size", r.maxFileSize, "bytes a file written may hold (default 67108864)")
-        ->type_name("BYTES")
-        ->needs(run);
-    app.add_option("--max-folder", r.maxFolder, "bytes the working folder, and /tmp, may hold (default 134217728)")
-        ->type_name("BYTES")
-        ->needs(run);
-    app.add_option("--max-cpu", r.maxCpu, "CPU seconds a process may use (default: the time-out, and one more)")
-        ->type_name("SECONDS")
-        ->needs(run);
-    auto* klass = app.add_option("--class", r.klass,
-                                 "grade every submission folder of DIR (one per student, named as the student) "
-                                 "with --run on the SUITEs")
-                      ->type_name("DIR")
-                      ->needs(run);
-    app.add_option("-j,--jobs", r.jobs, "with --class, students graded at once (default 1)")
-        ->type_name("N")
-        ->needs(klass);
-    app.add_option("--csv", r.csv, "with --class, write student,score,max_score and one column per case here")
-        ->type_name("FILE")
-        ->needs(klass);
-    app.add_option("--reports", r.reports, "with --class, write each student's report in this folder")
-        ->type_name("DIR")
-        ->needs(klass);
-    app.add_option("--budget", r.budget, "seconds a student's cases may take in all; the rest are then not run")
-        ->type_name("SECONDS")
-        ->needs(run);
-    app.add_option("--max-timeouts", r.maxTimeouts, "stop a student's run after this many time-outs in a row")
-        ->type_name("K")
-        ->needs(run);
+    // An option of suite mode (or of --class): its value's name in the help, and what it needs.
+    auto suiteOption = [&app](const char* name, auto& value, const char* help, const char* type, CLI::Option* needs) {
+        return app.add_option(name, value, help)->type_name(type)->needs(needs);
+    };
+    suiteOption("--hidden", r.hidden, "cases hidden from the students in Gradescope's results, e.g. big,deep", "CASES",
+                run);
+    suiteOption("--weights", r.weights, "a file of \"case NAME WEIGHT\" and \"section NAME WEIGHT\" lines", "FILE",
+                run);
+    suiteOption("--sandbox", r.sandbox,
+                "where the programs run: bwrap (the default: bubblewrap's sandbox) or none (unsafe: as the grader, "
+                "in the suite's folder)",
+                "KIND", run)
+        ->check(CLI::IsMember({"bwrap", "none"}));
+    suiteOption("--submission", r.submission, "the folder of the student's files, copied for each case (default .)",
+                "DIR", run);
+    suiteOption("--env", r.env, "pass this variable of ours (NAME), or NAME=VALUE, to the sandbox; repeatable", "NAME",
+                run)
+        ->allow_extra_args(false);
+    suiteOption("--max-memory", r.maxMemory, "bytes of address space a process may have (default 2147483648)", "BYTES",
+                run);
+    suiteOption("--max-processes", r.maxProcesses, "processes a case may have at once (default 64)", "N", run);
+    suiteOption("--max-file-size", r.maxFileSize, "bytes a file written may hold (default 67108864)", "BYTES", run);
+    suiteOption("--max-folder", r.maxFolder, "bytes the working folder, and /tmp, may hold (default 134217728)",
+                "BYTES", run);
+    suiteOption("--max-cpu", r.maxCpu, "CPU seconds a process may use (default: the time-out, and one more)", "SECONDS",
+                run);
+    auto* klass = suiteOption("--class", r.klass,
+                              "grade every submission folder of DIR (one per student, named as the student) with "
+                              "--run on the SUITEs",
+                              "DIR", run);
+    suiteOption("-j,--jobs", r.jobs, "with --class, students graded at once (default 1)", "N", klass);
+    suiteOption("--csv", r.csv, "with --class, write student,score,max_score and one column per case here", "FILE",
+                klass);
+    suiteOption("--reports", r.reports, "with --class, write each student's report in this folder", "DIR", klass);
+    suiteOption("--budget", r.budget, "seconds a student's cases may take in all; the rest are then not run", "SECONDS",
+                run);
+    suiteOption("--max-timeouts", r.maxTimeouts, "stop a student's run after this many time-outs in a row", "K", run);
     // A class's workers: where the student's report goes, and its sandbox user.
     app.add_option("--report-file", r.reportFile)->group("")->needs(run);
     app.add_option("--sandbox-user", r.sandboxUser)->group("")->needs(run);

@@ -50,6 +50,10 @@ struct ListingJob {
     pthread_t thread{};
     FILE* source = nullptr;  // or null, and then
     const std::string* text = nullptr;
+    // Records kept only to learn whether memory ran out, for --save. The
+    // compare needs none (the front end runs as fast as daxo): it reads the
+    // listing's own "Out of memory" line instead.
+    bool keepErrors = false;
     FILE* out = nullptr;
     std::string name;
     bool readFailed = false;
@@ -72,10 +76,10 @@ void* makeListing(void* p) {
     FrontEndInput input{job->source, job->text != nullptr ? job->text->data() : nullptr,
                         job->text != nullptr ? job->text->size() : 0, job->name.c_str()};
     // The errors kept only to learn whether memory ran out.
-    FrontEndOptions options{job->out, RECORD_ERRORS};
+    FrontEndOptions options{job->out, job->keepErrors ? RECORD_ERRORS : RECORD_NONE};
     FrontEndResult result = runFrontEnd(input, options);
     job->readFailed = result.readFailed;
-    job->ranOut = frontEndRanOut(result);
+    job->ranOut = job->keepErrors ? frontEndRanOut(result) : result.program == nullptr;
     stopRecording();
     std::fclose(job->out);  // the reader sees the listing's end
     return nullptr;
@@ -399,9 +403,11 @@ void setUpSuite() {
 
 namespace {
 
-bool startJob(FILE* source, const std::string* text, const std::string& name, ListingRun& run, std::string& why) {
+bool startJob(FILE* source, const std::string* text, const std::string& name, bool keepErrors, ListingRun& run,
+              std::string& why) {
     // Made before the pipe, so that a lack of memory leaves nothing open.
     auto job = std::make_unique<ListingJob>();
+    job->keepErrors = keepErrors;
     job->source = source;
     job->text = text;
     job->name = name;
@@ -438,11 +444,11 @@ bool startJob(FILE* source, const std::string* text, const std::string& name, Li
 }  // namespace
 
 bool startListing(FILE* source, const std::string& name, ListingRun& run, std::string& why) {
-    return startJob(source, nullptr, name, run, why);
+    return startJob(source, nullptr, name, false, run, why);
 }
 
 bool startListingOf(const std::string& text, const std::string& name, ListingRun& run, std::string& why) {
-    return startJob(nullptr, &text, name, run, why);
+    return startJob(nullptr, &text, name, false, run, why);
 }
 
 ListingEnd finishListing(ListingRun& run) {
@@ -643,6 +649,7 @@ bool compareCase(const SuiteCase& c, Expectation& e, const Child& child, const S
         }
         if (c.fixed || startListingOf(c.source, source, e.listing, why)) {
             if (!c.fixed) expected.fd = e.listing.fd;
+            expected.daxos = !c.fixed;
             Input got;
             got.fd = child.out;
             got.errFd = child.err;
@@ -810,7 +817,7 @@ bool runCase(const SuiteCase& c, const SuiteOptions& options, CaseResult& r, std
 
     // A case is graded only against the whole of its expected listing.
     if (!compared) return false;
-    if (end == LISTING_OUT_OF_MEMORY) {
+    if (end == LISTING_OUT_OF_MEMORY || r.cmp.expectedRanOut) {
         why = "out of memory";
         return false;
     }
@@ -903,7 +910,7 @@ bool saveCase(const SuiteCase& c, std::string& why) {
     }
     // The parse needs its stack: on a thread, as for the compare.
     ListingRun run;
-    bool ok = startListing(in, source, run, why);
+    bool ok = startJob(in, nullptr, source, true, run, why);
     if (ok) {
         char chunk[4096];
         ssize_t n;

@@ -39,12 +39,51 @@ constexpr std::size_t MAX_BLOCK_TEXT = 1024;
 // Where a block is formatted before --pretty lays it out; off the stack.
 char layoutBuffer[MAX_BLOCK];
 
+// What the layout for people needs free for one byte of punctuation: at
+// most two line breaks with the deepest indentation (and the blanks written
+// past it, see lineBreak), the byte and a blank.
+constexpr std::size_t LAYOUT_ROOM = 2 * (1 + INDENT_WIDTH * MAX_INDENT_DEPTH + 16) + 2;
+
+// The bytes the layout for people copies as they are: outside strings,
+// all but the punctuation it lays out (and the quote that opens a string);
+// in strings, all but the quote and the backslash.
+struct LayoutBytes {
+    bool plain[256] = {};
+    bool inString[256] = {};
+    constexpr LayoutBytes() {
+        for (int c = 0; c < 256; ++c)
+            plain[c] = c != '"' && c != '[' && c != '{' && c != ']' && c != '}' && c != ',' && c != ':';
+        inString[static_cast<unsigned char>('"')] = true;
+        inString[static_cast<unsigned char>('\\')] = true;
+    }
+};
+constexpr LayoutBytes LAYOUT_BYTES;
+
+// A line break and the indentation of depth at o, in room already there
+// (BLANK_RUN bytes more than it takes); returns the end. Fast path: blanks
+// copied a run at a time, each a fixed-size move, where a byte at a time
+// took 4 of --trace=json --pretty's instructions per byte written.
+constexpr std::size_t BLANK_RUN = 16;
+constexpr char BLANKS[BLANK_RUN + 1] = "                ";
+char* lineBreak(char* o, std::size_t depth) {
+    std::size_t blanks = INDENT_WIDTH * std::min(depth, MAX_INDENT_DEPTH);
+    *o++ = '\n';
+    for (std::size_t i = 0; i < blanks; i += BLANK_RUN) std::memcpy(o + i, BLANKS, BLANK_RUN);
+    return o + blanks;
+}
+
 // A run of JSON that only this writer makes, formatted in place: its own
 // keys and names, numbers, places and spans, and texts that need no
 // escaping. Whoever starts one makes room for all it writes.
 struct Block {
     char* p;
     std::size_t keys = 0;  // members of the object the block is in, for RapidJSON's count
+    // Laid out for people as it is written (see JsonStream::flatBlock): each
+    // key on a line of its own, indented by depth, the first only when the
+    // object has just opened.
+    bool pretty = false;
+    bool breakFirst = false;
+    std::size_t depth = 0;
 
     // A fixed text: its length is known, so the copy is a fixed-size move.
     template <std::size_t N>
@@ -55,15 +94,36 @@ struct Block {
     // A key of the object the block is in, with its punctuation (",\"line\":").
     template <std::size_t N>
     void key(const char (&s)[N]) {
-        put(s);
+        if (pretty) {
+            prettyKey(s, N - 1);
+        } else {
+            put(s);
+        }
         ++keys;
     }
     // A key found at run time, which needs no escaping, after the first.
     void key(const char* name, std::size_t n) {
         *p++ = ',';
+        if (pretty) p = lineBreak(p, depth);
         quoted(name, n);
         *p++ = ':';
+        if (pretty) *p++ = ' ';
         ++keys;
+    }
+    // The n bytes of a key with its punctuation (",\"rule\":"), laid out.
+    void prettyKey(const char* s, std::size_t n) {
+        if (*s == ',') {
+            *p++ = ',';
+            p = lineBreak(p, depth);
+            ++s;
+            --n;
+        } else if (breakFirst) {
+            p = lineBreak(p, depth);
+            breakFirst = false;
+        }
+        std::memcpy(p, s, n);
+        p += n;
+        *p++ = ' ';
     }
     template <typename Integer>
     void number(Integer v) {
@@ -159,59 +219,97 @@ struct JsonStream {
         if (out == end) spill();
         *out++ = c;
     }
-    void newline() {
-        raw('\n');
-        for (std::size_t i = 0; i < INDENT_WIDTH * std::min(depth, MAX_INDENT_DEPTH); ++i) raw(' ');
-    }
     void Put(char c) {
         if (pretty) {
-            layOut(c);
+            layOut(&c, 1);
         } else {
             raw(c);
         }
     }
+    // The layout for people of the n one-line bytes at s: runs of bytes
+    // that go out as they are (in strings, numbers and words) copied in
+    // tight loops, the room for line breaks checked once per punctuation.
+    // The cursor is a local, which the compiler keeps in a register: as a
+    // member, it went back to memory with every byte.
     // Fast path: the layout for people is cold, so that Put stays small enough
     // to inline for the one-line text (about 5 of --tree=json's instructions per source byte).
     // Kept out of the flattened tree writers, as the other slow paths are:
     // inlined there, they made daxo-dump 1.27 MB instead of 0.73.
-    [[gnu::cold, gnu::noinline]] void layOut(char c) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
+    [[gnu::cold, gnu::noinline]] void layOut(const char* s, std::size_t n) {
+        const char* e = s + n;
+        char* o = out;
+        while (s != e) {
+            if (static_cast<std::size_t>(end - o) < LAYOUT_ROOM) {
+                out = o;
+                spill();
+                o = out;
             }
-            raw(c);
-            return;
-        }
-        if (opened) {
-            opened = false;
-            if (c == ']' || c == '}') {
+            const char* stop = s + std::min(static_cast<std::size_t>(e - s), static_cast<std::size_t>(end - o));
+            if (inString) {
+                s = stringRun(s, stop, o);
+                continue;
+            }
+            char c = *s++;
+            if (opened) {
+                opened = false;
+                if (c == ']' || c == '}') {
+                    --depth;
+                    *o++ = c;
+                    continue;
+                }
+                o = lineBreak(o, depth);
+            }
+            switch (c) {
+            case '"':
+                *o++ = c;
+                inString = true;
+                s = stringRun(s, stop, o);
+                continue;
+            case '[':
+            case '{':
+                ++depth;
+                opened = true;
+                *o++ = c;
+                continue;
+            case ']':
+            case '}':
                 --depth;
-                raw(c);
-                return;
+                o = lineBreak(o, depth);
+                *o++ = c;
+                break;
+            case ',':
+                *o++ = c;
+                o = lineBreak(o, depth);
+                break;
+            case ':':
+                *o++ = c;
+                *o++ = ' ';
+                break;
+            default: *o++ = c; break;
             }
-            newline();
+            // Outside strings, what follows punctuation (a number, a word) as it is.
+            while (s != stop && LAYOUT_BYTES.plain[static_cast<unsigned char>(*s)]) *o++ = *s++;
         }
-        switch (c) {
-        case '"': inString = true; break;
-        case '[':
-        case '{':
-            ++depth;
-            opened = true;
-            break;
-        case ']':
-        case '}':
-            --depth;
-            newline();
-            break;
-        default: break;
+        out = o;
+    }
+    // The bytes of a string from s on, up to its closing quote (which ends
+    // it) or to stop, copied to o; returns where it stopped.
+    const char* stringRun(const char* s, const char* stop, char*& o) {
+        while (s != stop) {
+            char c = *s++;
+            *o++ = c;
+            if (escaped) {
+                escaped = false;  // the byte after a backslash, whatever it is
+            } else if (LAYOUT_BYTES.inString[static_cast<unsigned char>(c)]) {
+                if (c != '"') {
+                    escaped = true;
+                    continue;
+                }
+                inString = false;
+                break;
+            }
         }
-        raw(c);
-        if (c == ',') newline();
-        if (c == ':') raw(' ');
+        return s;
     }
     void Flush() { spill(); }
     // A block of at most `size` bytes (at most MAX_BLOCK), formatted by fill:
@@ -232,7 +330,30 @@ struct JsonStream {
             out = b.p;
             return b.keys;
         }
-        for (const char* c = start; c != b.p; ++c) layOut(*c);
+        layOut(start, static_cast<std::size_t>(b.p - start));
+        return b.keys;
+    }
+    // The same for members whose values are plain (texts, numbers, words:
+    // no container), which in the layout for people are laid out as they
+    // are formatted, straight into the buffer. Fast path: it spares the
+    // layout its pass over them (about 6 of --trace=json --pretty's
+    // instructions per byte written).
+    template <typename Fill>
+    std::size_t flatBlock(std::size_t size, Fill fill) {
+        if (!pretty) return block(size, fill);
+        // Each key in the layout takes a line break with the deepest
+        // indentation more, and a key takes at least four bytes.
+        std::size_t laidOut = size + size / 4 * (LAYOUT_ROOM / 2);
+        assert(laidOut <= STREAM_BUFFER_SIZE);
+        if (static_cast<std::size_t>(end - out) < laidOut) spill();
+        Block b{out};
+        b.pretty = true;
+        b.breakFirst = opened;
+        b.depth = depth;
+        opened = false;
+        fill(b);
+        assert(static_cast<std::size_t>(b.p - out) <= laidOut);
+        out = b.p;
         return b.keys;
     }
 };
@@ -286,6 +407,12 @@ void* LevelAllocator::Realloc(void* old, std::size_t oldSize, std::size_t newSiz
     return block;
 }
 
+// Writer::members and Writer::value below reach into RapidJSON's Writer
+// (Prefix, EndValue, its stack of Level records and their valueCount), as
+// RapidJSON 1.1.0 has them; another version may keep them otherwise.
+static_assert(RAPIDJSON_MAJOR_VERSION == 1 && RAPIDJSON_MINOR_VERSION == 1,
+              "the JSON writers rest on RapidJSON 1.1's Writer internals: check Writer::members against this version");
+
 using BaseWriter = rapidjson::Writer<JsonStream, rapidjson::UTF8<>, rapidjson::UTF8<>, LevelAllocator>;
 
 // RapidJSON's writer, which writes a string or a number byte by byte, with
@@ -309,12 +436,22 @@ public:
     // Members of the open object formatted as one block of at most `size`
     // bytes, the first key without its comma: RapidJSON writes that, and
     // counts each member as its key and its value.
+    // What this rests on (RapidJSON 1.1's Writer, checked where this file
+    // is compiled): Prefix writes the comma before a key when the open
+    // object's count of values (Level::valueCount, a key and a value each)
+    // is even and not zero; the block then writes `keys` members whole, so
+    // the count is raised by what Prefix did not count.
+    // With `flat`, the values hold no container (see JsonStream::flatBlock).
     template <typename Fill>
-    void members(std::size_t size, Fill fill) {
+    void members(std::size_t size, Fill fill, bool flat = false) {
         if (cut_) return;
+        const Level* open = level_stack_.template Top<Level>();
+        assert(open != nullptr && !open->inArray && open->valueCount % 2 == 0);  // a key is due
+        std::size_t before = open->valueCount;
         Prefix(rapidjson::kStringType);
-        std::size_t keys = os_->block(size, fill);
-        level_stack_.template Top<Level>()->valueCount += 2 * keys - 1;
+        std::size_t keys = flat ? os_->flatBlock(size, fill) : os_->block(size, fill);
+        assert(keys > 0);  // none would leave the comma Prefix wrote without a member
+        level_stack_.template Top<Level>()->valueCount = before + 2 * keys;
     }
     // A key or a text that needs no escaping, copied whole.
     bool PlainString(const char* text, std::size_t n) {
@@ -600,18 +737,21 @@ void token(Writer& w, int kind, const char* s) {
 // (none for the root) and its role there, as one block.
 void entryFields(Writer& w, std::uint64_t id, const std::uint64_t* parent, std::string_view role) {
     std::size_t size = room("\"id\":,\"parent\":,\"role\":\"\"") + 2 * MAX_DECIMAL + role.size();
-    w.members(size, [&](Block& b) {
-        b.key("\"id\":");
-        b.number(id);
-        b.key(",\"parent\":");
-        if (parent == nullptr) {
-            b.put("null");
-        } else {
-            b.number(*parent);
-        }
-        b.key(",\"role\":");
-        b.quoted(role.data(), role.size());
-    });
+    w.members(
+        size,
+        [&](Block& b) {
+            b.key("\"id\":");
+            b.number(id);
+            b.key(",\"parent\":");
+            if (parent == nullptr) {
+                b.put("null");
+            } else {
+                b.number(*parent);
+            }
+            b.key(",\"role\":");
+            b.quoted(role.data(), role.size());
+        },
+        true);
 }
 
 // The fields of a token, one by one.
@@ -995,19 +1135,22 @@ void event(Writer& w, const TraceEvent& e, const PositionIndex& index) {
     std::size_t expected = e.kind == TRACE_MATCH ? tokenKindName(e.choice).size() : 0;
     std::size_t size = EVENT_ROOM + kind.length + rule.length + chosen.length + expected +
                        (e.kind == TRACE_DECISION ? room(",\"reason\":") + REASON_ROOM : 0);
-    w.members(size, [&](Block& b) {
-        b.key("\"kind\":");
-        b.quoted(kind.text, kind.length);
-        if (namesRule(e.kind)) {
-            b.key(",\"rule\":");
-            b.quoted(rule.text, rule.length);
-        }
-        if (!ownMembers(b, e, index, chosen)) return;
-        b.key(",\"token\":");
-        b.numberOrNull(e.token);
-        b.key(",\"listing\":");
-        b.number(e.listing);
-    });
+    w.members(
+        size,
+        [&](Block& b) {
+            b.key("\"kind\":");
+            b.quoted(kind.text, kind.length);
+            if (namesRule(e.kind)) {
+                b.key(",\"rule\":");
+                b.quoted(rule.text, rule.length);
+            }
+            if (!ownMembers(b, e, index, chosen)) return;
+            b.key(",\"token\":");
+            b.numberOrNull(e.token);
+            b.key(",\"listing\":");
+            b.number(e.listing);
+        },
+        e.kind != TRACE_DECISION);  // a decision's reason holds an object
     if (apart) {
         key(w, "choice");
         text(w, choice);

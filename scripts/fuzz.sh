@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer target (clang, with AddressSanitizer and
-# UndefinedBehaviorSanitizer) and fuzzes the whole front end from the seed
-# corpus for a bounded time. Fails on any crash, leak, hang or sanitizer report.
-#   fuzz.sh [SECONDS]     (default 120)
+# Builds the libFuzzer targets (clang, with AddressSanitizer and
+# UndefinedBehaviorSanitizer) and fuzzes each from the seed corpus for its
+# share of a bounded time: daxo_fuzz (the front end) and, where daxo-dump's
+# libraries are installed, daxo_fuzz_invariants (those of the records: the
+# trace, the spans, the places) and daxo_fuzz_WRITER for each writer. Fails
+# on any crash, leak, hang or sanitizer report.
+#   fuzz.sh [SECONDS]     (default 120, shared among the targets)
 # The build's and libFuzzer's output go to build-fuzz/build.log and
-# build-fuzz/fuzz.log; the last line printed says what was run.
+# build-fuzz/fuzz-TARGET.log; the last lines printed say what was run.
 set -eu
 cd "$(dirname "$0")/.."
 seconds=${1:-120}
@@ -17,30 +20,47 @@ jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -le 4 ] || jobs=4
 mkdir -p build-fuzz
 if ! { cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DDAXO_FUZZ=ON -DDAXO_TESTS=OFF && cmake --build build-fuzz -j "$jobs" --target daxo_fuzz; } \
-  >build-fuzz/build.log 2>&1; then
+  -DDAXO_FUZZ=ON -DDAXO_TESTS=OFF >build-fuzz/build.log 2>&1; }; then
   tail -n 25 build-fuzz/build.log
-  echo "fuzz.sh: building the fuzz target failed; see build-fuzz/build.log"
+  echo "fuzz.sh: configuring the fuzz targets failed; see build-fuzz/build.log"
+  exit 1
+fi
+mapfile -t targets < <(cmake --build build-fuzz --target help | sed -n 's/^\.\.\. \(daxo_fuzz[a-z_]*\)$/\1/p' |
+  grep -v '^daxo_fuzz_replay$' | sort)
+if ! cmake --build build-fuzz -j "$jobs" --target "${targets[@]}" >>build-fuzz/build.log 2>&1; then
+  tail -n 25 build-fuzz/build.log
+  echo "fuzz.sh: building the fuzz targets failed; see build-fuzz/build.log"
   exit 1
 fi
 work=$(mktemp -d)
 trap 'rm -rf -- "$work"' EXIT
 # The seeds: the corpus, and the sources (not the expected listings) of the
 # examples and the golden listings.
-mkdir -p "$work/new" "$work/seeds"
+mkdir -p "$work/seeds"
 cp tests/listings/*.dxo examples/*.dxo "$work/seeds/"
 seeds=(tests/fuzz/corpus "$work/seeds")
-# New inputs go to the scratch folder; a crashing input is left in build-fuzz/.
-log=build-fuzz/fuzz.log
-status=0
-build-fuzz/daxo_fuzz -max_total_time="$seconds" -max_len=65536 -timeout=20 -rss_limit_mb=2048 \
-  -print_final_stats=1 -artifact_prefix=build-fuzz/ "$work/new" "${seeds[@]}" >"$log" 2>&1 || status=$?
-if [ "$status" -ne 0 ]; then
-  tail -n 40 "$log"
-  echo "fuzzing found a problem (status $status); the input is in build-fuzz/crash-*, leak-* or timeout-*," \
-    "libFuzzer's output in $log"
-  exit 1
-fi
-runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
-added=$(find "$work/new" -type f | wc -l)
-echo "${runs:-?} inputs run in $seconds s, $added new ones found (not kept): no crash, leak, hang or sanitizer report"
+share=$((seconds / ${#targets[@]}))
+[ "$share" -ge 1 ] || share=1
+# New inputs go to a scratch folder per target; a crashing input is left in build-fuzz/.
+failed=0
+for t in "${targets[@]}"; do
+  log=build-fuzz/fuzz-$t.log
+  mkdir -p "$work/new-$t"
+  status=0
+  binary=build-fuzz/$t
+  [ -x "$binary" ] || binary=build-fuzz/dump/$t  # the writers' targets are built with daxo-dump
+  "$binary" -max_total_time="$share" -max_len=65536 -timeout=20 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix=build-fuzz/"$t"- "$work/new-$t" "${seeds[@]}" >"$log" 2>&1 || status=$?
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+  added=$(find "$work/new-$t" -type f | wc -l)
+  if [ "$status" -ne 0 ]; then
+    tail -n 40 "$log"
+    echo "$t: fuzzing found a problem (status $status); the input is in build-fuzz/$t-crash-*, -leak-* or" \
+      "-timeout-*, libFuzzer's output in $log"
+    failed=1
+    continue
+  fi
+  echo "$t: ${runs:-?} inputs in $share s ($((${runs:-0} / share)) a second), $added new ones found (not kept)"
+done
+[ "$failed" -eq 0 ] || exit 1
+echo "${#targets[@]} targets fuzzed for $share s each: no crash, leak, hang or sanitizer report"

@@ -12,7 +12,10 @@ export LC_ALL=C
 root=$(cd "$(dirname "$0")/.." && pwd)
 old=$(cd "$1" && pwd) new=$(cd "$2" && pwd)
 for b in "$old" "$new"; do
-  [ -x "$b/daxo" ] && [ -x "$b/dump/daxo-dump" ] || { echo "same-output.sh: no daxo and dump/daxo-dump in $b" >&2; exit 2; }
+  if [ ! -x "$b/daxo" ] || [ ! -x "$b/dump/daxo-dump" ]; then
+    echo "same-output.sh: no daxo and dump/daxo-dump in $b" >&2
+    exit 2
+  fi
 done
 work=$(mktemp -d)
 trap 'rm -rf -- "$work"' EXIT

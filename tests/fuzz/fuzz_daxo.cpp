@@ -1,10 +1,12 @@
 // Runs the whole front end (scanner, parser, tree printer) on one input held
 // in memory, with the listing going to a sink and the records kept, and,
-// where daxo-dump's writers are built, every writer on what it found, the
-// JSON parsed back, and the invariants of the trace, spans and places. Every
-// module starts from the state of a fresh process. Built as a libFuzzer
-// target, and as a plain program that runs the files it is given (the corpus
-// regression test).
+// where daxo-dump's writers are built, the writers on what it found (the
+// JSON parsed back) and the invariants of the trace, spans and places. Every
+// module starts from the state of a fresh process. Built as libFuzzer
+// targets, one for the front end (with the invariants) and one for each
+// writer (DAXO_FUZZ_PART names it), so that each runs hundreds of inputs a
+// second; and as a plain program that runs all of them on the files it is
+// given (the corpus regression test).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -50,44 +52,77 @@ void parseJson(const char* text, size_t size) {
     if (!reader.Parse<flags>(in, handler)) std::abort();
 }
 
-// Every writer but SVG (Graphviz's layout is not ours to fuzz) on the run just made.
-void runWriters(const SyntaxNode* program, const char* bytes, size_t length) {
-    const Recording& rec = recording();
+// What one fuzz target runs after the front end: the invariants, or one
+// writer (every writer but SVG: Graphviz's layout is not ours to fuzz).
+enum FuzzPart : int {
+    FUZZ_INVARIANTS,
+    FUZZ_TREE_JSON,
+    FUZZ_TREE_FLAT,  // laid out for people, so the layout is fuzzed too
+    FUZZ_TOKENS_JSON,
+    FUZZ_ERRORS_JSON,
+    FUZZ_TRACE_JSON,
+    FUZZ_TREE_SEXP,
+    FUZZ_TREE_DOT,
+    FUZZ_TOKENS_TEXT,
+    FUZZ_ERRORS_TEXT,
+    FUZZ_TRACE_TEXT,
+    FUZZ_PART_COUNT,
+};
+
+// A JSON writer's document, which must parse back.
+template <class Write>
+void checkJson(Write write) {
     size_t size = 0;
-    char* text = written([&](FILE* f) { return writeTreeJson(f, program, rec, "fuzz.dxo"); }, size);
+    char* text = written(write, size);
     parseJson(text, size);
     std::free(text);
-    text = written([&](FILE* f) { return writeTreeJsonFlat(f, program, rec, "fuzz.dxo", JSON_PRETTY); }, size);
-    parseJson(text, size);
-    std::free(text);
-    text = written([&](FILE* f) { return writeTokensJson(f, rec, "fuzz.dxo"); }, size);
-    parseJson(text, size);
-    std::free(text);
-    text = written([&](FILE* f) { return writeErrorsJson(f, rec, "fuzz.dxo"); }, size);
-    parseJson(text, size);
-    std::free(text);
-    text = written([&](FILE* f) { return writeTraceJson(f, rec, "fuzz.dxo"); }, size);
-    parseJson(text, size);
-    std::free(text);
-    if (!writeTreeSexp(sink(), program, rec) || !writeTreeDot(sink(), program, rec) || !writeTokensText(sink(), rec) ||
-        !writeErrorsText(sink(), rec, "fuzz.dxo", bytes, length) || !writeTraceText(sink(), rec)) {
-        std::abort();
+}
+
+// One part on the run just made.
+void runPart(FuzzPart part, const SyntaxNode* program, const char* bytes, size_t length) {
+    const Recording& rec = recording();
+    bool ok = true;
+    switch (part) {
+    case FUZZ_INVARIANTS: {
+        // It runs the front end again, which ends the life of this run's records.
+        std::string problem = checkInvariants(bytes, length);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "invariant broken: %s\n", problem.c_str());
+            std::abort();
+        }
+        break;
     }
-    // Last: it runs the front end again, which ends the life of this run's records.
-    std::string problem = checkInvariants(bytes, length);
-    if (!problem.empty()) {
-        std::fprintf(stderr, "invariant broken: %s\n", problem.c_str());
-        std::abort();
+    case FUZZ_TREE_JSON: checkJson([&](FILE* f) { return writeTreeJson(f, program, rec, "fuzz.dxo"); }); break;
+    case FUZZ_TREE_FLAT:
+        checkJson([&](FILE* f) { return writeTreeJsonFlat(f, program, rec, "fuzz.dxo", JSON_PRETTY); });
+        break;
+    case FUZZ_TOKENS_JSON: checkJson([&](FILE* f) { return writeTokensJson(f, rec, "fuzz.dxo"); }); break;
+    case FUZZ_ERRORS_JSON: checkJson([&](FILE* f) { return writeErrorsJson(f, rec, "fuzz.dxo"); }); break;
+    case FUZZ_TRACE_JSON: checkJson([&](FILE* f) { return writeTraceJson(f, rec, "fuzz.dxo"); }); break;
+    case FUZZ_TREE_SEXP: ok = writeTreeSexp(sink(), program, rec); break;
+    case FUZZ_TREE_DOT: ok = writeTreeDot(sink(), program, rec); break;
+    case FUZZ_TOKENS_TEXT: ok = writeTokensText(sink(), rec); break;
+    case FUZZ_ERRORS_TEXT: ok = writeErrorsText(sink(), rec, "fuzz.dxo", bytes, length); break;
+    case FUZZ_TRACE_TEXT: ok = writeTraceText(sink(), rec); break;
+    case FUZZ_PART_COUNT: break;
     }
+    if (!ok) std::abort();
 }
 #endif
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FrontEndInput input{nullptr, reinterpret_cast<const char*>(data), size, "fuzz.dxo"};
     FrontEndResult result = runFrontEnd(input, {sink(), static_cast<RecordSet>(RECORD_ALL | RECORD_TRACE)});
-#ifdef DAXO_FUZZ_WRITERS
-    runWriters(result.program, input.bytes, size);
+#if defined(DAXO_FUZZ_WRITERS) && defined(DAXO_FUZZ_PART)
+    runPart(DAXO_FUZZ_PART, result.program, input.bytes, size);  // a target of its own
+#elif defined(DAXO_FUZZ_WRITERS)
+    // The replay: every writer, then the invariants, which end the records' life.
+    for (int part = FUZZ_INVARIANTS + 1; part < FUZZ_PART_COUNT; ++part) {
+        runPart(static_cast<FuzzPart>(part), result.program, input.bytes, size);
+    }
+    runPart(FUZZ_INVARIANTS, result.program, input.bytes, size);
 #else
     (void)result;
 #endif
