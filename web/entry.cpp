@@ -96,7 +96,8 @@ enum TraceColumn : int {
     TRACE_TOKEN_COLUMN,
     TRACE_ITEM,
     TRACE_LISTING,
-    TRACE_COLUMNS = TRACE_LISTING + 2,
+    TRACE_BECAUSE,
+    TRACE_COLUMNS = TRACE_BECAUSE + 2,
 };
 
 // Adding a part is one entry here, its number above and its maker below.
@@ -120,7 +121,8 @@ constexpr PartDescription PARTS[PART_COUNT] = {
     // The events of the parse (daxo_trace): kind, rule, choice, ok, lookahead
     // token, item (the node made or returned, or the error) and the
     // listing's length then. The boxes hold the nodes' spans, by node id.
-    {"trace", FORM_TABLE, {"kind", "rule", "choice", "ok", "token", "item", "listing", "textEnd"}},
+    // and for a decision why (a DecisionReason of base/record.h).
+    {"trace", FORM_TABLE, {"kind", "rule", "choice", "ok", "token", "item", "listing", "because", "textEnd"}},
     // The traced run's trace without its events, for the productions.
     {"rules", FORM_JSON, {}},
     // Beside each error of "errors": the row of the error whose repair it
@@ -376,6 +378,7 @@ bool makeTraceTable() {
         setField(t, i, TRACE_TOKEN_COLUMN, e.token);
         setField(t, i, TRACE_ITEM, item);
         setField(t, i, TRACE_LISTING, static_cast<long long>(e.listing));
+        setField(t, i, TRACE_BECAUSE, e.because);
         endText(t, i);
     }
     return true;
@@ -471,6 +474,18 @@ bool writeDescription(FILE* out) {
     w.Int(PIECE_LIMIT);
     w.Key("sourceEnding");
     w.String(SOURCE_ENDING);
+    names("reasons", BECAUSE_HALTED + 1, [](int b) { return std::string_view(becauseName(b)); });
+    // The parser's grammar, for the Grammar pane: daxo-dump --grammar=json.
+    char* grammar = nullptr;
+    std::size_t grammarLength = 0;
+    FILE* g = open_memstream(&grammar, &grammarLength);
+    bool made = g != nullptr && writeGrammarJson(g);
+    if (g != nullptr) made = std::fclose(g) == 0 && made;
+    if (made && grammarLength > 0) {
+        w.Key("grammar");
+        w.RawValue(grammar, grammarLength - 1, rapidjson::kObjectType);  // without its newline
+    }
+    std::free(grammar);
     w.EndObject();
     return std::fwrite(text.GetString(), 1, text.GetSize(), out) == text.GetSize();
 }

@@ -23,6 +23,7 @@ import { $, setStatus, megabytes } from "./ui.js";
 // The compare view builds its own pane and reads the page through window.daxoPlayground.
 import "./compare.js";
 import { makeStepper } from "./stepper.js";
+import { makeGrammarPane } from "./grammar-pane.js";
 import { makeTheme } from "./theme.js";
 import { makePrint } from "./print.js";
 import { makeExplainer } from "./explain.js";
@@ -142,6 +143,9 @@ if (!openFromFragment()) {
   }
 }
 
+// The Grammar tab, which the stepper lights.
+const grammarPane = makeGrammarPane();
+
 // For the browser tests, the benchmark and the page's other views.
 window.daxoPlayground = {
   view,
@@ -167,6 +171,7 @@ window.daxoPlayground = {
     if (bytes) requestRun();
   },
   endStep: cursor.endStep,
+  showGrammar: grammarPane.show,
   listingLimit: LISTING_LIMIT,
   megabytes,
 };

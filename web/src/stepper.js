@@ -15,6 +15,7 @@ import { StateEffect } from "@codemirror/state";
 import { EditorView, Decoration, ViewPlugin, WidgetType } from "@codemirror/view";
 import DESCRIPTION from "daxo-description";
 import { rowText } from "./tables.js";
+import { explainStep, eventAsJson } from "./grammar-pane.js";
 
 // The event kinds' numbers, by their names in the module's description.
 const { enter: ENTER, exit: EXIT, token: TOKEN, decision: DECISION, match: MATCH, skip: SKIP, node: NODE, error: ERROR, halt: HALT, pass: PASS } =
@@ -425,7 +426,12 @@ export function makeStepper(page) {
     if (range) effects.push(EditorView.scrollIntoView(range.from, { y: "nearest", x: "nearest", yMargin: 40, xMargin: 40 }));
     page.view.dispatch({ effects });
     page.showStep(look, i >= 0 ? trace.index.node[i] : -1, i, trace.index.nodeMadeAt);
+    // The Grammar pane: the innermost rule's diagram, its track taken lit.
+    const kindOf = (tok) => (tok >= 0 && tok < tokens().count ? DESCRIPTION.tokenKinds[tokens().kind[tok]] : "none");
+    grammarShown = explainStep(trace.events, i, trace.index.open, kindOf, { enter: ENTER, exit: EXIT, decision: DECISION, match: MATCH });
+    if (page.showGrammar) page.showGrammar(grammarShown);
   }
+  let grammarShown = null; // what the Grammar pane shows for the step
 
   // The listing pane shows the listing as far as length, its end in view:
   // from the start of the earlier of the last line shown and the new one,
@@ -543,6 +549,8 @@ export function makeStepper(page) {
     trace = null;
     at = -1;
     page.view.dispatch({ effects: stepShown.of(null) });
+    grammarShown = null;
+    if (page.showGrammar) page.showGrammar(null);
     if (had) {
       page.limitErrors(null);
       page.holdListing(false);
@@ -584,7 +592,10 @@ export function makeStepper(page) {
       listing: trace ? page.listingText() : "",
       listingNote: $("step-listing-note").textContent,
       recordMs: trace ? trace.recordMs : 0,
-      event: said,
+      said,
+      event: trace ? eventAsJson(trace.events, at, trace.result.errors) : null,
+      reason: grammarShown ? grammarShown.reason : "",
+      lit: grammarShown && grammarShown.alternative !== null ? { rule: grammarShown.rule, alternative: grammarShown.alternative } : null,
     }),
   };
 }

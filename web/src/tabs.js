@@ -37,7 +37,7 @@ export function makeTabs(session, { tokens, view, listingView, requestRun }) {
       t.setAttribute("aria-selected", String(on));
       t.tabIndex = on ? 0 : -1;
     }
-    if (name === "tree" || name === "tokens") selectTab(name);
+    if (name === "tree" || name === "tokens" || name === "grammar") selectTab(name);
     if (name === "listing") listingView.requestMeasure();
     if (name === "editor") view.requestMeasure();
     // The compare view (compare.js) opens with its tab.
@@ -68,7 +68,7 @@ export function makeTabs(session, { tokens, view, listingView, requestRun }) {
     if (element.closest("#errors-pane")) return "errors";
     if (element.closest("#left")) return "editor";
     if (element.closest("#middle")) return "listing";
-    if (element.closest("#right")) return $("tab-tokens").hidden ? "tree" : "tokens";
+    if (element.closest("#right")) return !$("tab-grammar").hidden ? "grammar" : $("tab-tokens").hidden ? "tree" : "tokens";
     if (element.closest("#compare")) return "compare";
     return null;
   }

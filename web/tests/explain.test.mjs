@@ -87,7 +87,7 @@ test("an error's code opens its entry with no request, and its button steps to t
   await page.click("#errors li:nth-child(3) button.error-code");
   await page.click("#explain-step");
   await page.waitForFunction(() => window.daxoPlayground.stepper.state().count > 0 && window.daxoPlayground.stepper.state().at >= 0, { timeout: 30000 });
-  const said = await page.evaluate(() => window.daxoPlayground.stepper.state().event);
+  const said = await page.evaluate(() => window.daxoPlayground.stepper.state().said);
   const row = await page.$eval("#errors li:nth-child(3) button.error b", (b) => b.textContent);
   assert.ok(said.startsWith(`reported at ${row}: `), said);
   await page.evaluate(() => window.daxoPlayground.stepper.close());
