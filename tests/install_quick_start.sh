@@ -13,7 +13,7 @@ trap 'rm -rf -- "$tmp"' EXIT
 # The targets as run-example.sh names them.
 targets=$(sed -n 's/^targets=(\(.*\))$/\1/p; s/^  targets+=(\(.*\))$/\1/p' "$src/scripts/run-example.sh" | tr '\n' ' ')
 [ -n "$targets" ] || { echo "cannot find the targets in scripts/run-example.sh"; exit 1; }
-# shellcheck source=lib/scratch-build.sh
+# shellcheck source=tests/lib/scratch-build.sh
 . "$src/tests/lib/scratch-build.sh"
 # shellcheck disable=SC2086  # the target names, one word each
 scratch_build "$src" "$tmp/build" $targets || exit 1

@@ -19,7 +19,7 @@ tar -C "$src" --exclude='./build*' --exclude=./logs --exclude=./web/node_modules
   tar -C "$tree" -xf - || { echo "cannot copy the checkout"; exit 1; }
 [ "$(stat -c %a "$home")" = 700 ] || { echo "the folder is not private: mode $(stat -c %a "$home")"; exit 1; }
 
-# shellcheck source=lib/scratch-build.sh
+# shellcheck source=tests/lib/scratch-build.sh
 . "$src/tests/lib/scratch-build.sh"
 scratch_build "$tree" "$tree/build" daxo daxo_fail_alloc daxo_no_threads || exit 1
 cd "$home" || exit 1

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A build of some targets in a scratch folder, for the tests that need one
 # of their own, sourced by them.
 #   scratch_build SOURCE_DIR BUILD_DIR TARGET...

@@ -95,7 +95,9 @@ export function makeExplainer(session, { openStep }) {
     title.textContent = `${entry.code}: ${entry.title}`;
     body.replaceChildren(...renderEntry(entry.entry));
     panel.hidden = false;
-    panel.focus();
+    // Its head at the top of the pane, the list above it a scroll away.
+    panel.focus({ preventScroll: true });
+    panel.scrollIntoView({ block: "start" });
   }
 
   function hide() {
