@@ -96,10 +96,11 @@ struct Side {
     Stream s;
     long long line = 0;  // number of the current line
     Phase phase = PHASE_START;
-    int bannerLeft = 0;            // banner lines still to come after "DAXO COMPILATION:"
-    bool afterReport = false;      // the line before was a ">>>" report
-    long long lastErrorLine = -1;  // the line number of the last report
-    long long traces = 0;          // trace lines so far, the current one included
+    int bannerLeft = 0;                    // banner lines still to come after "DAXO COMPILATION:"
+    bool afterReport = false;              // the line before was a ">>>" report
+    long long lastErrorLine = -1;          // the line number of the last report
+    Section lastSection = SECTION_BANNER;  // of the line before: where a stray line falls
+    long long traces = 0;                  // trace lines so far, the current one included
     XXH3_state_t* hash[SECTION_COUNT] = {};
     // Off while both sides have read the same lines into the same sections:
     // those lines begin both sides' section texts alike, so leaving them out
@@ -253,17 +254,22 @@ long long reportLine(const char* p, std::size_t n) {
 }
 
 // A line of the listing's body: echo, trace or one of the error reports.
+// A line that is none of daxo's (a student's debug print, say) is a stray
+// line: it belongs to the section it falls in, that of the line before it,
+// so that it counts as a difference there and is graded with it.
 void classifyBody(Side& d, const char* h, std::size_t n, bool empty, const char* next, std::size_t nextN,
                   LineInfo& info) {
     bool wasReport = d.afterReport;
     d.afterReport = false;
-    info.section = SECTION_ERROR;  // what is neither echo, trace nor tree is counted with the reports
+    info.section = SECTION_ERROR;
     if (empty) {
         // An empty line opens a report or the tree: it goes with the line after it.
         if (startsWith(next, nextN, "Syntax tree:")) {
             info.section = SECTION_TREE;
         } else if (startsWith(next, nextN, ">>>")) {
             info.sourceLine = reportLine(next, nextN);
+        } else {
+            info.section = d.lastSection;
         }
         return;
     }
@@ -284,18 +290,22 @@ void classifyBody(Side& d, const char* h, std::size_t n, bool empty, const char*
             info.sourceLine = reportLine(h, n);
             d.lastErrorLine = info.sourceLine;
             d.afterReport = true;
+            return;
         }
-        return;
+        break;
     case 'S':
         if (startsWith(h, n, "Syntax tree:")) {
             info.section = SECTION_TREE;
             d.phase = PHASE_TREE;
+            return;
         }
-        return;
+        break;
     case 'O':
-        if (startsWith(h, n, OUT_OF_MEMORY))
+        if (startsWith(h, n, OUT_OF_MEMORY)) {
             info.sourceLine = numberAt(h + OUT_OF_MEMORY_LENGTH, n - OUT_OF_MEMORY_LENGTH);
-        return;
+            return;
+        }
+        break;
     default: break;
     }
     // The six blanks after a failed match start the line after its report.
@@ -310,11 +320,21 @@ void classifyBody(Side& d, const char* h, std::size_t n, bool empty, const char*
     if (number >= 0 && i + used < n && h[i + used] == ':') {
         info.section = SECTION_ECHO;
         info.sourceLine = number;
+    } else {
+        info.section = d.lastSection;
     }
 }
 
+LineInfo placeLine(Side& d, int bannerExtra);
+
 // Starts the next line of a side: counts it and finds its section.
 LineInfo startLine(Side& d, int bannerExtra) {
+    LineInfo info = placeLine(d, bannerExtra);
+    if (info.present) d.lastSection = info.section;
+    return info;
+}
+
+LineInfo placeLine(Side& d, int bannerExtra) {
     LineInfo info;
     Stream& s = d.s;
     s.lineAbs = s.bufAbs + static_cast<long long>(s.pos);
@@ -397,6 +417,7 @@ bool twinLine(const Side& e, const LineInfo& ei, Side& g, LineInfo& gi) {
     g.bannerLeft = e.bannerLeft;
     g.afterReport = e.afterReport;
     g.lastErrorLine = e.lastErrorLine;
+    g.lastSection = e.lastSection;
     g.traces = e.traces;
     return true;
 }

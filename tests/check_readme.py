@@ -34,8 +34,8 @@ marked:
 
 There the scratch folder also holds what the examples name: prog.dxo (the
 sample), student.out (daxo's listing of it), a suite tests/ of one case,
-lexer.py, a stand-in for a student's lexer that runs a copy of daxo beside
-it, and student-lexer on the PATH, another that runs daxo.
+lexer.py, a stand-in for a student's lexer that prints daxo's listing kept
+beside it, and student-lexer on the PATH, another that runs daxo.
 """
 import json
 import os
@@ -197,10 +197,13 @@ def man_fixtures(work):
     os.makedirs(os.path.join(work, "tests"))
     shutil.copy(os.path.join(source, "examples", "sample.dxo"), os.path.join(work, "tests", "sample.dxo"))
     # The student's lexer runs in daxo-check's sandbox, from a copy of the
-    # folder it is in: a stand-in that runs the copy of daxo beside it.
-    shutil.copy(daxo, os.path.join(work, "daxo"))
+    # folder it is in: a stand-in that prints daxo's listing of the case,
+    # made beforehand and kept beside it.
+    listing = subprocess.run([daxo, "sample.dxo"], cwd=os.path.join(work, "tests"), capture_output=True, check=True)
+    with open(os.path.join(work, "sample.listing"), "wb") as f:
+        f.write(listing.stdout)
     with open(os.path.join(work, "lexer.py"), "w") as f:
-        f.write("import os, sys\nos.execv('./daxo', ['./daxo', sys.argv[1]])\n")
+        f.write("import sys\nsys.stdout.write(open(sys.argv[1][:-len('.dxo')] + '.listing').read())\n")
     os.makedirs(os.path.join(work, "bin"))
     lexer = os.path.join(work, "bin", "student-lexer")
     with open(lexer, "w") as f:

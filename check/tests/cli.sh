@@ -14,10 +14,20 @@ check=$1 daxo=$2 validate=$3 root=$4
 . "$root/tests/lib/cli-rows.sh"
 work=$(mktemp -d)
 trap 'rm -rf -- "$work"' EXIT
+# In a sanitizer build the students run sanitized copies of daxo, which
+# need far more address space than the sandbox gives by default.
+if [ -n "${DAXO_CHECK_SANITIZED:-}" ]; then
+  printf '#!/bin/sh\ncase " $* " in *" --run "*) exec "%s" --max-memory=70368744177664 "$@" ;; esac\nexec "%s" "$@"\n' \
+    "$check" "$check" >"$work/daxo-check"
+  chmod +x "$work/daxo-check"
+  check=$work/daxo-check
+fi
 cp "$root/examples/sample.dxo" "$work/"
 cd "$work" || exit 2
 "$daxo" sample.dxo >sample.out
 sed 's/ID, name= x/ID,name= x/' sample.out >bad.out
+# A student's debug print among the trace: a difference there, in the trace, graded or not.
+sed '6a debug: x is 3' sample.out >stray.out
 mkdir d.dir s.dir
 cp sample.dxo s.dir/
 # A student that writes daxo's listing, closes its output and ends a little later.
@@ -43,6 +53,8 @@ rows=(
   "0|-|-|the same|--sections echo,tree sample.dxo bad.out"
   "1|-|-|differs in trace|--sections trace sample.dxo bad.out"
   "1|-|-|expected: (hidden)|--hide-expected sample.dxo bad.out"
+  "1|-|-|sections: banner same, echo same, trace differs, error same, tree same|sample.dxo stray.out"
+  "1|-|-|sections: echo same, trace differs|--sections echo,trace sample.dxo stray.out"
   "2|-|unknown section 'foo'|-|--sections echo,foo sample.dxo sample.out"
   "2|-|give SOURCE and LISTING|-|sample.dxo"
   "2|-|give SOURCE and LISTING|-|"

@@ -27,6 +27,10 @@ import tempfile
 import time
 
 TIMEOUT = 3
+# In a sanitizer build the students run sanitized copies of daxo, which need
+# far more address space than the sandbox gives by default; the student that
+# allocates 8 GB is then left to the normal build.
+SANITIZED = ["--max-memory=70368744177664"] if os.environ.get("DAXO_CHECK_SANITIZED") else []
 SECRET = "daxo-check-test-secret-4417"
 # name: (shell lines run on the attack case, whether it is unsafe to run unsandboxed)
 STUDENTS = {
@@ -122,7 +126,7 @@ def run(check, args, cwd, timeout=120):
     with open(grades, "ab") as g:
         # Without the sandbox (the table of a grader before it) the students inherit the mark from here.
         env = dict(os.environ, DAXO_CHECK_SECRET=SECRET, **dict([MARK.split("=")]))
-        p = subprocess.Popen([check] + args, cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+        p = subprocess.Popen([check] + SANITIZED + args, cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                              stderr=subprocess.PIPE, env=env, pass_fds=(7,),
                              preexec_fn=lambda: os.dup2(g.fileno(), 7))
         hung = False
@@ -269,6 +273,8 @@ def main():
         suite = make_suite(tmp, daxo, src)
         formats = ["json", "text"] if table else ["json", "text", "tap", "junit", "gradescope"]
         for name, (attack, unsafe) in STUDENTS.items():
+            if SANITIZED and name == "allocates_8_gb":
+                continue
             if table and unsafe and "--sandbox=bwrap" not in extra:
                 print(f"{name}: not run without the sandbox (it would harm the machine)")
                 continue
