@@ -182,7 +182,25 @@ char* writePosition(char* out, const SourcePosition& at) {
     return b.p;
 }
 
-inline void Block::position(const SourcePosition& at) { p = writePosition(p, at); }
+// The same laid out for people, its members at depth and its brace at the depth above.
+char* writePrettyPosition(char* out, const SourcePosition& at, std::size_t depth) {
+    *out++ = '{';
+    out = lineBreak(out, depth);
+    out = writeLine(copyTo(out, "\"line\": "), at.line);
+    *out++ = ',';
+    out = lineBreak(out, depth);
+    out = writeDecimal(copyTo(out, "\"column\": "), at.column);
+    *out++ = ',';
+    out = lineBreak(out, depth);
+    out = writeDecimal(copyTo(out, "\"offset\": "), at.offset);
+    out = lineBreak(out, depth - 1);
+    *out++ = '}';
+    return out;
+}
+
+inline void Block::position(const SourcePosition& at) {
+    p = pretty ? writePrettyPosition(p, at, depth + 1) : writePosition(p, at);
+}
 
 // The room of a fixed text in a block.
 template <std::size_t N>
@@ -333,11 +351,11 @@ struct JsonStream {
         layOut(start, static_cast<std::size_t>(b.p - start));
         return b.keys;
     }
-    // The same for members whose values are plain (texts, numbers, words:
-    // no container), which in the layout for people are laid out as they
-    // are formatted, straight into the buffer. Fast path: it spares the
-    // layout its pass over them (about 6 of --trace=json --pretty's
-    // instructions per byte written).
+    // The same for members whose values are plain (texts, numbers, words)
+    // or places (Block::position lays them out), no other container, which
+    // in the layout for people are laid out as they are formatted, straight
+    // into the buffer. Fast path: it spares the layout its pass over them
+    // (about 6 of --trace=json --pretty's instructions per byte written).
     template <typename Fill>
     std::size_t flatBlock(std::size_t size, Fill fill) {
         if (!pretty) return block(size, fill);
@@ -441,7 +459,7 @@ public:
     // object's count of values (Level::valueCount, a key and a value each)
     // is even and not zero; the block then writes `keys` members whole, so
     // the count is raised by what Prefix did not count.
-    // With `flat`, the values hold no container (see JsonStream::flatBlock).
+    // With `flat`, the values hold no container but places (see JsonStream::flatBlock).
     template <typename Fill>
     void members(std::size_t size, Fill fill, bool flat = false) {
         if (cut_) return;
@@ -781,18 +799,21 @@ void tokenFields(Writer& w, const Recording& rec, LineCursor& at, std::size_t i)
     }
     std::size_t size = room("\"kind\":\"\",\"text\":\"\",\"start\":,\"end\":,\"listingLine\":") + 2 * POSITION_ROOM +
                        MAX_DECIMAL + kind.size() + source.length;
-    w.members(size, [&](Block& b) {
-        b.key("\"kind\":");
-        b.quoted(kind.data(), kind.size());
-        b.key(",\"text\":");
-        b.quoted(source.text, source.length);
-        b.key(",\"start\":");
-        b.position(positionAt(rec, at, tokenStartOffset(rec, i)));
-        b.key(",\"end\":");
-        b.position(positionAt(rec, at, tokenEndOffset(rec, i)));
-        b.key(",\"listingLine\":");
-        b.p = writeLine(b.p, t.listingLine);
-    });
+    w.members(
+        size,
+        [&](Block& b) {
+            b.key("\"kind\":");
+            b.quoted(kind.data(), kind.size());
+            b.key(",\"text\":");
+            b.quoted(source.text, source.length);
+            b.key(",\"start\":");
+            b.position(positionAt(rec, at, tokenStartOffset(rec, i)));
+            b.key(",\"end\":");
+            b.position(positionAt(rec, at, tokenEndOffset(rec, i)));
+            b.key(",\"listingLine\":");
+            b.p = writeLine(b.p, t.listingLine);
+        },
+        true);  // its places are laid out by the block
 }
 
 // The code of the error's site, or null for an error of no site (memory).

@@ -240,16 +240,22 @@ bool frontEndRanOut(const FrontEndResult& result, const Recording& rec) {
     return false;
 }
 
+// Opens -o's file into opened unless the output is standard output; the status to go on with.
+int openOutput(const Request& r, bool toStdout, File& opened) {
+    if (toStdout) return EXIT_CLEAN;
+    errno = 0;
+    opened.reset(std::fopen(r.output.c_str(), "wb"));
+    if (!opened && errno == ENOMEM) return fail("out of memory");
+    if (!opened) return fail("cannot write " + r.output + ": " + std::strerror(errno));
+    return EXIT_CLEAN;
+}
+
 // Opens the output, writes the view there and closes it; the status to end with.
 int writeOutput(const Request& r, bool toStdout, const FrontEndResult& result, const Recording& rec,
                 const std::string& name, const Text& bytes) {
     File opened;
-    if (!toStdout) {
-        errno = 0;
-        opened.reset(std::fopen(r.output.c_str(), "wb"));
-        if (!opened && errno == ENOMEM) return fail("out of memory");
-        if (!opened) return fail("cannot write " + r.output + ": " + std::strerror(errno));
-    }
+    int status = openOutput(r, toStdout, opened);
+    if (status != EXIT_CLEAN) return status;
     FILE* out = toStdout ? stdout : opened.get();
     ViewOutcome view = writeView(out, r, result, rec, name, bytes);
     bool closed = toStdout || std::fclose(opened.release()) == 0;
@@ -311,12 +317,8 @@ int writeGrammar(const Request& r) {
     bool toStdout = r.output.empty() || r.output == "-";
     if (toStdout && standardOutputClosed) return fail("error writing standard output");
     File opened;
-    if (!toStdout) {
-        errno = 0;
-        opened.reset(std::fopen(r.output.c_str(), "wb"));
-        if (!opened && errno == ENOMEM) return fail("out of memory");
-        if (!opened) return fail("cannot write " + r.output + ": " + std::strerror(errno));
-    }
+    int status = openOutput(r, toStdout, opened);
+    if (status != EXIT_CLEAN) return status;
     FILE* out = toStdout ? stdout : opened.get();
     bool ok =
         r.grammar == "json" ? writeGrammarJson(out, r.pretty ? JSON_PRETTY : JSON_ONE_LINE) : writeGrammarText(out);

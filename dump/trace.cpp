@@ -40,7 +40,7 @@ inline bool isPlainTraced(unsigned char c) { return c >= ' ' && c < DEL && c != 
 char* putQuoted(char* p, const char* text) {
     *p++ = '\'';
     const auto* s = reinterpret_cast<const unsigned char*>(text);
-    for (std::size_t n = 0; s[n] != '\0' && n < MAX_TOKEN_TEXT;) {
+    for (std::size_t n = 0; n < MAX_TOKEN_TEXT && s[n] != '\0';) {
         unsigned char c = s[n];
         if (isPlainTraced(c)) {
             *p++ = static_cast<char>(c);
