@@ -19,10 +19,7 @@ void kinds(FILE* f, TokenSet set) {
     }
 }
 
-}  // namespace
-
-bool writeGrammarText(FILE* f) {
-    const GrammarSets& g = grammarSets();
+void writeSets(FILE* f) {
     std::fputs("Rules, with FIRST and FOLLOW of each:\n", f);
     for (int r = 0; r < RULE_COUNT; ++r) {
         std::fprintf(f, "%s: %s\n  FIRST:", ruleName(r), production(r)->body);
@@ -31,6 +28,10 @@ bool writeGrammarText(FILE* f) {
         kinds(f, followSet(r));
         std::fprintf(f, "\n  nullable: %s\n", isNullable(r) ? "yes" : "no");
     }
+}
+
+// One line per alternative of each decision, the names in a column as wide as the longest.
+void writeTable(FILE* f) {
     std::fputs(
         "\nPrediction table: each way of a decision and the lookaheads that predict it;\n"
         "* marks the recovery, taken on any lookahead that has no entry.\n",
@@ -54,15 +55,27 @@ bool writeGrammarText(FILE* f) {
             std::fputc('\n', f);
         }
     }
+}
+
+void writeConflicts(FILE* f) {
+    const GrammarSets& g = grammarSets();
     if (g.conflictCount == 0) {
         std::fputs("\nLL(1): no conflicts.\n", f);
-    } else {
-        std::fprintf(f, "\nLL(1) conflicts: %d\n", g.conflictCount);
-        for (int i = 0; i < g.conflictCount && i < MAX_GRAMMAR_CONFLICTS; ++i) {
-            std::fprintf(f, "  %s:", ruleName(g.conflicts[i].rule));
-            kinds(f, g.conflicts[i].kinds);
-            std::fputc('\n', f);
-        }
+        return;
     }
+    std::fprintf(f, "\nLL(1) conflicts: %d\n", g.conflictCount);
+    for (int i = 0; i < g.conflictCount && i < MAX_GRAMMAR_CONFLICTS; ++i) {
+        std::fprintf(f, "  %s:", ruleName(g.conflicts[i].rule));
+        kinds(f, g.conflicts[i].kinds);
+        std::fputc('\n', f);
+    }
+}
+
+}  // namespace
+
+bool writeGrammarText(FILE* f) {
+    writeSets(f);
+    writeTable(f);
+    writeConflicts(f);
     return std::fflush(f) == 0 && std::ferror(f) == 0;
 }
