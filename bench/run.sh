@@ -283,8 +283,10 @@ counts() {
   valgrind --tool=callgrind --callgrind-out-file="$tmp/callgrind.dump" "$@" >/dev/null 2>"$tmp/callgrind.log" || return 0
   local total writing
   total=$(awk '/^(summary|totals):/ { v = $2 } END { print v }' "$tmp/callgrind.dump")
-  writing=$(callgrind_annotate --inclusive=yes --threshold=100 "$tmp/callgrind.dump" 2>/dev/null |
-    awk '/writeOutput\(|streamTraceEvent\(/ { gsub(",", "", $1); n += $1 } END { print n + 0 }')
+  # A function's inclusive cost is listed once, unless a call cycle lists it
+  # again above 100%, which is no cost of its own: the largest within the total.
+  writing=$(callgrind_annotate --inclusive=yes --threshold=100 --auto=no "$tmp/callgrind.dump" 2>/dev/null |
+    awk -v t="$total" '/writeOutput\(|streamTraceEvent\(/ { gsub(",", "", $1); if ($1 + 0 <= t + 0 && $1 + 0 > n) n = $1 + 0 } END { printf "%d\n", n }')
   awk -v t="$total" -v w="$writing" -v s="$src_bytes" -v o="$out_bytes" \
     'BEGIN { printf "%.1f %s\n", t / s, (o > 0 && w > 0) ? sprintf("%.1f", w / o) : "n/a" }'
 }

@@ -26,6 +26,8 @@ namespace {
 constexpr long long MAX_WORKER_REPORT = 64LL << 20;  // a worker's JSON: far more than any suite makes
 constexpr int EXIT_NOT_GRADED = 2;
 constexpr double PLACES = 10000;
+constexpr mode_t PRIVATE_FILE = 0600;
+constexpr mode_t FOLDER = 0755;
 
 struct Student {
     std::string name;
@@ -101,14 +103,15 @@ bool startWorker(const ClassRequest& q, Student& s, std::size_t i, int slot, uid
     if (q.sandboxed && geteuid() == 0) args.insert(args.end(), {"--sandbox-user", std::to_string(firstUid + slot)});
     if (!q.reports.empty()) args.insert(args.end(), {"--report-file", q.reports + "/" + s.name + "." + q.extension});
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::string out = work + "/" + std::to_string(i) + ".json";
     std::string err = work + "/" + std::to_string(i) + ".err";
     pid_t pid = fork();
     if (pid == 0) {
-        int o = open(out.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        int e = open(err.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        int o = open(out.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, PRIVATE_FILE);
+        int e = open(err.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, PRIVATE_FILE);
         if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(EXIT_NOT_GRADED);
         execv("/proc/self/exe", argv.data());
         _exit(EXIT_NOT_GRADED);
@@ -162,48 +165,9 @@ void removeWork(const std::string& work, std::size_t count) {
     rmdir(work.c_str());
 }
 
-}  // namespace
-
-bool writeFileSafely(const std::string& path, const std::string& text, std::string& why) {
-    std::string temp;
-    int fd = ownTemporary(path, temp);
-    if (fd < 0) {
-        why = "cannot write beside " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    bool ok = done == text.size() && close(fd) == 0;
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) {
-        why = "cannot write " + path + ": " + std::strerror(errno);
-        unlink(temp.c_str());
-    }
-    return ok;
-}
-
-int runClass(const ClassRequest& q) {
-    std::vector<Student> students;
-    std::string why;
-    if (!listStudents(q.folder, students, why)) {
-        std::fprintf(stderr, "daxo-check: %s\n", why.c_str());
-        return EXIT_NOT_GRADED;
-    }
-    if (!q.reports.empty() && mkdir(q.reports.c_str(), 0755) != 0 && errno != EEXIST) {
-        std::fprintf(stderr, "daxo-check: cannot make %s: %s\n", q.reports.c_str(), std::strerror(errno));
-        return EXIT_NOT_GRADED;
-    }
-    const char* tmp = std::getenv("TMPDIR");
-    std::string work = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/daxo-check.XXXXXX";
-    if (mkdtemp(work.data()) == nullptr) {
-        std::fprintf(stderr, "daxo-check: cannot make a folder for the workers: %s\n", std::strerror(errno));
-        return EXIT_NOT_GRADED;
-    }
+// Runs the workers, `jobs` at once, and reads each one's report as it ends;
+// false, with why, when no more could be started (those started are waited for).
+bool gradeAll(const ClassRequest& q, std::vector<Student>& students, const std::string& work, std::string& why) {
     int jobs = std::max(q.jobs, 1);
     uid_t firstUid = geteuid() == 0 ? freeSandboxUsers(jobs) : 0;
     std::vector<int> slotOf(students.size(), -1);
@@ -237,12 +201,12 @@ int runClass(const ClassRequest& q) {
             running--;
         }
     }
-    removeWork(work, students.size());
-    if (failed) {
-        std::fprintf(stderr, "daxo-check: %s\n", why.c_str());
-        return EXIT_NOT_GRADED;
-    }
+    return !failed;
+}
 
+// The table on standard output and the CSV; the class's exit status.
+int summarize(const ClassRequest& q, const std::vector<Student>& students) {
+    std::string why;
     // The cases' names, from the first student graded: every worker ran the same suites.
     std::vector<std::string> caseNames;
     for (const auto& s : students) {
@@ -295,4 +259,57 @@ int runClass(const ClassRequest& q) {
         return EXIT_NOT_GRADED;
     }
     return allPassed ? 0 : 1;
+}
+
+}  // namespace
+
+bool writeFileSafely(const std::string& path, const std::string& text, std::string& why) {
+    std::string temp;
+    int fd = ownTemporary(path, temp);
+    if (fd < 0) {
+        why = "cannot write beside " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    bool ok = done == text.size() && close(fd) == 0;
+    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false;
+    if (!ok) {
+        why = "cannot write " + path + ": " + std::strerror(errno);
+        unlink(temp.c_str());
+    }
+    return ok;
+}
+
+int runClass(const ClassRequest& request) {
+    const ClassRequest& q = request;
+    std::vector<Student> students;
+    std::string why;
+    if (!listStudents(q.folder, students, why)) {
+        std::fprintf(stderr, "daxo-check: %s\n", why.c_str());
+        return EXIT_NOT_GRADED;
+    }
+    if (!q.reports.empty() && mkdir(q.reports.c_str(), FOLDER) != 0 && errno != EEXIST) {
+        std::fprintf(stderr, "daxo-check: cannot make %s: %s\n", q.reports.c_str(), std::strerror(errno));
+        return EXIT_NOT_GRADED;
+    }
+    const char* tmp = std::getenv("TMPDIR");
+    std::string work = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/daxo-check.XXXXXX";
+    if (mkdtemp(work.data()) == nullptr) {
+        std::fprintf(stderr, "daxo-check: cannot make a folder for the workers: %s\n", std::strerror(errno));
+        return EXIT_NOT_GRADED;
+    }
+    bool failed = !gradeAll(q, students, work, why);
+    removeWork(work, students.size());
+    if (failed) {
+        std::fprintf(stderr, "daxo-check: %s\n", why.c_str());
+        return EXIT_NOT_GRADED;
+    }
+
+    return summarize(q, students);
 }

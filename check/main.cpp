@@ -33,6 +33,11 @@ constexpr int EXIT_SAME = 0;
 constexpr int EXIT_DIFFERENT = 1;
 constexpr int EXIT_USAGE = 2;
 
+constexpr int TAP_VERSION = 13;  // what Debian's prove reads
+constexpr int TAP_VERSION_NEXT = 14;
+constexpr double MAX_WEIGHT = 1e9;   // far past any grading scale
+constexpr double MAX_BUDGET = 1e10;  // seconds: as good as none, and in range as milliseconds
+
 struct Request {
     std::vector<std::string> files;
     std::string format = "text";
@@ -43,7 +48,7 @@ struct Request {
     double timeout = DEFAULT_TIMEOUT;
     long long maxOutput = DEFAULT_MAX_OUTPUT;
     long long maxListing = DEFAULT_MAX_LISTING;
-    int tapVersion = 13;
+    int tapVersion = TAP_VERSION;
     std::string hidden;
     std::string weights;
     std::string sandbox = "bwrap";
@@ -113,6 +118,21 @@ std::vector<std::string> listWords(const std::string& list) {
 // Reads --weights FILE: lines "case NAME WEIGHT" (the case's maximum score)
 // and "section NAME WEIGHT" (the section's share of each case's score);
 // blank lines and lines starting with "#" are passed over.
+// The words of a line, between blanks, tabs and CRs.
+std::vector<std::string> blankSeparated(const std::string& row) {
+    std::vector<std::string> words;
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    std::size_t i = 0;
+    while (i < row.size()) {
+        while (i < row.size() && blank(row[i])) i++;
+        std::size_t j = i;
+        while (j < row.size() && !blank(row[j])) j++;
+        if (j > i) words.push_back(row.substr(i, j - i));
+        i = j;
+    }
+    return words;
+}
+
 bool readWeights(const std::string& file, std::vector<std::pair<std::string, double>>& caseWeights,
                  double sectionWeights[SECTION_COUNT], std::string& why) {
     constexpr long long MAX_WEIGHTS_FILE = 1 << 20;
@@ -124,20 +144,12 @@ bool readWeights(const std::string& file, std::vector<std::pair<std::string, dou
         if (end == std::string::npos) end = text.size();
         std::string row = text.substr(at, end - at);
         at = end + 1;
-        std::vector<std::string> words;
-        std::size_t i = 0;
-        while (i < row.size()) {
-            while (i < row.size() && (row[i] == ' ' || row[i] == '\t' || row[i] == '\r')) i++;
-            std::size_t j = i;
-            while (j < row.size() && row[j] != ' ' && row[j] != '\t' && row[j] != '\r') j++;
-            if (j > i) words.push_back(row.substr(i, j - i));
-            i = j;
-        }
+        std::vector<std::string> words = blankSeparated(row);
         if (words.empty() || words[0][0] == '#') continue;
         std::string where = file + ":" + std::to_string(line) + ": ";
         char* stop = nullptr;
         double w = words.size() == 3 ? std::strtod(words[2].c_str(), &stop) : -1;
-        if (words.size() != 3 || stop == words[2].c_str() || *stop != '\0' || !(w >= 0) || !(w < 1e9)) {
+        if (words.size() != 3 || stop == words[2].c_str() || *stop != '\0' || !(w >= 0) || !(w < MAX_WEIGHT)) {
             why = where + "give \"case NAME WEIGHT\" or \"section NAME WEIGHT\", with a weight from 0 up";
             return false;
         }
@@ -236,6 +248,80 @@ int compareOne(const Request& r, const bool graded[SECTION_COUNT], const ReportO
     return report({result}, options);
 }
 
+// Each case's weight and visibility (--weights, --hidden), and the
+// sections' weights into so; false, with why, for a name that is no case's.
+bool weighCases(const Request& r, const std::vector<SuiteCase>& cases, SuiteOptions& so, std::vector<double>& maxScores,
+                std::vector<bool>& hide, std::string& why) {
+    std::vector<std::pair<std::string, double>> caseWeights;
+    if (!r.weights.empty() && !readWeights(r.weights, caseWeights, so.sectionWeights, why)) return false;
+    for (const auto& weighed : caseWeights) {
+        double weight = weighed.second;
+        if (!findCase(cases, weighed.first, [&](std::size_t i) { maxScores[i] = weight; })) {
+            why = "--weights: no case named " + weighed.first;
+            return false;
+        }
+    }
+    for (const auto& name : listWords(r.hidden)) {
+        if (!findCase(cases, name, [&](std::size_t i) { hide[i] = true; })) {
+            why = "--hidden: no case named " + name;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Runs the cases in turn, each with its weight and visibility, into
+// results; the cases after --budget ran out or --max-timeouts time-outs
+// in a row are not run. False, with why, for a case that cannot be graded.
+bool runAll(const Request& r, const std::vector<SuiteCase>& cases, const std::vector<double>& maxScores,
+            const std::vector<bool>& hide, SuiteOptions& so, std::vector<CaseResult>& results, std::string& why) {
+    constexpr double MS = 1000;
+    long long budgetEnd = r.budget > 0 ? nowMs() + static_cast<long long>(std::min(r.budget, MAX_BUDGET) * MS) : -1;
+    int timeoutsInRow = 0;
+    std::string stopped;  // why the rest of the cases are not run
+    for (std::size_t i = 0; i < cases.size(); i++) {
+        so.maxScore = maxScores[i];
+        so.timeoutSeconds = r.timeout;
+        if (budgetEnd >= 0) so.timeoutSeconds = std::min(r.timeout, static_cast<double>(budgetEnd - nowMs()) / MS);
+        if (stopped.empty() && budgetEnd >= 0 && so.timeoutSeconds <= 0)
+            stopped = "the student's time budget of " + std::to_string(r.budget) + " s (--budget) ran out";
+        if (!stopped.empty()) {
+            results[i].name = cases[i].name;
+            results[i].maxScore = maxScores[i];
+            results[i].run = RUN_SKIPPED;
+            results[i].startError = stopped;
+        } else if (!runCase(cases[i], so, results[i], why)) {
+            return false;
+        }
+        results[i].hidden = hide[i];
+        timeoutsInRow = results[i].run == RUN_TIMEOUT ? timeoutsInRow + 1 : 0;
+        if (stopped.empty() && r.maxTimeouts > 0 && timeoutsInRow >= r.maxTimeouts)
+            stopped = "stopped after " + std::to_string(r.maxTimeouts) + " time-outs in a row (--max-timeouts)";
+    }
+    return true;
+}
+
+// A class worker's: the student's report in its file; standard output then gets the JSON for the class's table.
+bool reportToFile(const Request& r, const std::vector<CaseResult>& results, ReportOptions& reportOptions,
+                  std::string& why) {
+    std::string text;
+    char* bytes = nullptr;
+    std::size_t size = 0;
+    FILE* memory = open_memstream(&bytes, &size);
+    if (memory == nullptr) {
+        why = "out of memory";
+        return false;
+    }
+    bool written = writeReport(memory, results, reportOptions);
+    std::fclose(memory);
+    if (written) text.assign(bytes, size);
+    std::free(bytes);
+    if (!written) why = "out of memory";
+    if (!written || !writeFileSafely(r.reportFile, text, why)) return false;
+    reportOptions.format = FORMAT_JSON;
+    return true;
+}
+
 int runSuites(const Request& r, const bool graded[SECTION_COUNT], const ReportOptions& options) {
     if (r.files.empty()) return fail("give at least one SUITE folder");
     std::vector<SuiteCase> cases;
@@ -272,61 +358,14 @@ int runSuites(const Request& r, const bool graded[SECTION_COUNT], const ReportOp
     so.maxOutput = r.maxOutput;
     so.maxListing = r.maxListing;
     std::copy(graded, graded + SECTION_COUNT, so.graded);
-    std::vector<std::pair<std::string, double>> caseWeights;
-    if (!r.weights.empty() && !readWeights(r.weights, caseWeights, so.sectionWeights, why)) return fail(why);
-    std::vector<std::string> hidden = listWords(r.hidden);
     std::vector<double> maxScores(cases.size(), 1);
     std::vector<bool> hide(cases.size(), false);
-    for (const auto& weighed : caseWeights) {
-        double weight = weighed.second;
-        if (!findCase(cases, weighed.first, [&](std::size_t i) { maxScores[i] = weight; }))
-            return fail("--weights: no case named " + weighed.first);
-    }
-    for (const auto& name : hidden) {
-        if (!findCase(cases, name, [&](std::size_t i) { hide[i] = true; }))
-            return fail("--hidden: no case named " + name);
-    }
+    if (!weighCases(r, cases, so, maxScores, hide, why)) return fail(why);
     // A case that cannot be graded stops the run: a report without it would read as the grades.
     std::vector<CaseResult> results(cases.size());
     setUpSuite();
-    constexpr double MS = 1000;
-    long long budgetEnd = r.budget > 0 ? nowMs() + static_cast<long long>(std::min(r.budget, 1e10) * MS) : -1;
-    int timeoutsInRow = 0;
-    std::string stopped;  // why the rest of the cases are not run
-    for (std::size_t i = 0; i < cases.size(); i++) {
-        so.maxScore = maxScores[i];
-        so.timeoutSeconds = r.timeout;
-        if (budgetEnd >= 0) so.timeoutSeconds = std::min(r.timeout, static_cast<double>(budgetEnd - nowMs()) / MS);
-        if (stopped.empty() && budgetEnd >= 0 && so.timeoutSeconds <= 0)
-            stopped = "the student's time budget of " + std::to_string(r.budget) + " s (--budget) ran out";
-        if (!stopped.empty()) {
-            results[i].name = cases[i].name;
-            results[i].maxScore = maxScores[i];
-            results[i].run = RUN_SKIPPED;
-            results[i].startError = stopped;
-        } else if (!runCase(cases[i], so, results[i], why)) {
-            return fail(why);
-        }
-        results[i].hidden = hide[i];
-        timeoutsInRow = results[i].run == RUN_TIMEOUT ? timeoutsInRow + 1 : 0;
-        if (stopped.empty() && r.maxTimeouts > 0 && timeoutsInRow >= r.maxTimeouts)
-            stopped = "stopped after " + std::to_string(r.maxTimeouts) + " time-outs in a row (--max-timeouts)";
-    }
-    if (!r.reportFile.empty()) {
-        // A class worker: the student's report in its file, the JSON for the class's table on standard output.
-        std::string text;
-        char* bytes = nullptr;
-        std::size_t size = 0;
-        FILE* memory = open_memstream(&bytes, &size);
-        if (memory == nullptr) return fail("out of memory");
-        bool written = writeReport(memory, results, reportOptions);
-        std::fclose(memory);
-        if (written) text.assign(bytes, size);
-        std::free(bytes);
-        if (!written || !writeFileSafely(r.reportFile, text, why))
-            return fail(written ? why : std::string("out of memory"));
-        reportOptions.format = FORMAT_JSON;
-    }
+    if (!runAll(r, cases, maxScores, hide, so, results, why)) return fail(why);
+    if (!r.reportFile.empty() && !reportToFile(r, results, reportOptions, why)) return fail(why);
     return report(results, reportOptions);
 }
 
@@ -400,7 +439,7 @@ int check(int argc, char* argv[]) {
                    "bytes a listing may hold, read from anywhere (default 1073741824); past them, status 2")
         ->type_name("BYTES");
     app.add_option("--tap-version", r.tapVersion, "the TAP version to write: 13 (the default, as prove reads) or 14")
-        ->check(CLI::IsMember({13, 14}))
+        ->check(CLI::IsMember({TAP_VERSION, TAP_VERSION_NEXT}))
         ->type_name("N");
     // An option of suite mode (or of --class): its value's name in the help, and what it needs.
     auto suiteOption = [&app](const char* name, auto& value, const char* help, const char* type, CLI::Option* needs) {

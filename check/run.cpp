@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <random>
@@ -145,17 +146,18 @@ struct Launch {
 };
 
 // The child's side of a sandboxed start, up to the exec of bwrap; errno where it failed.
-int enterSandbox(const Launch& l, int devnull, int out, int err, int report, pid_t parent) {
+int enterSandbox(const Launch& l, int devnull, int out, int err, int report, pid_t parent, bool& reportPlaced) {
     setsid();
     int keep[] = {devnull, out, err, report, l.sourceFd};
-    int high[5];
-    for (int i = 0; i < 5; i++) {
+    int high[std::size(keep)];
+    for (std::size_t i = 0; i < std::size(keep); i++) {
         high[i] = fcntl(keep[i], F_DUPFD, HIGH_FD);
         if (high[i] < 0) return errno;
     }
     if (dup2(high[0], 0) < 0 || dup2(high[1], 1) < 0 || dup2(high[2], 2) < 0 ||
         dup3(high[3], REPORT_FD, O_CLOEXEC) < 0 || dup2(high[4], SOURCE_FD) < 0)
         return errno;
+    reportPlaced = true;
     // Nothing else of ours reaches the sandbox: not the listing's pipe, not what we inherited.
     syscall(SYS_close_range, FIRST_FILE_FD, ~0U, 0);
     int next = FIRST_FILE_FD;
@@ -181,6 +183,53 @@ int enterSandbox(const Launch& l, int devnull, int out, int err, int report, pid
     return 0;
 }
 
+// What the child of startProgram holds, made before the fork.
+struct ChildSide {
+    const Launch& l;
+    char* const* argv;
+    char* const* envp;
+    int devnull;
+    int out;
+    int err;
+    int report;
+    pid_t parent;
+};
+
+// The child's side of startProgram: only async-signal-safe calls from here
+// to exec; errno goes to the report pipe when exec cannot be made.
+[[noreturn]] void runChild(const ChildSide& c) {
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigaction(SIGPIPE, &dfl, nullptr);
+    int e = 0;
+    int reportFd = c.report;
+    if (c.l.box != nullptr) {
+        // Killed should daxo-check end before it is known as the running program.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        bool placed = false;
+        e = c.devnull < 0 ? ENOENT : enterSandbox(c.l, c.devnull, c.out, c.err, c.report, c.parent, placed);
+        // Once the descriptors were put in place, the report pipe is at REPORT_FD.
+        if (placed) reportFd = REPORT_FD;
+        if (e == 0) {
+            execve(c.argv[0], c.argv, c.envp);
+            e = errno;
+        }
+    } else {
+        setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != c.parent) _exit(EXIT_NOT_RUN);
+        if (c.devnull < 0 || dup2(c.devnull, 0) < 0 || dup2(c.out, 1) < 0 || dup2(c.err, 2) < 0) e = errno;
+        if (e == 0 && chdir(c.l.folder) != 0) e = errno;
+        if (e == 0) {
+            execvp(c.argv[0], c.argv);
+            e = errno;
+        }
+    }
+    ssize_t ignored = write(reportFd, &e, sizeof e);
+    (void)ignored;
+    _exit(EXIT_NOT_RUN);
+}
+
 // Starts the case's program; why says what failed when it did not run.
 Start startProgram(const Launch& l, Child& child, std::string& why) {
     int out[2] = {-1, -1};
@@ -204,37 +253,8 @@ Start startProgram(const Launch& l, Child& child, std::string& why) {
     pid_t parent = getpid();
     pid_t pid = fork();
     if (pid == 0) {
-        // Only async-signal-safe calls from here to exec.
-        struct sigaction dfl {};
-        dfl.sa_handler = SIG_DFL;
-        sigaction(SIGPIPE, &dfl, nullptr);
-        int e = 0;
-        int reportFd = report[1];
-        if (l.box != nullptr) {
-            // Killed should daxo-check end before it is known as the running program.
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            e = devnull < 0 ? ENOENT : enterSandbox(l, devnull, out[1], err[1], report[1], parent);
-            if (e == 0) {
-                reportFd = REPORT_FD;
-                execve(argv[0], argv.data(), envp.data());
-                e = errno;
-            } else if (fcntl(REPORT_FD, F_GETFD) >= 0) {
-                reportFd = REPORT_FD;  // report[1] went when the descriptors were put in place
-            }
-        } else {
-            setpgid(0, 0);
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (getppid() != parent) _exit(EXIT_NOT_RUN);
-            if (devnull < 0 || dup2(devnull, 0) < 0 || dup2(out[1], 1) < 0 || dup2(err[1], 2) < 0) e = errno;
-            if (e == 0 && chdir(l.folder) != 0) e = errno;
-            if (e == 0) {
-                execvp(argv[0], argv.data());
-                e = errno;
-            }
-        }
-        ssize_t ignored = write(reportFd, &e, sizeof e);
-        (void)ignored;
-        _exit(EXIT_NOT_RUN);
+        ChildSide c{l, argv.data(), envp.data(), devnull, out[1], err[1], report[1], parent};
+        runChild(c);
     }
     int forkErrno = errno;
     if (devnull >= 0) close(devnull);
@@ -726,7 +746,8 @@ bool makeLaunch(const SuiteCase& c, const SuiteOptions& options, const std::vect
         if (e.kind == 'f') l.files.push_back(e.from.c_str());
     l.environment = box.environment;
     double cpu = box.maxCpuSeconds > 0 ? static_cast<double>(box.maxCpuSeconds) : std::ceil(options.timeoutSeconds) + 1;
-    l.cpuSeconds = cpu < 1e9 ? static_cast<rlim_t>(cpu) : RLIM_INFINITY;
+    constexpr double ENDLESS_SECONDS = 1e9;  // past thirty years, as good as no limit
+    l.cpuSeconds = cpu < ENDLESS_SECONDS ? static_cast<rlim_t>(cpu) : RLIM_INFINITY;
     l.processes = processLimit(box);
     return true;
 }
@@ -875,13 +896,14 @@ bool readBoundedFile(const std::string& path, long long limit, std::string& text
 }
 
 int ownTemporary(const std::string& target, std::string& temp) {
+    constexpr mode_t READABLE_FILE = 0644;
     constexpr int TRIES = 100;
     std::random_device random;
     for (int i = 0; i < TRIES; i++) {
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
         temp = target + suffix;
-        int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, READABLE_FILE);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
@@ -915,7 +937,7 @@ bool saveCase(const SuiteCase& c, std::string& why) {
         char chunk[4096];
         ssize_t n;
         while ((n = read(run.fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR)) {
-            if (n > 0 && std::fwrite(chunk, 1, static_cast<std::size_t>(n), out) != static_cast<std::size_t>(n) && ok) {
+            if (ok && n > 0 && std::fwrite(chunk, 1, static_cast<std::size_t>(n), out) != static_cast<std::size_t>(n)) {
                 why = "cannot write " + temp + ": " + std::strerror(errno);
                 ok = false;
             }

@@ -19,6 +19,8 @@ const char SANDBOX_HOME[] = "/home/student";
 namespace {
 
 constexpr int MAX_DEPTH = 32;  // of the submission's folders
+constexpr unsigned ALL_MODE_BITS = 07777;
+constexpr unsigned PERMISSION_BITS = 0777;  // no set-user-ID or sticky bit in the sandbox's copy
 const char SANDBOX_PATH[] = "PATH=/usr/local/bin:/usr/bin:/bin";
 const char SANDBOX_LANG[] = "LANG=C.UTF-8";
 // The system's folders, read-only; each may be missing, or a link (merged /usr).
@@ -52,6 +54,34 @@ struct Walk {
     std::string why;
 };
 
+// A file of the submission, counted against the bounds; false, with w.why, past them.
+bool addFile(Walk& w, SubmissionEntry& entry, const std::string& from, const struct stat& st) {
+    entry.kind = 'f';
+    entry.from = from;
+    w.files++;
+    w.bytes += st.st_size;
+    if (w.files > MAX_SUBMISSION_FILES) {
+        w.why = "the submission holds more than " + std::to_string(MAX_SUBMISSION_FILES) + " files";
+        return false;
+    }
+    if (st.st_size > w.maxFileSize || w.bytes > w.maxFolder) {
+        w.why = "the submission's files are larger than --max-file-size or --max-folder allow (" + from + ")";
+        return false;
+    }
+    w.entries->push_back(entry);
+    return true;
+}
+
+// A link, copied as a link: inside the sandbox it can only lead to what the sandbox holds.
+void addLink(Walk& w, SubmissionEntry& entry, const std::string& from) {
+    std::vector<char> target(PATH_MAX);
+    ssize_t n = readlink(from.c_str(), target.data(), target.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return;
+    entry.kind = 'l';
+    entry.from.assign(target.data(), static_cast<std::size_t>(n));
+    w.entries->push_back(entry);
+}
+
 bool walkFolder(Walk& w, const std::string& dir, const std::string& relative, int depth) {
     if (depth > MAX_DEPTH) {
         w.why = "the submission's folders go deeper than " + std::to_string(MAX_DEPTH) + " levels";
@@ -69,13 +99,17 @@ bool walkFolder(Walk& w, const std::string& dir, const std::string& relative, in
     closedir(d);
     std::sort(names.begin(), names.end());
     for (const auto& name : names) {
-        std::string from = dir + "/" + name;
-        std::string path = relative.empty() ? name : relative + "/" + name;
+        std::string from = dir;
+        from += '/';
+        from += name;
+        std::string path = relative;
+        if (!path.empty()) path += '/';
+        path += name;
         struct stat st;
         if (lstat(from.c_str(), &st) != 0) continue;  // gone since it was listed
         SubmissionEntry entry;
         entry.path = path;
-        entry.mode = st.st_mode & 07777;
+        entry.mode = st.st_mode & ALL_MODE_BITS;
         if (S_ISDIR(st.st_mode)) {
             // A suite, or a folder daxo-check writes, inside the submission is not the submission's.
             if (std::find(w.skip.begin(), w.skip.end(), FileId(st.st_dev, st.st_ino)) != w.skip.end()) continue;
@@ -83,27 +117,9 @@ bool walkFolder(Walk& w, const std::string& dir, const std::string& relative, in
             w.entries->push_back(entry);
             if (!walkFolder(w, from, path, depth + 1)) return false;
         } else if (S_ISREG(st.st_mode)) {
-            entry.kind = 'f';
-            entry.from = from;
-            w.files++;
-            w.bytes += st.st_size;
-            if (w.files > MAX_SUBMISSION_FILES) {
-                w.why = "the submission holds more than " + std::to_string(MAX_SUBMISSION_FILES) + " files";
-                return false;
-            }
-            if (st.st_size > w.maxFileSize || w.bytes > w.maxFolder) {
-                w.why = "the submission's files are larger than --max-file-size or --max-folder allow (" + from + ")";
-                return false;
-            }
-            w.entries->push_back(entry);
+            if (!addFile(w, entry, from, st)) return false;
         } else if (S_ISLNK(st.st_mode)) {
-            // Copied as a link: inside the sandbox it can only lead to what the sandbox holds.
-            std::vector<char> target(PATH_MAX);
-            ssize_t n = readlink(from.c_str(), target.data(), target.size());
-            if (n < 0 || static_cast<std::size_t>(n) >= target.size()) continue;
-            entry.kind = 'l';
-            entry.from.assign(target.data(), static_cast<std::size_t>(n));
-            w.entries->push_back(entry);
+            addLink(w, entry, from);
         }
         // Devices, pipes and sockets are not copied.
     }
@@ -212,7 +228,7 @@ std::vector<std::string> sandboxArguments(const Sandbox& box, const std::string&
         int file = e.kind == 'f' ? fd++ : -1;
         if (e.path == source) continue;  // the case's source takes the place of a file of its name
         char mode[8];
-        std::snprintf(mode, sizeof mode, "0%o", e.mode & 0777);
+        std::snprintf(mode, sizeof mode, "0%o", e.mode & PERMISSION_BITS);
         switch (e.kind) {
         case 'd': a.insert(a.end(), {"--perms", "0755", "--dir", to}); break;
         case 'l': a.insert(a.end(), {"--symlink", e.from, to}); break;
