@@ -18,20 +18,24 @@ const STYLE = `
 #compare { flex-direction: column; min-width: 0; overflow: hidden; }
 #compare[hidden] { display: none; }
 #compare .cmp-bar { display: flex; gap: 0.5em; align-items: center; flex-wrap: wrap; padding: 0.3em 0; }
-#compare textarea { flex: 1; min-width: 12em; height: 3.2em; font: 12px monospace; }
-#compare .cmp-bar button, #compare-source { font: 12px system-ui, sans-serif; padding: 1px 8px; border: 1px solid #90a4ae; border-radius: 3px; background: #fff; color: #1d1f21; cursor: pointer; }
+#compare textarea { flex: 1; min-width: 12em; height: 4.4em; font: 12px monospace; }
+#compare .cmp-bar button, #compare-source { font: 12px system-ui, sans-serif; padding: 1px 8px; border: 1px solid var(--button-line); border-radius: 3px; background: var(--panel); color: var(--text); cursor: pointer; }
 #compare .cmp-drop { outline: 2px dashed #36c; }
 #compare-summary { margin: 0.3em 0; font: 13px monospace; }
-#compare-summary #compare-source { font: inherit; padding: 0 2px; border: 0; background: none; color: #0d47a1; text-decoration: underline; }
+#compare-summary #compare-source { font: inherit; padding: 0 2px; border: 0; background: none; color: var(--link); text-decoration: underline; }
 #compare .cmp-columns { display: flex; flex: 1; gap: 0.5em; min-height: 0; }
-#compare .cmp-side { flex: 1; min-height: 0; overflow: auto; border: 1px solid #ccc; font: 12px/1.4 monospace; white-space: pre; }
-#compare .cmp-side h3 { position: sticky; top: 0; margin: 0; padding: 0.2em 0.4em; background: #eee; font-size: 12px; }
-#compare .cmp-row { padding: 0 0.4em; }
+#compare .cmp-side { flex: 1; min-height: 0; overflow: auto; border: 1px solid var(--line); font: 12px/1.4 monospace; white-space: pre; }
+#compare .cmp-side h3 { position: sticky; top: 0; left: 0; margin: 0; padding: 0.2em 0.4em; background: var(--head); font-size: 12px; }
+/* A row is as wide as its line, so that a long line's mark is not cut at the
+   side's edge; its text's tab stops count from the text, as the listing's do. */
+#compare .cmp-row { padding: 0 0.4em; width: max-content; min-width: 100%; }
+#compare .cmp-text { display: inline-block; tab-size: 8; }
+#compare .cmp-gap { background: var(--notice); color: var(--text); font-style: italic; }
 #compare .cmp-side:focus-visible { outline-offset: -2px; }
-#compare .cmp-num { display: inline-block; min-width: 4em; color: #455a64; user-select: none; }
-#compare .cmp-diff { background: #fde2e2; cursor: pointer; }
+#compare .cmp-num { display: inline-block; min-width: 4em; color: var(--muted); user-select: none; }
+#compare .cmp-diff { background: var(--diff); cursor: pointer; }
 #compare .cmp-col { background: #c62828; color: #fff; }
-#compare .cmp-end { color: #455a64; font-style: italic; }
+#compare .cmp-end { color: var(--muted); font-style: italic; }
 `;
 
 const $ = (id) => document.getElementById(id);
@@ -52,7 +56,7 @@ function build() {
     title: "Compare a listing with daxo's" });
   $("bar").insertBefore(open, $("status"));
   const input = element("textarea", { id: "compare-input", spellcheck: false,
-    placeholder: "Paste a listing here, or drop or open its file (pasting turns CR LF into LF; a file keeps its bytes)" });
+    placeholder: "Paste a listing, or drop or open its file", title: "Pasting turns CR LF into LF; a file keeps its bytes" });
   const file = element("input", { id: "compare-file", type: "file", hidden: true });
   const pane = element("section", { id: "compare", hidden: true }, [
     element("h2", { textContent: "Compare with daxo's listing" }),
@@ -186,10 +190,11 @@ function visible(ch) {
 }
 
 function rowFor(n, text, marked, column, terminated) {
-  const row = element("div", { className: "cmp-row" }, [element("span", { className: "cmp-num", textContent: String(n) })]);
+  const line = element("span", { className: "cmp-text" });
+  const row = element("div", { className: "cmp-row" }, [element("span", { className: "cmp-num", textContent: String(n) }), line]);
   row.dataset.line = String(n);
   if (!marked) {
-    row.append(text);
+    line.append(text);
     return row;
   }
   row.classList.add("cmp-diff");
@@ -198,18 +203,50 @@ function rowFor(n, text, marked, column, terminated) {
   const col = element("span", { className: "cmp-col" });
   col.dataset.column = String(column);
   col.textContent = at < text.length ? visible(text[at]) : terminated ? "\u21b5" : " ";
-  row.append(shown(text.slice(0, at)), col, shown(text.slice(at + 1)));
-  if (at < text.length) row.append(terminated ? "\u21b5" : "");
+  line.append(shown(text.slice(0, at)), col, shown(text.slice(at + 1)));
+  if (at < text.length) line.append(terminated ? "\u21b5" : "");
   return row;
 }
 
-// One side: the lines around the difference, the differing one marked.
-function renderSide(el, title, bytes, first) {
-  el.replaceChildren(element("h3", { textContent: title }));
+// Lines seen at most past a difference for where the two listings meet again.
+const GAP_LINES = 4;
+
+// Whether, from line `at` (1-based) on, one side lacks lines that the other
+// has: {side: "got" (yours lacks them) or "expected" (daxo's lacks them),
+// lines: those lines}, or null when the two only differ there.
+function gapAt(eLines, gLines, at) {
+  const i = at - 1;
+  // Whether a, past k lines at i, goes on as b does from i.
+  const meets = (a, b, k) => i + k <= a.length && a.slice(i + k, i + k + GAP_LINES).join("\n") === b.slice(i, i + GAP_LINES).join("\n");
+  for (let k = 1; k <= GAP_LINES; k++) {
+    if (meets(eLines, gLines, k)) return { side: "got", lines: eLines.slice(i, i + k) };
+    if (meets(gLines, eLines, k)) return { side: "expected", lines: gLines.slice(i, i + k) };
+  }
+  return null;
+}
+
+function gapRow(gap) {
+  const what = gap.side === "got" ? "missing here" : "extra here";
+  const text = gap.lines.map((l) => l.trim()).filter((l) => l !== "").join(" / ") || "an empty line";
+  const row = element("div", { className: "cmp-row cmp-gap", textContent: `(${what}: ${text})` });
+  row.setAttribute("role", "note");
+  return row;
+}
+
+function linesOf(bytes) {
   const text = latin(bytes);
   const lines = text.split("\n");
   const terminatedLast = text.endsWith("\n");
   if (terminatedLast) lines.pop();
+  return { lines, terminatedLast };
+}
+
+// One side: the lines around the difference, the differing one marked, and
+// before it the lines the other side has there and this one lacks ("missing
+// here" on yours, "extra here" on daxo's).
+function renderSide(el, title, bytes, first, gap) {
+  el.replaceChildren(element("h3", { textContent: title }));
+  const { lines, terminatedLast } = linesOf(bytes);
   const at = first ? first.line : 1;
   const from = Math.max(1, at - CONTEXT_LINES);
   const to = Math.min(lines.length, at + CONTEXT_LINES);
@@ -217,10 +254,14 @@ function renderSide(el, title, bytes, first) {
   for (let n = from; n <= to; n++) {
     const terminated = n < lines.length || terminatedLast;
     const row = rowFor(n, lines[n - 1], first !== null && n === first.line, first ? first.column : 0, terminated);
-    if (first !== null && n === first.line) marked = row;
+    if (first !== null && n === first.line) {
+      marked = row;
+      if (gap) el.append(gapRow(gap));
+    }
     el.append(row);
   }
   if (first !== null && first.line > lines.length) {
+    if (gap) el.append(gapRow(gap));
     marked = element("div", { className: "cmp-row cmp-diff cmp-end", textContent: "(the listing has ended)" });
     marked.dataset.line = String(first.line);
     el.append(marked);
@@ -301,8 +342,9 @@ function render() {
   state.result = result;
   summaryOf(result);
   const first = result.first;
-  const e = renderSide($("compare-expected"), "daxo", last.listing, first);
-  const g = renderSide($("compare-got"), "yours", got, first);
+  const gap = first ? gapAt(linesOf(last.listing).lines, linesOf(got).lines, first.line) : null;
+  const e = renderSide($("compare-expected"), "daxo", last.listing, first, gap && gap.side === "expected" ? gap : null);
+  const g = renderSide($("compare-got"), "yours", got, first, gap && gap.side === "got" ? gap : null);
   if (e && first.expected) e.addEventListener("click", () => goToSource(first.expected));
   for (const row of [e, g]) if (row) row.scrollIntoView({ block: "center" });
   for (const resolve of state.waiting.splice(0)) resolve();

@@ -3,11 +3,14 @@
 // no control, the picture readable on a projector with the node chosen in
 // the middle, edited work one click away after opening an example, and
 // axe-core's WCAG 2.1 A and AA rules with the stepper open part way through
-// examples/mistakes.dxo at 1280 and 390 pixels, light and dark.
+// examples/mistakes.dxo at 1280 and 390 pixels, light and dark; and the
+// compare view with its tabs as wide as the listing's, nothing cut, and a
+// line missing or extra said so.
 //   node --test web/tests/classroom.test.mjs   (PLAYGROUND=...)
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { launch, pageUrl, openProgram, waitForPicture } from "./browser.mjs";
@@ -181,3 +184,59 @@ for (const scheme of ["light", "dark"]) {
     });
   }
 }
+
+// The compare view with a listing opened from a file, as a student opens one.
+async function compareWith(p, bytes) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "daxo-classroom-"));
+  const file = path.join(dir, "mine.out");
+  fs.writeFileSync(file, bytes);
+  await p.click("#compare-open");
+  const [chooser] = await Promise.all([p.waitForFileChooser(), p.click("#compare-open-file")]);
+  await chooser.accept([file]);
+  await p.waitForFunction(() => document.querySelector("#compare-got .cmp-diff") !== null);
+  fs.rmSync(dir, { recursive: true, force: true });
+}
+
+test("the compare view: tabs as wide as the listing's, nothing cut, and a missing or extra line said so", async () => {
+  const p = await newPage();
+  await openProgram(p, pageUrl(html, "mistakes.dxo", mistakes));
+  await settled(p);
+  const listing = await p.evaluate(() => window.daxoPlayground.listingText());
+  const lines = listing.split("\n");
+  const report = lines.findIndex((l) => l.startsWith(">>> Syntax error at line 9"));
+  // A student's listing without the report (and the blank line before it).
+  await compareWith(p, Buffer.from([...lines.slice(0, report - 1), ...lines.slice(report + 1)].join("\n")));
+  const shown = await p.evaluate(() => {
+    const gap = (id) => [...document.querySelectorAll(`#${id} .cmp-gap`)].map((r) => r.textContent);
+    // A trace line's text: its tab reaches column 8 of the text, as in the listing.
+    const row = [...document.querySelectorAll("#compare-expected .cmp-row")].find((r) => /^\t\d+: reserved word: int$/.test(r.querySelector(".cmp-text")?.textContent || ""));
+    const text = row.querySelector(".cmp-text");
+    const range = document.createRange();
+    range.setStart(text.firstChild, 1);
+    range.setEnd(text.firstChild, 2);
+    const digit = range.getBoundingClientRect();
+    const placeholder = document.getElementById("compare-input");
+    const ctx = document.createElement("canvas").getContext("2d");
+    ctx.font = getComputedStyle(placeholder).font;
+    const rows = [...document.querySelectorAll("#compare .cmp-row")];
+    return {
+      got: gap("compare-got"),
+      expected: gap("compare-expected"),
+      tab: (digit.left - text.getBoundingClientRect().left) / digit.width,
+      cut: rows.filter((r) => r.scrollWidth > r.clientWidth + 1).length,
+      placeholder: ctx.measureText(placeholder.placeholder).width <= (placeholder.clientWidth - 8) * 2,
+    };
+  });
+  assert.equal(shown.got.length, 1, "yours says what it lacks");
+  assert.match(shown.got[0], /^\(missing here: >>> Syntax error at line 9: unexpected token -> ID, name= total\)$/);
+  assert.deepEqual(shown.expected, []);
+  assert.ok(Math.abs(shown.tab - 8) < 0.1, `a tab is 8 characters wide, not ${shown.tab}`);
+  assert.equal(shown.cut, 0, "no row is cut");
+  assert.ok(shown.placeholder, "the placeholder fits its field");
+  // And a line too many in yours.
+  await p.click("#compare-close");
+  await compareWith(p, Buffer.from([...lines.slice(0, 5), "an extra line", ...lines.slice(5)].join("\n")));
+  const extra = await p.$$eval("#compare-expected .cmp-gap", (rows) => rows.map((r) => r.textContent));
+  assert.deepEqual(extra, ["(extra here: an extra line)"]);
+  await p.close();
+});
