@@ -11,14 +11,8 @@ work=$(mktemp -d)
 trap 'rm -rf -- "$work"' EXIT
 cd "$work" || exit 2
 fail=0
-# In a sanitizer build the students run sanitized copies of daxo, which
-# need far more address space than the sandbox gives by default.
-if [ -n "${DAXO_CHECK_SANITIZED:-}" ]; then
-  printf '#!/bin/sh\ncase " $* " in *" --run "*) exec "%s" --max-memory=70368744177664 "$@" ;; esac\nexec "%s" "$@"\n' \
-    "$check" "$check" >"$work/daxo-check"
-  chmod +x "$work/daxo-check"
-  check=$work/daxo-check
-fi
+# shellcheck source=sandboxed.sh
+. "$root/check/tests/sandboxed.sh"
 problem() { echo "FAIL: $*"; fail=1; }
 
 mkdir -p suite class/alice class/bob "class/carol, jr"

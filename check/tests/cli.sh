@@ -14,14 +14,8 @@ check=$1 daxo=$2 validate=$3 root=$4
 . "$root/tests/lib/cli-rows.sh"
 work=$(mktemp -d)
 trap 'rm -rf -- "$work"' EXIT
-# In a sanitizer build the students run sanitized copies of daxo, which
-# need far more address space than the sandbox gives by default.
-if [ -n "${DAXO_CHECK_SANITIZED:-}" ]; then
-  printf '#!/bin/sh\ncase " $* " in *" --run "*) exec "%s" --max-memory=70368744177664 "$@" ;; esac\nexec "%s" "$@"\n' \
-    "$check" "$check" >"$work/daxo-check"
-  chmod +x "$work/daxo-check"
-  check=$work/daxo-check
-fi
+# shellcheck source=sandboxed.sh
+. "$root/check/tests/sandboxed.sh"
 cp "$root/examples/sample.dxo" "$work/"
 cd "$work" || exit 2
 "$daxo" sample.dxo >sample.out
