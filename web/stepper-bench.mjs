@@ -8,11 +8,10 @@
 // stepper opens on 1 MiB of random bytes after a keystroke, at its peak.
 //   node web/stepper-bench.mjs [PAGE]     (bash web/build.sh first)
 import crypto from "node:crypto";
-import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { launch, pageUrl, openProgram } from "./tests/browser.mjs";
+import { launch, pageUrl, openProgram, browserMemoryMb } from "./tests/browser.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 const html = process.argv[2] || path.join(root, "build-web", "daxo-playground.html");
@@ -25,35 +24,6 @@ function programOfLines(lines) {
   }
   out.push("write a");
   return out.join("\n") + "\n";
-}
-
-// The resident memory of process pid and all its descendants (bytes): each
-// process's proportional share (Pss), so that pages shared between them count once.
-function treeMemory(pid) {
-  const children = new Map();
-  for (const name of fs.readdirSync("/proc")) {
-    if (!/^\d+$/.test(name)) continue;
-    try {
-      const ppid = Number(fs.readFileSync(`/proc/${name}/stat`, "utf8").replace(/^.*\) /s, "").split(" ")[1]);
-      if (!children.has(ppid)) children.set(ppid, []);
-      children.get(ppid).push(Number(name));
-    } catch {
-      // gone meanwhile
-    }
-  }
-  let total = 0;
-  const todo = [pid];
-  while (todo.length) {
-    const p = todo.pop();
-    try {
-      const m = /^Pss:\s+(\d+) kB/m.exec(fs.readFileSync(`/proc/${p}/smaps_rollup`, "utf8"));
-      if (m) total += Number(m[1]) * 1024;
-    } catch {
-      // gone meanwhile
-    }
-    todo.push(...(children.get(p) || []));
-  }
-  return total;
 }
 
 function summary(times) {
@@ -103,10 +73,9 @@ try {
   const random = crypto.randomBytes(1 << 20);
   await openProgram(page, pageUrl(html, "random.dxo", random));
   await page.waitForFunction(() => window.daxoPlayground.settled(), { timeout: 300000, polling: 200 });
-  const pid = browser.process().pid;
-  const idle = treeMemory(pid);
+  const idle = browserMemoryMb(browser);
   let peak = idle;
-  const sampler = setInterval(() => (peak = Math.max(peak, treeMemory(pid))), 50);
+  const sampler = setInterval(() => (peak = Math.max(peak, browserMemoryMb(browser))), 50);
   await page.click("#editor .cm-content");
   await page.keyboard.press("End");
   await page.keyboard.type("x");
@@ -118,9 +87,9 @@ try {
   await page.click("#step-end");
   await new Promise((r) => setTimeout(r, 500));
   clearInterval(sampler);
-  peak = Math.max(peak, treeMemory(pid));
+  peak = Math.max(peak, browserMemoryMb(browser));
   const events = await page.evaluate(() => window.daxoPlayground.stepper.state().count);
-  const gb = (n) => (n / 1e9).toFixed(2) + " GB";
+  const gb = (mb) => (mb / 1024).toFixed(2) + " GiB";
   console.log(`1 MiB of random bytes, a keystroke, then the stepper (${events} events, open in ${opened} ms): the browser at ${gb(idle)} before, ${gb(peak)} at its peak`);
 } finally {
   await close();

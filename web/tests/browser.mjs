@@ -5,7 +5,7 @@ import puppeteer from "puppeteer-core";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { pathToFileURL } from "node:url";
+import { fileURLToPath, pathToFileURL } from "node:url";
 
 function findChromium() {
   if (process.env.CHROME) return process.env.CHROME;
@@ -111,4 +111,49 @@ export function programOfLines(lines, title) {
   }
   out.push("write x");
   return out.join("\n") + "\n";
+}
+
+// The memory of the browser and every process under it, in MB: the sum of
+// their proportional set sizes (pages shared by n processes count 1/n in
+// each), since the resident sizes would count shared pages many times.
+export function browserMemoryMb(browser) {
+  const top = browser.process().pid;
+  const children = new Map();
+  for (const dir of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(dir)) continue;
+    try {
+      const status = fs.readFileSync(`/proc/${dir}/status`, "utf8");
+      const ppid = Number(/^PPid:\s+(\d+)/m.exec(status)[1]);
+      if (!children.has(ppid)) children.set(ppid, []);
+      children.get(ppid).push(Number(dir));
+    } catch {
+      // the process ended while we looked
+    }
+  }
+  let total = 0;
+  const todo = [top];
+  while (todo.length) {
+    const pid = todo.pop();
+    try {
+      const kb = /^Pss:\s+(\d+)/m.exec(fs.readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"));
+      total += kb ? Number(kb[1]) : 0;
+    } catch {
+      // the process ended while we looked
+    }
+    todo.push(...(children.get(pid) || []));
+  }
+  return total / 1024;
+}
+
+// axe-core over the page, WCAG 2.1 A and AA rules only: each violation as
+// "rule: the elements".
+export async function axeViolations(p) {
+  if (!(await p.evaluate(() => typeof window.axe === "object"))) {
+    const axe = path.join(path.dirname(fileURLToPath(import.meta.url)), "..", "node_modules", "axe-core", "axe.min.js");
+    await p.addScriptTag({ content: fs.readFileSync(axe, "utf8") });
+  }
+  return p.evaluate(async () => {
+    const r = await window.axe.run(document, { runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"] } });
+    return r.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
+  });
 }

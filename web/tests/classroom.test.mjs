@@ -13,12 +13,11 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { launch, pageUrl, openProgram, waitForPicture } from "./browser.mjs";
+import { launch, pageUrl, openProgram, waitForPicture, axeViolations } from "./browser.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, "..", "..");
 const html = path.resolve(process.env.PLAYGROUND || path.join(root, "build-web", "daxo-playground.html"));
-const axeSource = fs.readFileSync(path.join(here, "..", "node_modules", "axe-core", "axe.min.js"), "utf8");
 const mistakes = fs.readFileSync(path.join(root, "examples", "mistakes.dxo"));
 
 let browser;
@@ -153,14 +152,7 @@ test("an example opened over edited work keeps that work one click away", async 
   await p.close();
 });
 
-// axe-core over the page, WCAG 2.1 A and AA rules only.
-async function axe(p) {
-  if (!(await p.evaluate(() => typeof window.axe === "object"))) await p.addScriptTag({ content: axeSource });
-  return p.evaluate(async () => {
-    const r = await window.axe.run(document, { runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"] } });
-    return r.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
-  });
-}
+const axe = axeViolations;
 
 for (const scheme of ["light", "dark"]) {
   for (const [width, height] of [[1280, 800], [390, 844]]) {
@@ -190,10 +182,12 @@ async function compareWith(p, bytes) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "daxo-classroom-"));
   const file = path.join(dir, "mine.out");
   fs.writeFileSync(file, bytes);
+  await p.evaluate(() => (window.__comparedBefore = window.daxoCompare.result));
   await p.click("#compare-open");
   const [chooser] = await Promise.all([p.waitForFileChooser(), p.click("#compare-open-file")]);
   await chooser.accept([file]);
-  await p.waitForFunction(() => document.querySelector("#compare-got .cmp-diff") !== null);
+  // The comparison comes with the next run: until then the view shows the last one.
+  await p.waitForFunction(() => window.daxoCompare.result !== window.__comparedBefore && document.querySelector("#compare-got .cmp-diff") !== null);
   fs.rmSync(dir, { recursive: true, force: true });
 }
 

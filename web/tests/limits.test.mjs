@@ -13,7 +13,7 @@ import os from "node:os";
 import path from "node:path";
 import crypto from "node:crypto";
 import { fileURLToPath } from "node:url";
-import { launch, pageUrl, openProgram, programOfLines } from "./browser.mjs";
+import { launch, pageUrl, openProgram, programOfLines, browserMemoryMb } from "./browser.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
 const html = path.resolve(process.env.PLAYGROUND || path.join(root, "build-web", "daxo-playground.html"));
@@ -37,38 +37,6 @@ before(async () => {
 after(async () => {
   if (close) await close();
 });
-
-// The memory of the browser and every process under it, in MB: the sum of
-// their proportional set sizes (pages shared by n processes count 1/n in
-// each), since the resident sizes would count shared pages many times.
-function browserMemoryMb() {
-  const top = browser.process().pid;
-  const children = new Map();
-  for (const dir of fs.readdirSync("/proc")) {
-    if (!/^\d+$/.test(dir)) continue;
-    try {
-      const status = fs.readFileSync(`/proc/${dir}/status`, "utf8");
-      const ppid = Number(/^PPid:\s+(\d+)/m.exec(status)[1]);
-      if (!children.has(ppid)) children.set(ppid, []);
-      children.get(ppid).push(Number(dir));
-    } catch {
-      // the process ended while we looked
-    }
-  }
-  let total = 0;
-  const todo = [top];
-  while (todo.length) {
-    const pid = todo.pop();
-    try {
-      const kb = /^Pss:\s+(\d+)/m.exec(fs.readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"));
-      total += kb ? Number(kb[1]) : 0;
-    } catch {
-      // the process ended while we looked
-    }
-    todo.push(...(children.get(pid) || []));
-  }
-  return total / 1024;
-}
 
 function chain(terms) {
   return "write " + Array(terms).fill("a").join("+") + "\n";
@@ -134,8 +102,8 @@ test("no input crashes the page or runs its memory away", async (t) => {
   await openProgram(page, pageUrl(html, "start.dxo", Buffer.from("write 1\n")));
   for (const c of cases) {
     await t.test(c.name, async () => {
-      let peak = browserMemoryMb();
-      const sampler = setInterval(() => (peak = Math.max(peak, browserMemoryMb())), 100);
+      let peak = browserMemoryMb(browser);
+      const sampler = setInterval(() => (peak = Math.max(peak, browserMemoryMb(browser))), 100);
       const t0 = Date.now();
       try {
         await Promise.race([

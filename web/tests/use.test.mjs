@@ -10,13 +10,12 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { launch, pageUrl, openProgram } from "./browser.mjs";
+import { launch, pageUrl, openProgram, axeViolations } from "./browser.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, "..", "..");
 const html = path.resolve(process.env.PLAYGROUND || path.join(root, "build-web", "daxo-playground.html"));
 const daxo = path.resolve(process.env.DAXO || path.join(root, "build", "daxo"));
-const axeSource = fs.readFileSync(path.join(here, "..", "node_modules", "axe-core", "axe.min.js"), "utf8");
 
 let browser;
 let close;
@@ -529,14 +528,7 @@ test("the compare view is where the width says, whichever way the width crossed 
   await p.close();
 });
 
-// axe-core over the page, WCAG 2.1 A and AA rules only.
-async function axe(p) {
-  if (!(await p.evaluate(() => typeof window.axe === "object"))) await p.addScriptTag({ content: axeSource });
-  return p.evaluate(async () => {
-    const r = await window.axe.run(document, { runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"] } });
-    return r.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
-  });
-}
+const axe = axeViolations;
 
 // The compare view with a listing that differs, its difference marked and linked to the source.
 async function compareState(p) {
