@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer) and fuzzes each from the seed corpus for its
 # share of a bounded time: daxo_fuzz (the front end) and, where daxo-dump's
 # libraries are installed, daxo_fuzz_invariants (those of the records: the
-# trace, the spans, the places) and daxo_fuzz_WRITER for each writer. Fails
+# trace, the spans, the places) and daxo_fuzz_WRITER for each writer, and,
+# where daxo-check is built, daxo_fuzz_compare (its comparison). Fails
 # on any crash, leak, hang or sanitizer report.
 #   fuzz.sh [SECONDS]     (default 120, shared among the targets)
 # The build's and libFuzzer's output go to build-fuzz/build.log and
@@ -39,6 +40,15 @@ trap 'rm -rf -- "$work"' EXIT
 mkdir -p "$work/seeds"
 cp tests/listings/*.dxo examples/*.dxo "$work/seeds/"
 seeds=(tests/fuzz/corpus "$work/seeds")
+# The comparison's seeds are listings: each golden one alone (compared with
+# itself) and beside the next one, after a zero byte.
+mkdir -p "$work/listings"
+previous=
+for out in tests/listings/*.out; do
+  cp "$out" "$work/listings/"
+  [ -z "$previous" ] || { cat "$previous"; printf '\0'; cat "$out"; } >"$work/listings/pair-$(basename "$out")"
+  previous=$out
+done
 share=$((seconds / ${#targets[@]}))
 [ "$share" -ge 1 ] || share=1
 # New inputs go to a scratch folder per target; a crashing input is left in build-fuzz/.
@@ -48,9 +58,12 @@ for t in "${targets[@]}"; do
   mkdir -p "$work/new-$t"
   status=0
   binary=build-fuzz/$t
+  target_seeds=("${seeds[@]}")
+  [ "$t" != daxo_fuzz_compare ] || target_seeds=("$work/listings")
   [ -x "$binary" ] || binary=build-fuzz/dump/$t  # the writers' targets are built with daxo-dump
+  [ -x "$binary" ] || binary=build-fuzz/check/$t  # and daxo-check's comparison with daxo-check
   "$binary" -max_total_time="$share" -max_len=65536 -timeout=20 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix=build-fuzz/"$t"- "$work/new-$t" "${seeds[@]}" >"$log" 2>&1 || status=$?
+    -print_final_stats=1 -artifact_prefix=build-fuzz/"$t"- "$work/new-$t" "${target_seeds[@]}" >"$log" 2>&1 || status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   added=$(find "$work/new-$t" -type f | wc -l)
   if [ "$status" -ne 0 ]; then
