@@ -85,6 +85,11 @@ def missing_tool(script):
                        ("daxo-check", os.path.join(build, "check", "daxo-check"))):
         if tool in script and not os.path.exists(path):
             return "%s was not built" % tool
+    if "daxo-check" in script and "--run" in script:
+        probe = subprocess.run(["bash", os.path.join(source, "check", "tests", "need_sandbox.sh"), "true"],
+                               capture_output=True, text=True)
+        if probe.returncode == 77:
+            return probe.stdout.strip().removeprefix("skipped: ")
     if "--tree=svg" in script:
         probe = subprocess.run([os.path.join(build, "dump", "daxo-dump"), "--tree=svg", "-"], input=b"write 1\n",
                                capture_output=True)
