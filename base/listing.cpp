@@ -85,23 +85,6 @@ void writeLine(std::string_view a, std::string_view b, std::string_view c) {
     used += length;
 }
 
-void writeShortLine(const ShortText& a, const ShortText& b, std::string_view c) {
-    std::size_t length = a.length + b.length + c.size() + 1;
-    // The blocks are copied whole: room for the last one's excess too.
-    if (!makeRoom(length + SHORT_TEXT)) {
-        writeLine({a.bytes, a.length}, {b.bytes, b.length}, c);
-        return;
-    }
-    char* out = buffer + used;
-    std::memcpy(out, a.bytes, SHORT_TEXT);
-    out += a.length;
-    std::memcpy(out, b.bytes, SHORT_TEXT);
-    out += b.length;
-    copyShortBytes(out, c.data(), c.size());
-    out[c.size()] = '\n';
-    used += length;
-}
-
 static_assert(LISTING_SPACE_MOST <= BUFFER_SIZE, "the room asked for fits the buffer once flushed");
 
 char* listingSpace(std::size_t most) {

@@ -35,9 +35,6 @@ struct ShortText {
     unsigned char length;
 };
 
-// Writes a, b and c and then a newline: as writeLine, for two short texts.
-void writeShortLine(const ShortText& a, const ShortText& b, std::string_view c);
-
 // Fast path: most pieces of a line are short, and up to 16 bytes go as two
 // fixed moves that may overlap, without a call (about 1.5 instructions per source byte).
 inline void copyShortBytes(char* out, const char* bytes, std::size_t length) {
