@@ -289,6 +289,23 @@ std::string explanation(const std::string& code, bool& known) {
     return known ? std::string(entry->text, entry->length) : "";
 }
 
+// Writes what needs no source (a catalogue entry, the grammar) where the
+// request says, through write(out); the exit status.
+template <typename Write>
+int writeWithoutSource(const Request& r, Write write) {
+    bool toStdout = r.output.empty() || r.output == "-";
+    if (toStdout && standardOutputClosed) return fail("error writing standard output");
+    File opened;
+    int status = openOutput(r, toStdout, opened);
+    if (status != EXIT_CLEAN) return status;
+    FILE* out = toStdout ? stdout : opened.get();
+    bool written = write(out) && std::fflush(out) == 0 && std::ferror(out) == 0;
+    bool closed = toStdout || std::fclose(opened.release()) == 0;
+    if (dumpRanOutOfMemory()) return fail("out of memory");
+    if (!written || !closed) return fail("error writing " + (toStdout ? std::string("standard output") : r.output));
+    return EXIT_CLEAN;
+}
+
 int explain(const Request& r) {
     bool known = false;
     std::string text = explanation(r.explain, known);
@@ -297,33 +314,16 @@ int explain(const Request& r) {
         for (unsigned char c : r.explain) shown += c >= ' ' && c < DEL_BYTE ? static_cast<char>(c) : '?';
         return fail("no error has the code '" + shown + "'; daxo-dump --explain lists the codes");
     }
-    bool toStdout = r.output.empty() || r.output == "-";
-    if (toStdout && standardOutputClosed) return fail("error writing standard output");
-    File opened;
-    int status = openOutput(r, toStdout, opened);
-    if (status != EXIT_CLEAN) return status;
-    FILE* out = toStdout ? stdout : opened.get();
-    bool written =
-        std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0 && std::ferror(out) == 0;
-    bool closed = toStdout || std::fclose(opened.release()) == 0;
-    if (!written || !closed) return fail("error writing " + (toStdout ? std::string("standard output") : r.output));
-    return EXIT_CLEAN;
+    return writeWithoutSource(r,
+                              [&](FILE* out) { return std::fwrite(text.data(), 1, text.size(), out) == text.size(); });
 }
 
 // The parser's grammar, which needs no source.
 int writeGrammar(const Request& r) {
-    bool toStdout = r.output.empty() || r.output == "-";
-    if (toStdout && standardOutputClosed) return fail("error writing standard output");
-    File opened;
-    int status = openOutput(r, toStdout, opened);
-    if (status != EXIT_CLEAN) return status;
-    FILE* out = toStdout ? stdout : opened.get();
-    bool ok =
-        r.grammar == "json" ? writeGrammarJson(out, r.pretty ? JSON_PRETTY : JSON_ONE_LINE) : writeGrammarText(out);
-    bool closed = toStdout || std::fclose(opened.release()) == 0;
-    if (dumpRanOutOfMemory()) return fail("out of memory");
-    if (!ok || !closed) return fail("error writing " + (toStdout ? std::string("standard output") : r.output));
-    return EXIT_CLEAN;
+    return writeWithoutSource(r, [&](FILE* out) {
+        return r.grammar == "json" ? writeGrammarJson(out, r.pretty ? JSON_PRETTY : JSON_ONE_LINE)
+                                   : writeGrammarText(out);
+    });
 }
 
 int run(const Request& r) {
