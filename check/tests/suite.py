@@ -23,7 +23,10 @@ import tempfile
 import time
 import xml.etree.ElementTree as ET
 
-TIMEOUT = 2  # seconds, for each case
+# Seconds for each case. The gigabyte case must reach the output limit within
+# it while the other tests load the machine: on two cores with eight tests at
+# once, a sanitized daxo-check needed more than two.
+TIMEOUT = 8 if os.environ.get("DAXO_CHECK_SANITIZED") else 5
 MAX_OUTPUT = 50_000_000
 MAX_RSS_KIB = 40_000  # well below the 50 MB the gigabyte case gets through
 

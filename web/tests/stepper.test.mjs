@@ -195,8 +195,13 @@ test("the keys and the controls move as they say; repairs are marked in the edit
   assert.match(outlined[0], /Program/);
   await page.click("#tabs button[data-tab=tokens]");
   await page.evaluate(() => window.daxoPlayground.stepper.go(window.daxoPlayground.stepper.state().count - 1));
-  // The table draws its rows once it has its size, in the frame after the tab opens.
-  await page.waitForSelector("#tokens tr.current", { timeout: 5000 });
+  // The table draws its rows once it has its size, in the frame after the tab
+  // opens; a row marked before then may still be there, so wait for EOF's.
+  await page
+    .waitForFunction(() => document.querySelector("#tokens tr.current")?.cells[2]?.textContent === "EOF", {
+      timeout: 5000,
+    })
+    .catch(() => {}); // the assertion below says what was marked instead
   const row = await page.$eval("#tokens tr.current", (tr) => [...tr.cells].map((c) => c.textContent));
   assert.equal(row[2], "EOF");
   await page.click("#tabs button[data-tab=tree]");
