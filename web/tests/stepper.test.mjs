@@ -194,15 +194,17 @@ test("the keys and the controls move as they say; repairs are marked in the edit
   assert.equal(outlined.length, 1);
   assert.match(outlined[0], /Program/);
   await page.click("#tabs button[data-tab=tokens]");
-  await page.evaluate(() => window.daxoPlayground.stepper.go(window.daxoPlayground.stepper.state().count - 1));
   // The table draws its rows once it has its size, in the frame after the tab
-  // opens; a row marked before then may still be there, so wait for EOF's.
-  await page
-    .waitForFunction(() => document.querySelector("#tokens tr.current")?.cells[2]?.textContent === "EOF", {
-      timeout: 5000,
-    })
-    .catch(() => {}); // the assertion below says what was marked instead
-  const row = await page.$eval("#tokens tr.current", (tr) => [...tr.cells].map((c) => c.textContent));
+  // opens, and a run that lands after the step can draw them again: go to the
+  // last event until its row is the one marked, for up to 5 s.
+  let row = [];
+  for (const end = Date.now() + 5000; Date.now() < end; ) {
+    await page.evaluate(() => window.daxoPlayground.stepper.go(window.daxoPlayground.stepper.state().count - 1));
+    await page.waitForSelector("#tokens tr.current", { timeout: 5000 });
+    row = await page.$eval("#tokens tr.current", (tr) => [...tr.cells].map((c) => c.textContent));
+    if (row[2] === "EOF") break;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
   assert.equal(row[2], "EOF");
   await page.click("#tabs button[data-tab=tree]");
   await page.focus("#stepper");
