@@ -228,6 +228,13 @@ std::string caseText(const CaseResult& r, bool hide) {
     return t;
 }
 
+// A failing case in one line, for TAP's message and JUnit's: the run's problem, or the difference's head.
+std::string caseMessage(const CaseResult& r, bool hide) {
+    std::string problem = runProblem(r);
+    if (!problem.empty()) return problem;
+    return r.cmp.same ? std::string("the listing is the same as daxo's") : differenceHead(r.cmp, hide);
+}
+
 struct Json {
     FILE* file;
     std::vector<char> buffer;
@@ -419,11 +426,7 @@ std::string tapDescription(const std::string& s) {
 // The YAML block under a failing test point.
 void tapDiagnostics(FILE* out, const CaseResult& r, bool hide) {
     std::fputs("  ---\n", out);
-    std::string problem = runProblem(r);
-    std::string message = !problem.empty() ? problem
-                          : r.cmp.same     ? std::string("the listing is the same as daxo's")
-                                           : differenceHead(r.cmp, hide);
-    std::fprintf(out, "  message: %s\n", quoted(message).c_str());
+    std::fprintf(out, "  message: %s\n", quoted(caseMessage(r, hide)).c_str());
     std::fprintf(out, "  score: %g\n", rounded(r.score));
     if (!r.cmp.same && r.run != RUN_NOT_STARTED && r.run != RUN_SKIPPED) {
         const Comparison& c = r.cmp;
@@ -513,12 +516,9 @@ bool writeJunit(FILE* out, const std::vector<CaseResult>& cases, const ReportOpt
             continue;
         }
         std::string problem = runProblem(r);
-        std::string message = !problem.empty() ? problem
-                              : r.cmp.same     ? std::string("the listing is the same as daxo's")
-                                               : differenceHead(r.cmp, o.hideExpected);
         const char* element = runError(r) ? "error" : "failure";
         std::fprintf(out, ">\n      <%s message=\"%s\" type=\"%s\">%s</%s>\n    </testcase>\n", element,
-                     xml(message, true).c_str(), problem.empty() ? "listing" : "run",
+                     xml(caseMessage(r, o.hideExpected), true).c_str(), problem.empty() ? "listing" : "run",
                      xml(caseText(r, o.hideExpected)).c_str(), element);
     }
     std::fputs("  </testsuite>\n</testsuites>\n", out);
