@@ -201,6 +201,20 @@ std::string sectionsLine(const Comparison& c) {
     return r;
 }
 
+// Each line of text with prefix before it, and a newline after the last.
+std::string prefixLines(const std::string& text, const char* prefix) {
+    std::string r;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t e = text.find('\n', i);
+        if (e == std::string::npos) e = text.size();
+        r += prefix;
+        r.append(text, i, e - i);
+        r += '\n';
+        i = e + 1;
+    }
+    return r;
+}
+
 // The whole text of one case's failure, as the text report and the other formats' messages show it.
 std::string caseText(const CaseResult& r, bool hide) {
     std::string t;
@@ -217,13 +231,7 @@ std::string caseText(const CaseResult& r, bool hide) {
     if (!r.stderrText.empty()) {
         // Each line marked as the program's, so that none can pass for one of the report's.
         t += "standard error:\n";
-        std::string shown = visibleText(r.stderrText, true);
-        for (std::size_t i = 0; i < shown.size();) {
-            std::size_t e = shown.find('\n', i);
-            if (e == std::string::npos) e = shown.size();
-            t += "  | " + shown.substr(i, e - i) + "\n";
-            i = e + 1;
-        }
+        t += prefixLines(visibleText(r.stderrText, true), "  | ");
     }
     return t;
 }
@@ -589,14 +597,7 @@ bool writeText(FILE* out, const std::vector<CaseResult>& cases, const ReportOpti
         std::fprintf(out, "%s %s (score %g of %g)\n", r.passed ? "PASS" : "FAIL", visibleText(r.name).c_str(),
                      rounded(r.score), rounded(r.maxScore));
         if (r.passed) continue;
-        std::string t = caseText(r, o.hideExpected);
-        // Indented under its case.
-        for (std::size_t i = 0; i < t.size();) {
-            std::size_t e = t.find('\n', i);
-            if (e == std::string::npos) e = t.size();
-            std::fprintf(out, "    %.*s\n", static_cast<int>(e - i), t.data() + i);
-            i = e + 1;
-        }
+        std::fputs(prefixLines(caseText(r, o.hideExpected), "    ").c_str(), out);  // indented under its case
     }
     std::fputs(summary(cases, o).c_str(), out);
     return std::fflush(out) == 0 && std::ferror(out) == 0;
