@@ -816,9 +816,10 @@ void tokenFields(Writer& w, const Recording& rec, LineCursor& at, std::size_t i)
         true);  // its places are laid out by the block
 }
 
-// The code of the error's site, or null for an error of no site (memory).
-void code(Writer& w, const ErrorRecord& r) {
-    const char* c = errorCodeOf(r);
+// The code of the error's site, or null for an error of no site (memory)
+// and for no error.
+void code(Writer& w, const ErrorRecord* r) {
+    const char* c = r != nullptr ? errorCodeOf(*r) : nullptr;
     if (c == nullptr) {
         w.Null();
     } else {
@@ -936,7 +937,7 @@ bool writeErrorsJson(FILE* f, const Recording& rec, const char* fileName, JsonLa
         const ErrorRecord& r = rec.errors[i];
         w.StartObject();
         key(w, "code");
-        code(w, r);
+        code(w, &r);
         key(w, "kind");
         text(w, errorKindName(r.kind));
         key(w, "message");
@@ -1064,11 +1065,7 @@ void eventByValue(Writer& w, const TraceEvent& e, const PositionIndex& index) {
         key(w, "error");
         number(w, e.item);
         key(w, "code");
-        if (const ErrorRecord* r = errorOf(*index.recording, e.item)) {
-            code(w, *r);
-        } else {
-            w.Null();
-        }
+        code(w, errorOf(*index.recording, e.item));
         break;
     case TRACE_TOKEN:
     case TRACE_HALT: break;

@@ -26,6 +26,7 @@
 #include "dump/memory.h"
 #include "parser/errors.h"
 #include "tools/outofmemory.h"
+#include "utf8/utf8.h"
 #ifdef DAXO_DUMP_SVG
 #include "dump/svg.h"
 #endif
@@ -43,7 +44,6 @@ constexpr std::size_t READ_CHUNK = 65536;
 constexpr std::size_t MIB = std::size_t{1} << 20;
 constexpr std::size_t MAX_SOURCE_BYTES = 64 * MIB;
 const char STDIN_NAME[] = "<stdin>";
-constexpr unsigned char DEL_BYTE = 0x7F;
 
 // Whether standard output was closed when daxo-dump started; set once, in main.
 bool standardOutputClosed = false;
@@ -311,7 +311,7 @@ int explain(const Request& r) {
     std::string text = explanation(r.explain, known);
     if (!known) {
         std::string shown;
-        for (unsigned char c : r.explain) shown += c >= ' ' && c < DEL_BYTE ? static_cast<char>(c) : '?';
+        for (unsigned char c : r.explain) shown += c >= ' ' && c < DEL ? static_cast<char>(c) : '?';
         return fail("no error has the code '" + shown + "'; daxo-dump --explain lists the codes");
     }
     return writeWithoutSource(r,

@@ -27,13 +27,13 @@ constexpr unsigned char CONTINUATION_BITS = 0x80;
 
 bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & CONTINUATION_MASK) == CONTINUATION_BITS; }
 
-// How the text views show one character: its own bytes or an escape, and
-// the columns that takes.
 // Python's escape for cp, made in `escape`.
 std::string_view escaped(char (&escape)[MAX_ESCAPE], char32_t cp) {
     return {escape, static_cast<std::size_t>(writeEscape(escape, cp, HEX_LOWER) - escape)};
 }
 
+// How the text views show one character: its own bytes or an escape, and
+// the columns that takes.
 struct Shown {
     std::string_view text;
     std::size_t columns;
