@@ -12,11 +12,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import crypto from "node:crypto";
-import { fileURLToPath } from "node:url";
-import { launch, pageUrl, openProgram, programOfLines, browserMemoryMb } from "./browser.mjs";
-
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
-const html = path.resolve(process.env.PLAYGROUND || path.join(root, "build-web", "daxo-playground.html"));
+import { launch, pageUrl, openProgram, programOfLines, browserMemoryMb, root, html } from "./browser.mjs";
 
 // Bounds set from measurement, with room for a slower machine: the slowest
 // case, the chain of 100,000 "+" (a listing of 20 GB), shows its notice in
