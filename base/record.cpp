@@ -15,6 +15,7 @@ bool recordingOn = false;
 namespace {
 
 RecordSet kept = RECORD_NONE;  // what this run keeps; written by startRecording and stopRecording
+TraceStream traceStream{};     // where the events go, when it has a sink; written by the same two
 
 bool tracing() { return (kept & RECORD_TRACE) != 0; }
 
@@ -149,10 +150,22 @@ bool append(Records<T>& r, const T& item) {
     return true;
 }
 
+// An event to the stream's sink, or kept. Not inlined: link-time
+// optimisation takes recordToken into the scanner's getToken, where this
+// inlined cost daxo 80,000 instructions on 1 MiB (callgrind) without a trace.
+[[gnu::noinline]] void hand(const TraceEvent& e) {
+    if (traceStream.sink != nullptr) {
+        traceStream.sink(e, traceStream.context);
+    } else {
+        append(events, e);
+    }
+}
+
 // A trace event of kind at the lookahead, with the listing as long as it is now.
-void traceEvent(TraceKind kind, int rule, int choice, bool ok, long long item, DecisionReason because = BECAUSE_FIRST) {
+void traceEvent(TraceKind kind, int rule, int choice, bool ok, long long item, DecisionReason because = BECAUSE_FIRST,
+                const SyntaxNode* node = nullptr) {
     if (!tracing()) return;
-    append(events, TraceEvent{kind, rule, choice, ok, because, tokensSeen - 1, item, nullptr, listingLength()});
+    hand(TraceEvent{kind, rule, choice, ok, because, tokensSeen - 1, item, node, listingLength()});
 }
 
 template <typename T>
@@ -170,9 +183,10 @@ std::size_t shownLength(const char* text) {
 
 }  // namespace
 
-void startRecording(RecordSet what) {
+void startRecording(RecordSet what, TraceStream stream) {
     stopRecording();
     kept = what;
+    traceStream = stream;
     recordingOn = what != RECORD_NONE;
 }
 
@@ -204,6 +218,7 @@ void stopRecording() {
     nodesLost = false;
     latest = LatestToken{};
     kept = RECORD_NONE;
+    traceStream = TraceStream{};
     recordingOn = false;
 }
 
@@ -331,7 +346,7 @@ void recordToken(TokenType kind, const char* text, bool fixed, ReadPosition star
 
 void recordNode(const SyntaxNode* node) {
     long long id = nodesMade++;
-    traceEvent(TRACE_NODE, -1, 0, false, id);
+    traceEvent(TRACE_NODE, -1, 0, false, id, BECAUSE_FIRST, node);
     if ((kept & RECORD_NODES) == 0) return;
     long long at = latest.start.offset;
     bool made = !nodesLost && append(nodes, NodeRecord{node, at, {at, at}});
@@ -365,13 +380,8 @@ void noteContext(ErrorRecord& e) {
     e.returnedStart = returned.start;
 }
 
-}  // namespace
-
-void setConstructRules(std::uint32_t rules) { constructRules = rules; }
-
-void recordError(ErrorKind kind, int code, const char* message, TokenSet expected, Repair repair) {
-    traceEvent(TRACE_ERROR, -1, 0, false, errorsMade++);
-    if ((kept & RECORD_ERRORS) == 0) return;
+// The error's record, at the latest token.
+void keepError(ErrorKind kind, int code, const char* message, TokenSet expected, Repair repair) {
     ErrorRecord e{};
     e.kind = kind;
     e.code = code;
@@ -384,6 +394,16 @@ void recordError(ErrorKind kind, int code, const char* message, TokenSet expecte
     e.repair = repair;
     noteContext(e);
     append(errors, e);
+}
+
+}  // namespace
+
+void setConstructRules(std::uint32_t rules) { constructRules = rules; }
+
+void recordError(ErrorKind kind, int code, const char* message, TokenSet expected, Repair repair) {
+    long long n = errorsMade++;
+    if ((kept & RECORD_ERRORS) != 0) keepError(kind, code, message, expected, repair);
+    traceEvent(TRACE_ERROR, -1, 0, false, n);
 }
 
 void closeSpan(const SyntaxNode* node, bool fromRule) {
@@ -430,8 +450,7 @@ void traceExit(int rule, const SyntaxNode* node) {
         --ruleDepth;
     }
     if (!tracing()) return;
-    TraceEvent e{TRACE_EXIT, rule, 0, false, BECAUSE_FIRST, tokensSeen - 1, -1, node, listingLength()};
-    append(events, e);
+    hand(TraceEvent{TRACE_EXIT, rule, 0, false, BECAUSE_FIRST, tokensSeen - 1, -1, node, listingLength()});
 }
 
 void traceDecision(int rule, int choice, DecisionReason because) {

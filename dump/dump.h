@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,12 @@ bool writeErrorsText(FILE* f, const Recording& rec, const char* fileName, const 
 
 // The trace of the parse: the productions, then every event.
 bool writeTraceJson(FILE* f, const Recording& rec, const char* fileName, JsonLayout layout = JSON_ONE_LINE);
+// The same with each event written as the parse makes it, none kept: run
+// runs the front end with the stream it is given as its trace's and returns
+// the recording. A run that ran out of memory for its records leaves the
+// document cut short (its "complete" is written before the events).
+bool streamTraceJson(FILE* f, const char* fileName, JsonLayout layout,
+                     const std::function<const Recording&(TraceStream)>& run);
 // One line per event, indented by the rules running, each rule with its
 // production and the lookahead, in the manner of a parser's trace listener.
 bool writeTraceText(FILE* f, const Recording& rec);
