@@ -14,7 +14,8 @@ bool recordingOn = false;
 
 namespace {
 
-RecordSet kept = RECORD_NONE;  // what this run keeps; written by startRecording and stopRecording
+RecordSet kept = RECORD_NONE;          // what this run keeps; written by startRecording and stopRecording
+std::size_t errorsWhole = ALL_ERRORS;  // errors of any kind kept; written by startRecording
 
 bool tracing() { return (kept & RECORD_TRACE) != 0; }
 
@@ -170,9 +171,10 @@ std::size_t shownLength(const char* text) {
 
 }  // namespace
 
-void startRecording(RecordSet what) {
+void startRecording(RecordSet what, std::size_t firstErrors) {
     stopRecording();
     kept = what;
+    errorsWhole = firstErrors;
     recordingOn = what != RECORD_NONE;
 }
 
@@ -208,9 +210,10 @@ void stopRecording() {
 }
 
 const Recording& recording() {
-    view = {tokens.items,   tokens.count, nodes.items, nodes.count,      errors.items,     errors.count,
-            events.items,   events.count, complete,    startSteps.items, startSteps.count, endSteps.items,
-            endSteps.count, lines.items,  lines.count, linesKnownTo,     LineCursor{}};
+    view = {tokens.items,     tokens.count,     nodes.items,    nodes.count,    errors.items,
+            errors.count,     events.items,     events.count,   complete,       static_cast<std::size_t>(errorsMade),
+            startSteps.items, startSteps.count, endSteps.items, endSteps.count, lines.items,
+            lines.count,      linesKnownTo,     LineCursor{}};
     return view;
 }
 
@@ -372,6 +375,7 @@ void setConstructRules(std::uint32_t rules) { constructRules = rules; }
 void recordError(ErrorKind kind, int code, const char* message, TokenSet expected, Repair repair) {
     traceEvent(TRACE_ERROR, -1, 0, false, errorsMade++);
     if ((kept & RECORD_ERRORS) == 0) return;
+    if (static_cast<std::size_t>(errorsMade) > errorsWhole && kind != ERROR_LEXICAL) return;
     ErrorRecord e{};
     e.kind = kind;
     e.code = code;

@@ -11,9 +11,8 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import crypto from "node:crypto";
 import { fileURLToPath } from "node:url";
-import { launch, pageUrl, openProgram, programOfLines, browserMemoryMb } from "./browser.mjs";
+import { launch, pageUrl, openProgram, programOfLines, browserMemoryMb, randomBytes } from "./browser.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
 const html = path.resolve(process.env.PLAYGROUND || path.join(root, "build-web", "daxo-playground.html"));
@@ -43,16 +42,6 @@ function chain(terms) {
 }
 
 const names = "int " + Array.from({ length: 2000 }, (_, i) => "n" + i).join(", ") + ";\nwrite n0\n";
-// Random bytes from a fixed seed, so every run sees the same input.
-function randomBytes(n) {
-  const out = Buffer.alloc(n);
-  let block = Buffer.from("daxo");
-  for (let i = 0; i < n; i += 32) {
-    block = crypto.createHash("sha256").update(block).digest();
-    block.copy(out, i, 0, Math.min(32, n - i));
-  }
-  return out;
-}
 
 const cases = [
   { name: "a chain of 1,600 +", bytes: Buffer.from(chain(1600)), how: "link" },
