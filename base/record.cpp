@@ -15,6 +15,7 @@ bool recordingOn = false;
 namespace {
 
 RecordSet kept = RECORD_NONE;          // what this run keeps; written by startRecording and stopRecording
+TraceStream traceStream{};             // where the events go, when it has a sink; written by the same two
 std::size_t errorsWhole = ALL_ERRORS;  // errors of any kind kept; written by startRecording
 
 bool tracing() { return (kept & RECORD_TRACE) != 0; }
@@ -150,10 +151,22 @@ bool append(Records<T>& r, const T& item) {
     return true;
 }
 
+// An event to the stream's sink, or kept. Not inlined: link-time
+// optimisation takes recordToken into the scanner's getToken, where this
+// inlined cost daxo 80,000 instructions on 1 MiB (callgrind) without a trace.
+[[gnu::noinline]] void hand(const TraceEvent& e) {
+    if (traceStream.sink != nullptr) {
+        traceStream.sink(e, traceStream.context);
+    } else {
+        append(events, e);
+    }
+}
+
 // A trace event of kind at the lookahead, with the listing as long as it is now.
-void traceEvent(TraceKind kind, int rule, int choice, bool ok, long long item, DecisionReason because = BECAUSE_FIRST) {
+void traceEvent(TraceKind kind, int rule, int choice, bool ok, long long item, DecisionReason because = BECAUSE_FIRST,
+                const SyntaxNode* node = nullptr) {
     if (!tracing()) return;
-    append(events, TraceEvent{kind, rule, choice, ok, because, tokensSeen - 1, item, nullptr, listingLength()});
+    hand(TraceEvent{kind, rule, choice, ok, because, tokensSeen - 1, item, node, listingLength()});
 }
 
 template <typename T>
@@ -171,9 +184,10 @@ std::size_t shownLength(const char* text) {
 
 }  // namespace
 
-void startRecording(RecordSet what, std::size_t firstErrors) {
+void startRecording(RecordSet what, TraceStream stream, std::size_t firstErrors) {
     stopRecording();
     kept = what;
+    traceStream = stream;
     errorsWhole = firstErrors;
     recordingOn = what != RECORD_NONE;
 }
@@ -206,6 +220,7 @@ void stopRecording() {
     nodesLost = false;
     latest = LatestToken{};
     kept = RECORD_NONE;
+    traceStream = TraceStream{};
     recordingOn = false;
 }
 
@@ -334,7 +349,7 @@ void recordToken(TokenType kind, const char* text, bool fixed, ReadPosition star
 
 void recordNode(const SyntaxNode* node) {
     long long id = nodesMade++;
-    traceEvent(TRACE_NODE, -1, 0, false, id);
+    traceEvent(TRACE_NODE, -1, 0, false, id, BECAUSE_FIRST, node);
     if ((kept & RECORD_NODES) == 0) return;
     long long at = latest.start.offset;
     bool made = !nodesLost && append(nodes, NodeRecord{node, at, {at, at}});
@@ -368,14 +383,8 @@ void noteContext(ErrorRecord& e) {
     e.returnedStart = returned.start;
 }
 
-}  // namespace
-
-void setConstructRules(std::uint32_t rules) { constructRules = rules; }
-
-void recordError(ErrorKind kind, int code, const char* message, TokenSet expected, Repair repair) {
-    traceEvent(TRACE_ERROR, -1, 0, false, errorsMade++);
-    if ((kept & RECORD_ERRORS) == 0) return;
-    if (static_cast<std::size_t>(errorsMade) > errorsWhole && kind != ERROR_LEXICAL) return;
+// The error's record, at the latest token.
+void keepError(ErrorKind kind, int code, const char* message, TokenSet expected, Repair repair) {
     ErrorRecord e{};
     e.kind = kind;
     e.code = code;
@@ -388,6 +397,18 @@ void recordError(ErrorKind kind, int code, const char* message, TokenSet expecte
     e.repair = repair;
     noteContext(e);
     append(errors, e);
+}
+
+}  // namespace
+
+void setConstructRules(std::uint32_t rules) { constructRules = rules; }
+
+void recordError(ErrorKind kind, int code, const char* message, TokenSet expected, Repair repair) {
+    long long n = errorsMade++;
+    // Past the first errorsWhole, only lexical errors are kept.
+    bool whole = static_cast<std::size_t>(n) < errorsWhole || kind == ERROR_LEXICAL;
+    if ((kept & RECORD_ERRORS) != 0 && whole) keepError(kind, code, message, expected, repair);
+    traceEvent(TRACE_ERROR, -1, 0, false, n);
 }
 
 void closeSpan(const SyntaxNode* node, bool fromRule) {
@@ -434,8 +455,7 @@ void traceExit(int rule, const SyntaxNode* node) {
         --ruleDepth;
     }
     if (!tracing()) return;
-    TraceEvent e{TRACE_EXIT, rule, 0, false, BECAUSE_FIRST, tokensSeen - 1, -1, node, listingLength()};
-    append(events, e);
+    hand(TraceEvent{TRACE_EXIT, rule, 0, false, BECAUSE_FIRST, tokensSeen - 1, -1, node, listingLength()});
 }
 
 void traceDecision(int rule, int choice, DecisionReason because) {

@@ -128,7 +128,7 @@ enum TraceKind : int {
     TRACE_DECISION = 3,  // `rule` chose alternative `choice` on the lookahead `token`
     TRACE_MATCH = 4,     // a match for kind `choice` on `token`: consumed when `ok`, else pretended
     TRACE_SKIP = 5,      // `rule` skipped `token`
-    TRACE_NODE = 6,      // node `item` made
+    TRACE_NODE = 6,      // node `item` made (and `node` is it)
     TRACE_ERROR = 7,     // error `item` reported
     TRACE_HALT = 8,      // the nesting limit halted the parse at `token`
     TRACE_PASS = 9,      // `rule` consumed `token` unmatched: varlist's step past the type keyword or a ","
@@ -151,7 +151,7 @@ struct TraceEvent {
     DecisionReason because;  // DECISION
     long long token;
     long long item;
-    const SyntaxNode* node;  // EXIT
+    const SyntaxNode* node;  // EXIT and NODE
     std::size_t listing;     // bytes of the listing written before the event's moment had passed
 };
 
@@ -258,13 +258,24 @@ enum RecordSet : unsigned {
 
 extern bool recordingOn;  // set by startRecording when any records are kept, cleared by stopRecording
 
+// Where the trace's events go, as the parse makes them, instead of into the
+// records: a writer that streams them out needs no room for all of them. An
+// error's record is kept before its event is handed over; a node event
+// carries the node, so that exits can be told by id.
+using TraceSink = void (*)(const TraceEvent& e, void* context);
+struct TraceStream {
+    TraceSink sink = nullptr;  // none: the events are kept
+    void* context = nullptr;
+};
+
 // Errors kept whole unless a run says fewer (startRecording).
 constexpr std::size_t ALL_ERRORS = ~std::size_t{0};
 
-// Forgets what was kept, and keeps the records of `what` from now on; of the
-// errors, the first errorsWhole and after them only the lexical ones (an
-// error token's display needs its error's code).
-void startRecording(RecordSet what, std::size_t errorsWhole = ALL_ERRORS);
+// Forgets what was kept, and keeps the records of `what` from now on, the
+// trace's events going to `stream` when it has a sink; of the errors, the
+// first errorsWhole and after them only the lexical ones (an error token's
+// display needs its error's code).
+void startRecording(RecordSet what, TraceStream stream = {}, std::size_t errorsWhole = ALL_ERRORS);
 // Forgets what was kept and records nothing more.
 void stopRecording();
 // The rules an error names as its construct (one bit per Rule), kept until

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,14 @@ bool writeTreeJson(FILE* f, const SyntaxNode* program, const Recording& rec, con
 bool writeTreeJsonFlat(FILE* f, const SyntaxNode* program, const Recording& rec, const char* fileName,
                        JsonLayout layout = JSON_ONE_LINE);
 bool writeTreeSexp(FILE* f, const SyntaxNode* program, const Recording& rec);
+// Where a box of the picture is placed: each where its node was made, or the
+// program, which is made at the end of its input, where it begins (its
+// span's start), as the playground shows it everywhere.
+enum BoxPlace : int { PLACE_WHERE_MADE = 0, PLACE_PROGRAM_AT_START = 1 };
 // labels, when given, are the boxes' texts by box number, in place of the
 // kind and attribute (the playground labels them as the listing does).
 bool writeTreeDot(FILE* f, const SyntaxNode* program, const Recording& rec,
-                  const std::vector<std::string>* labels = nullptr);
+                  const std::vector<std::string>* labels = nullptr, BoxPlace place = PLACE_WHERE_MADE);
 
 bool writeTokensJson(FILE* f, const Recording& rec, const char* fileName, JsonLayout layout = JSON_ONE_LINE);
 // One line per token, as `python -m tokenize` writes them: "2:1-2:4 INT 'int'".
@@ -45,6 +50,12 @@ bool writeErrorsText(FILE* f, const Recording& rec, const char* fileName, const 
 
 // The trace of the parse: the productions, then every event.
 bool writeTraceJson(FILE* f, const Recording& rec, const char* fileName, JsonLayout layout = JSON_ONE_LINE);
+// The same with each event written as the parse makes it, none kept: run
+// runs the front end with the stream it is given as its trace's and returns
+// the recording. A run that ran out of memory for its records leaves the
+// document cut short (its "complete" is written before the events).
+bool streamTraceJson(FILE* f, const char* fileName, JsonLayout layout,
+                     const std::function<const Recording&(TraceStream)>& run);
 // One line per event, indented by the rules running, each rule with its
 // production and the lookahead, in the manner of a parser's trace listener.
 bool writeTraceText(FILE* f, const Recording& rec);
@@ -77,6 +88,8 @@ struct TreeBox {
     const NodeRecord* record;  // the node's record (its id, place and span), or null
 };
 std::vector<TreeBox> listTreeBoxes(const SyntaxNode* program, const Recording& rec);
+// The source offset box b is placed at, or -1 when it has no record.
+long long boxPlace(const TreeBox& b, BoxPlace place);
 // "root", "body", "names", "condition", ...; "unknown" past the last.
 const char* treeRoleName(int role);
 constexpr int TREE_ROLE_COUNT = 9;

@@ -607,15 +607,17 @@ void position(Writer& w, const SourcePosition& p) {
     w.value(rapidjson::kObjectType, POSITION_ROOM, [&](Block& b) { b.position(p); });
 }
 
-void header(Writer& w, const Recording& rec, const char* fileName) {
+void header(Writer& w, bool complete, const char* fileName) {
     w.StartObject();
     key(w, "version");
     w.Number(DUMP_FORMAT_VERSION);
     key(w, "complete");
-    w.Bool(rec.complete);
+    w.Bool(complete);
     key(w, "file");
     text(w, fileName);
 }
+
+void header(Writer& w, const Recording& rec, const char* fileName) { header(w, rec.complete, fileName); }
 
 // Ends the document: a newline after it, everything out of the buffers.
 bool finish(JsonOut& out) {
@@ -1025,8 +1027,9 @@ const ErrorRecord* errorOf(const Recording& rec, long long n) {
     return n >= 0 && static_cast<std::size_t>(n) < rec.errorCount ? &rec.errors[n] : nullptr;
 }
 
-// The members of an event, one by one.
-void eventByValue(Writer& w, const TraceEvent& e, const PositionIndex& index) {
+// The members of an event, one by one; `returned` is the id of the node an
+// exit returns (-1 for none), `error` the record of an error's event.
+void eventByValue(Writer& w, const TraceEvent& e, long long returned, const ErrorRecord* error) {
     key(w, "kind");
     text(w, traceKindName(e.kind));
     switch (e.kind) {
@@ -1040,8 +1043,7 @@ void eventByValue(Writer& w, const TraceEvent& e, const PositionIndex& index) {
         key(w, "rule");
         text(w, ruleName(e.rule));
         key(w, "node");
-        const NodeRecord* r = e.node != nullptr ? recordOf(index, e.node) : nullptr;
-        number(w, r != nullptr ? nodeId(*index.recording, *r) : -1);
+        number(w, returned);
         break;
     }
     case TRACE_DECISION:
@@ -1065,7 +1067,7 @@ void eventByValue(Writer& w, const TraceEvent& e, const PositionIndex& index) {
         key(w, "error");
         number(w, e.item);
         key(w, "code");
-        code(w, errorOf(*index.recording, e.item));
+        code(w, error);
         break;
     case TRACE_TOKEN:
     case TRACE_HALT: break;
@@ -1087,14 +1089,12 @@ constexpr std::size_t EVENT_ROOM =
 
 // The members an event of its kind has besides its kind, rule, token and
 // listing; false, with none written, for a choice that needs escaping.
-bool ownMembers(Block& b, const TraceEvent& e, const PositionIndex& index, const Measured& chosen) {
+bool ownMembers(Block& b, const TraceEvent& e, long long returned, const ErrorRecord* error, const Measured& chosen) {
     switch (e.kind) {
-    case TRACE_EXIT: {
+    case TRACE_EXIT:
         b.key(",\"node\":");
-        const NodeRecord* r = e.node != nullptr ? recordOf(index, e.node) : nullptr;
-        b.numberOrNull(r != nullptr ? nodeId(*index.recording, *r) : -1);
+        b.numberOrNull(returned);
         return true;
-    }
     case TRACE_DECISION:
         if (!chosen.plain) return false;
         b.key(",\"choice\":");
@@ -1122,8 +1122,7 @@ bool ownMembers(Block& b, const TraceEvent& e, const PositionIndex& index, const
         b.key(",\"error\":");
         b.numberOrNull(e.item);
         b.key(",\"code\":");
-        const ErrorRecord* r = errorOf(*index.recording, e.item);
-        const char* c = r != nullptr ? errorCodeOf(*r) : nullptr;
+        const char* c = error != nullptr ? errorCodeOf(*error) : nullptr;
         if (c == nullptr) {
             b.put("null");
         } else {
@@ -1138,14 +1137,14 @@ bool ownMembers(Block& b, const TraceEvent& e, const PositionIndex& index, const
 // Fast path: the same as one block when its texts need no escaping; a
 // choice that does goes between two (about 1350 of --trace=json's
 // instructions per source byte).
-void event(Writer& w, const TraceEvent& e, const PositionIndex& index) {
+void event(Writer& w, const TraceEvent& e, long long returned, const ErrorRecord* error) {
     w.StartObject();
     Measured kind = measure(traceKindName(e.kind));
     Measured rule = measure(namesRule(e.kind) ? ruleName(e.rule) : "");
     const char* choice = e.kind == TRACE_DECISION ? alternativeName(e.rule, e.choice) : "";
     Measured chosen = measure(choice);
     if (!kind.plain || !rule.plain || std::max({kind.length, rule.length, chosen.length}) > MAX_BLOCK_TEXT) {
-        eventByValue(w, e, index);
+        eventByValue(w, e, returned, error);
         w.EndObject();
         return;
     }
@@ -1162,7 +1161,7 @@ void event(Writer& w, const TraceEvent& e, const PositionIndex& index) {
                 b.key(",\"rule\":");
                 b.quoted(rule.text, rule.length);
             }
-            if (!ownMembers(b, e, index, chosen)) return;
+            if (!ownMembers(b, e, returned, error, chosen)) return;
             b.key(",\"token\":");
             b.numberOrNull(e.token);
             b.key(",\"listing\":");
@@ -1183,19 +1182,68 @@ void event(Writer& w, const TraceEvent& e, const PositionIndex& index) {
 
 }  // namespace
 
+namespace {
+
+// The trace's JSON as its events come, kept or streamed: the writer, and
+// the nodes made so far by address, for the ids of the nodes exits return.
+struct TraceJson {
+    JsonOut out;
+    PositionIndex made{Array<NodeRun>(), nullptr, 0, 0};
+
+    TraceJson(FILE* f, JsonLayout layout) : out(f, layout) {}
+    // All that comes before the events.
+    void start(bool complete, const char* fileName) {
+        Writer& w = out.writer;
+        header(w, complete, fileName);
+        key(w, "rules");
+        rules(w);
+        key(w, "events");
+        w.StartArray();
+    }
+    // An event, with the error record of an error's event (or null).
+    void take(const TraceEvent& e, const ErrorRecord* error) {
+        if (out.writer.cut()) return;
+        long long returned = -1;
+        if (e.kind == TRACE_NODE && e.node != nullptr && e.item >= 0 &&
+            !noteNode(made, e.node, static_cast<std::size_t>(e.item))) {
+            out.writer.cutShort();
+        }
+        if (e.kind == TRACE_EXIT && e.node != nullptr) returned = numberOf(made, e.node);
+        event(out.writer, e, returned, error);
+    }
+    bool end() {
+        out.writer.EndArray();
+        out.writer.EndObject();
+        return finish(out);
+    }
+};
+
+// The sink of a streamed trace: each event written as the parse makes it,
+// its error's record already kept.
+void streamTraceEvent(const TraceEvent& e, void* context) {
+    static_cast<TraceJson*>(context)->take(e, e.kind == TRACE_ERROR ? errorOf(recording(), e.item) : nullptr);
+}
+
+}  // namespace
+
 bool writeTraceJson(FILE* f, const Recording& rec, const char* fileName, JsonLayout layout) {
-    JsonOut out(f, layout);
-    Writer& w = out.writer;
-    header(w, rec, fileName);
-    key(w, "rules");
-    rules(w);
-    key(w, "events");
-    PositionIndex index = indexPositions(rec);
-    w.StartArray();
-    for (std::size_t i = 0; i < rec.eventCount; ++i) event(w, rec.events[i], index);
-    w.EndArray();
-    w.EndObject();
-    return finish(out);
+    TraceJson t(f, layout);
+    t.start(rec.complete, fileName);
+    for (std::size_t i = 0; i < rec.eventCount; ++i) {
+        const TraceEvent& e = rec.events[i];
+        t.take(e, e.kind == TRACE_ERROR ? errorOf(rec, e.item) : nullptr);
+    }
+    return t.end();
+}
+
+bool streamTraceJson(FILE* f, const char* fileName, JsonLayout layout,
+                     const std::function<const Recording&(TraceStream)>& run) {
+    TraceJson t(f, layout);
+    // Records are dropped only when memory runs out, which cuts the document short below.
+    t.start(true, fileName);
+    const Recording& rec = run(TraceStream{streamTraceEvent, &t});
+    if (!rec.complete) t.out.writer.cutShort();
+    return t.end();
 }
 
 namespace {

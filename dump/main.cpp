@@ -168,7 +168,7 @@ ViewOutcome writeView(FILE* out, const Request& r, const FrontEndResult& run, co
     JsonLayout layout = r.pretty ? JSON_PRETTY : JSON_ONE_LINE;
     bool ok = true;
     if (!r.trace.empty()) {
-        ok = r.trace == "json" ? writeTraceJson(out, rec, name.c_str(), layout) : writeTraceText(out, rec);
+        ok = writeTraceText(out, rec);  // the JSON trace is streamed (streamOutput)
     } else if (!r.tokens.empty()) {
         ok = r.tokens == "json" ? writeTokensJson(out, rec, name.c_str(), layout) : writeTokensText(out, rec);
     } else if (r.errors == "json") {
@@ -209,6 +209,8 @@ std::string svgRefusal(const SyntaxNode* program) {
 
 // The records the view asked for needs, and the errors, which set the exit status.
 RecordSet recordsFor(const Request& r) {
+    // The JSON trace is written as it comes, and names the tokens and nodes by number only.
+    if (r.trace == "json") return static_cast<RecordSet>(RECORD_ERRORS | RECORD_TRACE);
     if (!r.trace.empty()) return static_cast<RecordSet>(RECORD_ALL | RECORD_TRACE);
     if (!r.tokens.empty()) return static_cast<RecordSet>(RECORD_TOKENS | RECORD_ERRORS);
     if (!r.errors.empty()) return RECORD_ERRORS;
@@ -250,14 +252,9 @@ int openOutput(const Request& r, bool toStdout, File& opened) {
     return EXIT_CLEAN;
 }
 
-// Opens the output, writes the view there and closes it; the status to end with.
-int writeOutput(const Request& r, bool toStdout, const FrontEndResult& result, const Recording& rec,
-                const std::string& name, const Text& bytes) {
-    File opened;
-    int status = openOutput(r, toStdout, opened);
-    if (status != EXIT_CLEAN) return status;
-    FILE* out = toStdout ? stdout : opened.get();
-    ViewOutcome view = writeView(out, r, result, rec, name, bytes);
+// Closes the output a view went to; the status to end with.
+int endOutput(const Request& r, bool toStdout, File& opened, ViewOutcome view, const FrontEndResult& result,
+              const Recording& rec) {
     bool closed = toStdout || std::fclose(opened.release()) == 0;
     // What was written is all there was to write only when nothing ran out;
     // a view cut short is never passed off as whole.
@@ -267,6 +264,32 @@ int writeOutput(const Request& r, bool toStdout, const FrontEndResult& result, c
         return fail("error writing " + (toStdout ? std::string("standard output") : r.output));
     }
     return rec.errorCount != 0 ? EXIT_SOURCE_ERRORS : EXIT_CLEAN;
+}
+
+// Opens the output, writes the view there and closes it; the status to end with.
+int writeOutput(const Request& r, bool toStdout, const FrontEndResult& result, const Recording& rec,
+                const std::string& name, const Text& bytes) {
+    File opened;
+    int status = openOutput(r, toStdout, opened);
+    if (status != EXIT_CLEAN) return status;
+    FILE* out = toStdout ? stdout : opened.get();
+    return endOutput(r, toStdout, opened, writeView(out, r, result, rec, name, bytes), result, rec);
+}
+
+// The same for the JSON trace, whose events go out as the parse makes them:
+// the output is opened first, and the front end runs inside the writer.
+int streamOutput(const Request& r, bool toStdout, const FrontEndInput& input, FILE* listing) {
+    File opened;
+    int status = openOutput(r, toStdout, opened);
+    if (status != EXIT_CLEAN) return status;
+    FILE* out = toStdout ? stdout : opened.get();
+    FrontEndResult result{};
+    bool ok = streamTraceJson(out, input.name, r.pretty ? JSON_PRETTY : JSON_ONE_LINE,
+                              [&](TraceStream stream) -> const Recording& {
+                                  result = runFrontEnd(input, {listing, recordsFor(r), stream});
+                                  return recording();
+                              });
+    return endOutput(r, toStdout, opened, ok ? VIEW_WRITTEN : VIEW_WRITE_FAILED, result, recording());
 }
 
 // What --explain prints: the catalogue's entry for the code, or with no code
@@ -352,6 +375,7 @@ int run(const Request& r) {
     bool tracing = !r.trace.empty();
     File sink(tracing ? std::fopen("/dev/null", "w") : nullptr);
     if (tracing && !sink) return fail(std::string("cannot open /dev/null: ") + std::strerror(errno));
+    if (r.trace == "json") return streamOutput(r, toStdout, input, sink.get());
     FrontEndOptions options{sink.get(), recordsFor(r)};
     FrontEndResult result = runFrontEnd(input, options);
     const Recording& rec = recording();

@@ -116,6 +116,16 @@ Text repr(const char* text) {
 void show(const char* text, std::size_t n, Text& out, std::size_t upTo, Text& pad) {
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     for (std::size_t i = 0; i < n;) {
+        // Fast path: a run of printable ASCII, a column a byte, copied whole;
+        // a lookup per character took 73% of the errors_text fuzz target's time.
+        std::size_t run = i;
+        while (run < n && p[run] >= ' ' && p[run] < DEL) ++run;
+        if (run != i) {
+            out.append(text + i, run - i);
+            if (i < upTo) pad.append(std::min(run, upTo) - i, ' ');
+            i = run;
+            continue;
+        }
         char32_t cp = 0;
         std::size_t len = p[i] == '\0' ? 0 : decodeUtf8(p + i, n - i, &cp);
         std::size_t columns = 1;

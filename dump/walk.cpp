@@ -244,28 +244,37 @@ const char* tokenFixedText(int kind) {
     return kind >= 0 && kind < TOKEN_KIND_COUNT ? TOKEN_NAMES[kind].fixed : nullptr;
 }
 
-PositionIndex indexPositions(const Recording& rec) {
-    PositionIndex index{Array<NodeRun>(), &rec, 0};
-    for (std::size_t i = 0; i < rec.nodeCount; ++i) {
-        auto address = reinterpret_cast<std::uintptr_t>(rec.nodes[i].node);
-        if (!index.runs.empty()) {
-            NodeRun& run = index.runs.back();
-            if (address == run.first + run.count * sizeof(SyntaxNode)) {
-                ++run.count;
-                continue;
-            }
-        }
-        if (!index.runs.push({address, i, 1})) {
-            index.runs.clear();  // no index rather than a wrong one; the flag says why
-            return index;
+bool noteNode(PositionIndex& index, const SyntaxNode* node, std::size_t n) {
+    auto address = reinterpret_cast<std::uintptr_t>(node);
+    Array<NodeRun>& runs = index.runs;
+    if (!runs.empty()) {
+        NodeRun& run = runs[index.newestRun];
+        if (address == run.first + run.count * sizeof(SyntaxNode) && n == run.record + run.count) {
+            ++run.count;
+            return true;
         }
     }
-    std::sort(index.runs.begin(), index.runs.end(),
-              [](const NodeRun& a, const NodeRun& b) { return a.first < b.first; });
+    // A new block: its run goes where its address puts it.
+    if (!runs.push({address, n, 1})) {
+        runs.clear();  // no index rather than a wrong one; the flag says why
+        return false;
+    }
+    std::size_t i = runs.size() - 1;
+    for (; i > 0 && runs[i - 1].first > address; --i) runs[i] = runs[i - 1];
+    runs[i] = {address, n, 1};
+    index.newestRun = i;
+    return true;
+}
+
+PositionIndex indexPositions(const Recording& rec) {
+    PositionIndex index{Array<NodeRun>(), &rec, 0, 0};
+    for (std::size_t i = 0; i < rec.nodeCount; ++i) {
+        if (!noteNode(index, rec.nodes[i].node, i)) break;
+    }
     return index;
 }
 
-const NodeRecord* recordOf(const PositionIndex& index, const SyntaxNode* node) {
+long long numberOf(const PositionIndex& index, const SyntaxNode* node) {
     auto address = reinterpret_cast<std::uintptr_t>(node);
     auto holds = [address](const NodeRun& run) {
         return address >= run.first && address - run.first < run.count * sizeof(SyntaxNode);
@@ -274,13 +283,20 @@ const NodeRecord* recordOf(const PositionIndex& index, const SyntaxNode* node) {
         // The last run that starts at or before the node.
         const NodeRun* after = std::upper_bound(index.runs.begin(), index.runs.end(), address,
                                                 [](std::uintptr_t a, const NodeRun& run) { return a < run.first; });
-        if (after == index.runs.begin() || !holds(after[-1])) return nullptr;
+        if (after == index.runs.begin() || !holds(after[-1])) return -1;
         index.lastRun = static_cast<std::size_t>(after - 1 - index.runs.begin());
     }
     const NodeRun& run = index.runs[index.lastRun];
     std::uintptr_t distance = address - run.first;
-    if (distance % sizeof(SyntaxNode) != 0) return nullptr;
-    const NodeRecord* r = &index.recording->nodes[run.record + distance / sizeof(SyntaxNode)];
+    if (distance % sizeof(SyntaxNode) != 0) return -1;
+    std::size_t n = run.record + distance / sizeof(SyntaxNode);
+    return static_cast<long long>(n);
+}
+
+const NodeRecord* recordOf(const PositionIndex& index, const SyntaxNode* node) {
+    long long n = numberOf(index, node);
+    if (n < 0 || index.recording == nullptr) return nullptr;
+    const NodeRecord* r = &index.recording->nodes[n];
     return r->node == node ? r : nullptr;
 }
 

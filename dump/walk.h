@@ -108,11 +108,18 @@ struct NodeRun {
 };
 struct PositionIndex {
     Array<NodeRun> runs;
-    const Recording* recording;   // whose node records these are, for their ids and places
+    const Recording* recording;   // whose node records these are, for their ids and places; or null
     mutable std::size_t lastRun;  // where the node found last was: the next is most often there too
+    std::size_t newestRun;        // the run of the node noted last
 };
 PositionIndex indexPositions(const Recording& rec);
 const NodeRecord* recordOf(const PositionIndex& index, const SyntaxNode* node);
+// The same index built as the nodes are made, with no records: node has
+// number n (its id), in the order made. false, with the runs gone and
+// dumpRanOutOfMemory set, when memory ran out.
+bool noteNode(PositionIndex& index, const SyntaxNode* node, std::size_t n);
+// The number the node has in the index, or -1 for a node it does not hold.
+long long numberOf(const PositionIndex& index, const SyntaxNode* node);
 
 // Text for a file through a buffer of its own, handed on in large blocks:
 // the text views write a few bytes at a time, which stdio would lock and

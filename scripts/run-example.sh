@@ -6,10 +6,10 @@
 #   run-example.sh [FILE]
 # The build is build/ (the default preset), or the folder DAXO_BUILD names.
 # A folder without CMakeCache.txt is set up (scripts/setup.sh) and configured;
-# otherwise "cmake --build" alone brings daxo up to date, which does nothing
-# when it already is. Build output goes to run-example.log in the build
-# folder, shown when the build fails; setup.sh's lines go to standard error
-# as well.
+# otherwise "cmake --build" alone brings daxo (and daxo-dump, when its
+# libraries were found) up to date, which does nothing when it already is.
+# Build output goes to run-example.log in the build folder, shown when the
+# build fails; setup.sh's lines go to standard error as well.
 set -eu
 usage="usage: $0 [FILE]"
 case $# in

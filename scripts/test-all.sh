@@ -7,9 +7,10 @@
 # The steps: the packages; the normal build and the one under
 # AddressSanitizer and UndefinedBehaviorSanitizer (each configured, built
 # and tested by its workflow in CMakePresets.json); the shared conformance
-# listings on both, when they are present beside the project; formatting and
-# static analysis; a bounded fuzzing run (FUZZ_SECONDS, default 120; 0 skips
-# it).
+# listings on both, when they are present beside the project; the
+# MemorySanitizer build; the clang -Werror build; the playground in headless
+# Chromium; daxo-check's TAP; formatting and static analysis; a bounded
+# fuzzing run (FUZZ_SECONDS, default 120; 0 skips it).
 #
 # Adding a step is one line:  step "LABEL" COMMAND [ARGS...]
 # The last line the command prints is the summary shown after LABEL, so it

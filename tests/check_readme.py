@@ -134,17 +134,23 @@ def reported(label, problems, output):
     return bool(problems)
 
 
-def check_file(name, tmp):
-    text = open(os.path.join(source, name), encoding="utf-8").read()
+def fresh_work(tmp):
+    """An empty scratch folder for one file's examples, with `build` in it."""
     work = os.path.join(tmp, "work")
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
+    os.symlink(build, os.path.join(work, "build"))
+    return work
+
+
+def check_file(name, tmp):
+    text = open(os.path.join(source, name), encoding="utf-8").read()
+    work = fresh_work(tmp)
     for part in ("examples", "editors"):
         shutil.copytree(os.path.join(source, part), os.path.join(work, part))
     # The playground's grammar, which editors/check_keywords.py reads too.
     os.makedirs(os.path.join(work, "web", "src"))
     shutil.copy(os.path.join(source, "web", "src", "daxo-language.js"), os.path.join(work, "web", "src"))
-    os.symlink(build, os.path.join(work, "build"))
     marked = set()
     passed = failed = 0
     for m in mark.finditer(text):
@@ -218,10 +224,7 @@ def man_fixtures(work):
 
 def check_man(name, tmp):
     lines = open(os.path.join(source, name), encoding="utf-8").read().split("\n")
-    work = os.path.join(tmp, "work")
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
-    os.symlink(build, os.path.join(work, "build"))
+    work = fresh_work(tmp)
     man_fixtures(work)
     passed = failed = 0
     section, mark, block, start = "", None, None, 0

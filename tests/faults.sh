@@ -26,15 +26,17 @@ gen() { python3 - "$@"; }
 # AddressSanitizer build reserves terabytes of shadow memory at start-up; a
 # coverage build writes its counters at exit, and that write can crash once
 # memory ran out (daxo itself said "Out of memory" and was ending cleanly).
-unlimitable=""
+# The same dump runs on the main thread's stack: it overflows one of 20 KiB
+# (coverage). A sanitizer's runtime keeps out the shim and the smallest
+# stacks too (sanitized).
+sanitized="" coverage="" unlimitable=""
 if nm -D "$daxo" 2>/dev/null | grep -q __asan_init || nm "$daxo" 2>/dev/null | grep -q __asan_init; then
+  sanitized=1
   unlimitable="a sanitizer build cannot run under ulimit -v"
 elif nm "$daxo" 2>/dev/null | grep -q __gcov_dump; then
   unlimitable="a coverage build's exit-time counter dump can crash under ulimit -v"
+  coverage="a coverage build's exit-time counter dump overflows a stack this small"
 fi
-# The same dump runs on the main thread's stack: it overflows one of 20 KiB.
-coverage=""
-nm "$daxo" 2>/dev/null | grep -q __gcov_dump && coverage="a coverage build's exit-time counter dump overflows a stack this small"
 
 # fail_row TEXT: reports why the row fails and makes it fail.
 fail_row() { echo "  $*"; return 1; }
@@ -314,7 +316,7 @@ no_thread() {
 }
 
 row_no_thread() {
-  if nm -D "$daxo" 2>/dev/null | grep -q __asan_init || nm "$daxo" 2>/dev/null | grep -q __asan_init; then
+  if [ -n "$sanitized" ]; then
     skip_row "a sanitizer's runtime must be loaded before the shim"
     return
   fi
@@ -396,7 +398,7 @@ startup_cases=(
 )
 
 row_startup_stack() {
-  if nm -D "$daxo" 2>/dev/null | grep -q __asan_init || nm "$daxo" 2>/dev/null | grep -q __asan_init; then
+  if [ -n "$sanitized" ]; then
     skip_row "a sanitizer's runtime overflows a 16 KiB stack in its own start-up"
     return
   fi

@@ -33,28 +33,39 @@ std::string listed(const char* bytes, std::size_t length, bool trace, bool& ok, 
     return listing;
 }
 
-// The place the offset has in the source: lines counted by newlines, columns in bytes.
-bool placeAgrees(const SourcePosition& p, const char* bytes, std::size_t length) {
-    if (p.offset < 0 || static_cast<std::size_t>(p.offset) > length) return false;
-    int line = 1;
-    std::size_t lineStart = 0;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(p.offset); ++i) {
-        if (bytes[i] == '\n') {
-            ++line;
-            lineStart = i + 1;
+// The source, and where each of its lines starts, counted by newlines
+// once: a place is then looked up, not counted from the start again (which
+// made the fuzz target quadratic in the input, at some 80 inputs a second).
+struct Source {
+    const char* bytes;
+    std::size_t length;
+    std::vector<std::size_t> lineStarts;
+
+    Source(const char* b, std::size_t n) : bytes(b), length(n), lineStarts{0} {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (b[i] == '\n') lineStarts.push_back(i + 1);
         }
     }
-    return p.line == line && p.column == static_cast<long long>(p.offset - lineStart) + 1;
+};
+
+// The place the offset has in the source: lines counted by newlines, columns in bytes.
+bool placeAgrees(const SourcePosition& p, const Source& source) {
+    if (p.offset < 0 || static_cast<std::size_t>(p.offset) > source.length) return false;
+    auto offset = static_cast<std::size_t>(p.offset);
+    // The lines that start at or before the offset: the last is its own.
+    auto after = std::upper_bound(source.lineStarts.begin(), source.lineStarts.end(), offset);
+    auto line = static_cast<long long>(after - source.lineStarts.begin());
+    return p.line == line && p.column == static_cast<long long>(offset - after[-1]) + 1;
 }
 
 std::string at(const char* what, std::size_t i) { return std::string(what) + " " + std::to_string(i) + ": "; }
 
-std::string checkTokens(const Recording& rec, const char* bytes, std::size_t length) {
+std::string checkTokens(const Recording& rec, const Source& source) {
     for (std::size_t i = 0; i < rec.tokenCount; ++i) {
         const TokenRecord& t = rec.tokens[i];
         SourcePosition first = positionAt(rec, tokenStartOffset(rec, i));
         SourcePosition last = positionAt(rec, tokenEndOffset(rec, i));
-        if (!placeAgrees(first, bytes, length) || !placeAgrees(last, bytes, length)) {
+        if (!placeAgrees(first, source) || !placeAgrees(last, source)) {
             return at("token", i) + "a place disagrees with its offset";
         }
         if (last.offset < first.offset) return at("token", i) + "ends before it starts";
@@ -62,7 +73,7 @@ std::string checkTokens(const Recording& rec, const char* bytes, std::size_t len
         std::size_t n = std::strlen(t.text);
         auto start = static_cast<std::size_t>(first.offset);
         if (n > static_cast<std::size_t>(last.offset) - start ||
-            (n != 0 && std::memcmp(bytes + start, t.text, n) != 0)) {
+            (n != 0 && std::memcmp(source.bytes + start, t.text, n) != 0)) {
             return at("token", i) + "its place does not hold its text";
         }
     }
@@ -74,7 +85,7 @@ bool within(const SourceSpan& inner, const SourceSpan& outer) {
 }
 
 // Every node of the tree once, each within its parent; fills the ids met.
-std::string checkTree(const SyntaxNode* program, const Recording& rec, const char* bytes, std::size_t length,
+std::string checkTree(const SyntaxNode* program, const Recording& rec, const Source& source,
                       std::vector<long long>& ids) {
     PositionIndex index = indexPositions(rec);
     std::vector<const NodeRecord*> open;
@@ -87,9 +98,8 @@ std::string checkTree(const SyntaxNode* program, const Recording& rec, const cha
         const NodeRecord* r = recordOf(index, e.node);
         if (r == nullptr) return "a node of the tree has no record";
         auto id = static_cast<std::size_t>(nodeId(rec, *r));
-        if (!placeAgrees(positionAt(rec, r->span.start), bytes, length) ||
-            !placeAgrees(positionAt(rec, r->span.end), bytes, length) ||
-            !placeAgrees(positionAt(rec, r->at), bytes, length)) {
+        if (!placeAgrees(positionAt(rec, r->span.start), source) ||
+            !placeAgrees(positionAt(rec, r->span.end), source) || !placeAgrees(positionAt(rec, r->at), source)) {
             return at("node", id) + "a place of its span disagrees with its offset";
         }
         if (!open.empty() && !within(r->span, open.back()->span)) {
@@ -166,9 +176,11 @@ std::string checkReasons(const Recording& rec, const std::string& listing, long 
         if (e.kind == TRACE_ERROR && e.item >= 0 && static_cast<std::size_t>(e.item) < rec.errorCount) {
             const ErrorRecord& r = rec.errors[e.item];
             if (e.listing == 0 || e.listing > listing.size()) return at("event", i) + "an error beyond the listing";
-            std::string before = listing.substr(0, e.listing);
-            bool whole = before.back() == '\n' || (r.repair == REPAIR_PRETENDED && before.size() >= 7 &&
-                                                   before.substr(before.size() - 7) == PAD);
+            // What the listing holds just before the event: a copy of all of it
+            // for each error made the fuzz target quadratic in the errors.
+            std::size_t before = e.listing;
+            bool whole = listing[before - 1] == '\n' ||
+                         (r.repair == REPAIR_PRETENDED && before >= 7 && listing.compare(before - 7, 7, PAD) == 0);
             if (!whole) return at("event", i) + "an error's event inside its report";
             TokenSet want = r.expected;
             if (r.kind == ERROR_SYNTAX && r.code == SYNTAX_UNEXPECTED) {
@@ -236,10 +248,11 @@ std::string checkInvariants(const char* bytes, std::size_t length, long long& de
     if (!rec.complete) return "";  // memory ran out: records were dropped, and nothing is promised
     std::size_t beforeTree = traced.rfind(TREE_HEADER);
     if (beforeTree == std::string::npos) return "no syntax tree in the listing";
-    std::string problem = checkTokens(rec, bytes, length);
+    Source source(bytes, length);
+    std::string problem = checkTokens(rec, source);
     if (!problem.empty()) return problem;
     std::vector<long long> ids;
-    problem = checkTree(program, rec, bytes, length, ids);
+    problem = checkTree(program, rec, source, ids);
     if (!problem.empty()) return problem;
     problem = checkErrorSites(rec);
     if (!problem.empty()) return problem;

@@ -2,7 +2,7 @@
 // the numbers, against a table and against std::to_chars; the names they
 // copy unescaped; and the blocks of pre-formatted JSON wherever they fall
 // against the end of the output buffer, which a golden output of one size
-// meets at one place only.
+// meets at one place only; and the trace streamed as the parse runs.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "driver/frontend.h"
 #include "dump/decimal.h"
@@ -175,6 +176,65 @@ TEST(JsonBlocks, TheSameWhereverTheBufferEnds) {
                     FAIL() << "a name of " << name.size() << " bytes changes the output " << i
                            << " bytes on: " << rest.substr(i > 40 ? i - 40 : 0, 80);
                 }
+            }
+        }
+    }
+}
+
+// The trace written as the parse makes it is the trace written from the
+// events kept, byte for byte, and each exit names the node the node records
+// give it; over valid and broken programs, the nesting halt and nothing at all.
+TEST(JsonTrace, StreamedAsKept) {
+    const std::string sources[] = {
+        program(),
+        "",
+        "read x write x;\nwrite -1 @\nif x then\n",
+        "int 1x; repeat until ; end else 'open",
+        "write " + std::string(1001, '(') + "x" + std::string(1001, ')') + "\n",
+        "int a;\n" + std::string(300, ';') + "if a then do a := a - 1 while a > 0 end\n",
+    };
+    RecordSet what = static_cast<RecordSet>(RECORD_ALL | RECORD_TRACE);
+    for (const std::string& source : sources) {
+        const FrontEndInput input{nullptr, source.data(), source.size(), "t.dxo"};
+        for (JsonLayout layout : {JSON_ONE_LINE, JSON_PRETTY}) {
+            const SyntaxNode* t = runFrontEnd(input, {nullptr, what}).program;
+            std::string kept = written(trace, t, recording(), "t.dxo", layout);
+            std::vector<long long> ids = traceNodeIds(recording());
+
+            char* text = nullptr;
+            std::size_t size = 0;
+            FILE* out = open_memstream(&text, &size);
+            ASSERT_NE(out, nullptr);
+            bool ok = streamTraceJson(out, "t.dxo", layout, [&](TraceStream stream) -> const Recording& {
+                runFrontEnd(input, {nullptr, static_cast<RecordSet>(RECORD_ERRORS | RECORD_TRACE), stream});
+                return recording();
+            });
+            std::fclose(out);
+            std::string streamed(text != nullptr ? text : "", size);
+            std::free(text);
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(recording().eventCount, 0u) << "a streamed event was kept";
+            std::size_t same = 0;
+            while (same < streamed.size() && same < kept.size() && streamed[same] == kept[same]) ++same;
+            std::size_t from = same > 80 ? same - 80 : 0;
+            ASSERT_TRUE(streamed == kept)
+                << source.substr(0, 60) << ": from byte " << same << " the kept trace has " << kept.substr(from, 160)
+                << ", the streamed one " << streamed.substr(from, 160);
+
+            rapidjson::Document d;
+            d.Parse(kept.c_str(), kept.size());
+            ASSERT_FALSE(d.HasParseError());
+            const rapidjson::Value& events = d["events"];
+            ASSERT_EQ(events.Size(), ids.size());
+            long long exits = 0;
+            for (rapidjson::SizeType i = 0; i < events.Size(); ++i) {
+                if (std::string(events[i]["kind"].GetString()) != "exit") continue;
+                const rapidjson::Value& node = events[i]["node"];
+                ASSERT_EQ(node.IsNull() ? -1 : node.GetInt64(), ids[i]) << "event " << i;
+                exits += ids[i] >= 0 ? 1 : 0;
+            }
+            if (!source.empty()) {
+                EXPECT_GT(exits, 0);
             }
         }
     }

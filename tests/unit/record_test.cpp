@@ -169,7 +169,7 @@ TEST(RecordErrors, FirstOnesWholeThenLexicalOnes) {
     ASSERT_GE(all.size() - lexical, 3U);
     for (std::size_t whole = 0; whole <= all.size() + 1; ++whole) {
         SCOPED_TRACE(whole);
-        runFrontEnd({nullptr, source.data(), source.size(), "t.dxo"}, {nullptr, RECORD_ALL, whole});
+        runFrontEnd({nullptr, source.data(), source.size(), "t.dxo"}, {nullptr, RECORD_ALL, {}, whole});
         const Recording& rec = recording();
         std::vector<ErrorSeen> want;
         for (std::size_t i = 0; i < all.size(); ++i) {

@@ -276,7 +276,7 @@ function sourceRange(place) {
   const p = window.daxoPlayground;
   const last = p && p.last;
   if (!last || !place) return null;
-  const charOf = (b) => Math.min(last.charOfByte[Math.max(0, Math.min(b, last.charOfByte.length - 1))], p.view.state.doc.length);
+  const charOf = p.charOf;
   const token = place.section === "trace" ? place.tokenIndex : place.section === "error" ? place.lastToken : -1;
   if (token >= 0 && token < last.tokens.count) {
     return { from: charOf(last.tokens.start[token]), to: charOf(last.tokens.end[token]) };

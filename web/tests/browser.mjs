@@ -1,12 +1,19 @@
 // Headless Chromium for the playground's tests, benchmark and screenshot:
 // Debian's chromium (or $CHROME) driven by puppeteer-core, which brings no
 // browser of its own; a fresh profile each time, and nothing that phones home.
+// And where the tests find things: the repository, the built page
+// ($PLAYGROUND), daxo ($DAXO) and daxo-dump beside it.
 import puppeteer from "puppeteer-core";
 import crypto from "node:crypto";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
+
+export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
+export const html = path.resolve(process.env.PLAYGROUND || path.join(root, "build-web", "daxo-playground.html"));
+export const daxo = path.resolve(process.env.DAXO || path.join(root, "build", "daxo"));
+export const daxoDump = path.join(path.dirname(daxo), "dump", "daxo-dump");
 
 function findChromium() {
   if (process.env.CHROME) return process.env.CHROME;
@@ -171,15 +178,15 @@ export function browserMemoryMb(browser) {
   return total / 1024;
 }
 
-// axe-core over the page, WCAG 2.1 A and AA rules only: each violation as
-// "rule: the elements".
-export async function axeViolations(p) {
+// axe-core over the page (or over what context names, in axe's own form),
+// WCAG 2.1 A and AA rules only: each violation as "rule: the elements".
+export async function axeViolations(p, context = null) {
   if (!(await p.evaluate(() => typeof window.axe === "object"))) {
-    const axe = path.join(path.dirname(fileURLToPath(import.meta.url)), "..", "node_modules", "axe-core", "axe.min.js");
+    const axe = path.join(root, "web", "node_modules", "axe-core", "axe.min.js");
     await p.addScriptTag({ content: fs.readFileSync(axe, "utf8") });
   }
-  return p.evaluate(async () => {
-    const r = await window.axe.run(document, { runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"] } });
+  return p.evaluate(async (context) => {
+    const r = await window.axe.run(context || document, { runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"] } });
     return r.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
-  });
+  }, context);
 }

@@ -12,12 +12,8 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
-import { launch, pageUrl, openProgram, waitForPicture, axeViolations } from "./browser.mjs";
+import { launch, pageUrl, openProgram, waitForPicture, axeViolations, root, html } from "./browser.mjs";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, "..", "..");
-const html = path.resolve(process.env.PLAYGROUND || path.join(root, "build-web", "daxo-playground.html"));
 const mistakes = fs.readFileSync(path.join(root, "examples", "mistakes.dxo"));
 
 let browser;

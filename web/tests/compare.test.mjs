@@ -8,11 +8,8 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
-import { launch, pageUrl, openProgram, strictPage } from "./browser.mjs";
+import { launch, pageUrl, openProgram, strictPage, root, html } from "./browser.mjs";
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
-const html = path.resolve(process.env.PLAYGROUND || path.join(root, "build-web", "daxo-playground.html"));
 // A program with a lexical and a syntax error, so every section shows.
 const SOURCE = "{ compare }\nint x;\nread x write x;\nif 0 < x then write 'a' ! end\n";
 

@@ -8,10 +8,8 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import { createRequire } from "node:module";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
+import { root, html } from "./browser.mjs";
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
-const html = path.resolve(process.env.PLAYGROUND || path.join(root, "build-web", "daxo-playground.html"));
 // web/build.sh leaves the module beside the page, in wasm/web/.
 const wasmJs = path.join(path.dirname(html), "wasm", "web", "daxo-wasm.js");
 const srcDir = path.join(root, "web", "src");

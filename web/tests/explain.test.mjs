@@ -8,11 +8,8 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
-import { launch, pageUrl, openProgram, strictPage } from "./browser.mjs";
+import { launch, pageUrl, openProgram, strictPage, root, html } from "./browser.mjs";
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
-const html = path.resolve(process.env.PLAYGROUND || path.join(root, "build-web", "daxo-playground.html"));
 const daxoDump = process.env.DAXO_DUMP || path.join(root, "build", "dump", "daxo-dump");
 const mistakes = fs.readFileSync(path.join(root, "examples", "mistakes.dxo"));
 

@@ -10,16 +10,9 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
-import { launch, pageUrl, openProgram, waitForPicture, strictPage } from "./browser.mjs";
+import { launch, pageUrl, openProgram, waitForPicture, strictPage, axeViolations, root, html, daxo, daxoDump } from "./browser.mjs";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, "..", "..");
-const html = path.resolve(process.env.PLAYGROUND || path.join(root, "build-web", "daxo-playground.html"));
-const daxo = path.resolve(process.env.DAXO || path.join(root, "build", "daxo"));
-const daxoDump = path.join(path.dirname(daxo), "dump", "daxo-dump");
 const missing = !fs.existsSync(daxoDump) && `no daxo-dump at ${daxoDump}`;
-const axeSource = fs.readFileSync(path.join(here, "..", "node_modules", "axe-core", "axe.min.js"), "utf8");
 
 let close;
 let page;
@@ -130,13 +123,7 @@ for (const example of ["sample.dxo", "mistakes.dxo"]) {
 
 // axe-core over the pane and the tabs that open it (the editor's marks of
 // the stepper are use.test.mjs's to check).
-async function axe(p) {
-  if (!(await p.evaluate(() => typeof window.axe === "object"))) await p.addScriptTag({ content: axeSource });
-  return p.evaluate(async () => {
-    const r = await window.axe.run({ include: [["#right"], ["#pane-tabs"]] }, { runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"] } });
-    return r.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
-  });
-}
+const axe = (p) => axeViolations(p, { include: [["#right"], ["#pane-tabs"]] });
 
 for (const width of [1280, 390]) {
   test(`axe-core finds no violation with the Grammar pane open and lit, at ${width} pixels`, { skip: missing }, async () => {

@@ -11,11 +11,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
-import { launch, pageUrl, openProgram, programOfLines, browserMemoryMb, randomBytes } from "./browser.mjs";
-
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
-const html = path.resolve(process.env.PLAYGROUND || path.join(root, "build-web", "daxo-playground.html"));
+import { launch, pageUrl, openProgram, programOfLines, browserMemoryMb, randomBytes, root, html } from "./browser.mjs";
 
 // Bounds set from measurement, with room for a slower machine: the slowest
 // case, the chain of 100,000 "+" (a listing of 20 GB), shows its notice in

@@ -8,14 +8,10 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
-import { launch, pageUrl, openProgram, strictPage } from "./browser.mjs";
+import { launch, pageUrl, openProgram, strictPage, root, html, daxo } from "./browser.mjs";
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
-const daxo = path.resolve(process.env.DAXO || path.join(root, "build", "daxo"));
 const check = path.join(path.dirname(daxo), "check", "daxo-check");
 const listings = path.join(root, "tests", "listings");
-const html = path.resolve(process.env.PLAYGROUND || path.join(root, "build-web", "daxo-playground.html"));
 
 let close;
 let page;

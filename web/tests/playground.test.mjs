@@ -9,13 +9,8 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
-import { launch, pageUrl, openProgram, waitForPicture, strictPage } from "./browser.mjs";
+import { launch, pageUrl, openProgram, waitForPicture, strictPage, root, html, daxo, daxoDump } from "./browser.mjs";
 import { ERRORS_SHOWN } from "../src/limits.js";
-
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
-const html = path.resolve(process.env.PLAYGROUND || path.join(root, "build-web", "daxo-playground.html"));
-const daxo = path.resolve(process.env.DAXO || path.join(root, "build", "daxo"));
 
 let browser;
 let close;
@@ -259,8 +254,6 @@ test("the picture downloads as SVG", async () => {
 });
 
 // ---- errors ----
-
-const daxoDump = path.join(path.dirname(daxo), "dump", "daxo-dump");
 
 // daxo-dump's error messages for source, with their places.
 function dumpErrors(source) {

@@ -11,13 +11,8 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
-import { launch, pageUrl, openProgram, waitForPicture, strictPage, randomBytes, clickFirstLine } from "./browser.mjs";
+import { launch, pageUrl, openProgram, waitForPicture, strictPage, randomBytes, clickFirstLine, root, html, daxo, daxoDump } from "./browser.mjs";
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
-const html = path.resolve(process.env.PLAYGROUND || path.join(root, "build-web", "daxo-playground.html"));
-const daxo = path.resolve(process.env.DAXO || path.join(root, "build", "daxo"));
-const daxoDump = path.join(path.dirname(daxo), "dump", "daxo-dump");
 const missing = !fs.existsSync(daxoDump) && `no daxo-dump at ${daxoDump}`;
 
 let close;

@@ -9,13 +9,7 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
-import { launch, pageUrl, openProgram, axeViolations } from "./browser.mjs";
-
-const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, "..", "..");
-const html = path.resolve(process.env.PLAYGROUND || path.join(root, "build-web", "daxo-playground.html"));
-const daxo = path.resolve(process.env.DAXO || path.join(root, "build", "daxo"));
+import { launch, pageUrl, openProgram, axeViolations, root, html, daxo } from "./browser.mjs";
 
 let browser;
 let close;
