@@ -417,8 +417,8 @@ EM_JS(void, daxo_trace_out, (const char* block, std::size_t length), { Module.da
 
 struct TraceOut {
     char* block;
-    Table table;       // laid out for TRACE_BLOCK rows
-    std::size_t rows;  // filled
+    Table table;                                          // laid out for TRACE_BLOCK rows
+    std::size_t rows;                                     // filled
     PositionIndex made{Array<NodeRun>(), nullptr, 0, 0};  // the nodes made so far, for the exits' ids
     bool ok;
 };
