@@ -201,6 +201,20 @@ std::string sectionsLine(const Comparison& c) {
     return r;
 }
 
+// Each line of text with prefix before it, and a newline after the last.
+std::string prefixLines(const std::string& text, const char* prefix) {
+    std::string r;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t e = text.find('\n', i);
+        if (e == std::string::npos) e = text.size();
+        r += prefix;
+        r.append(text, i, e - i);
+        r += '\n';
+        i = e + 1;
+    }
+    return r;
+}
+
 // The whole text of one case's failure, as the text report and the other formats' messages show it.
 std::string caseText(const CaseResult& r, bool hide) {
     std::string t;
@@ -217,15 +231,16 @@ std::string caseText(const CaseResult& r, bool hide) {
     if (!r.stderrText.empty()) {
         // Each line marked as the program's, so that none can pass for one of the report's.
         t += "standard error:\n";
-        std::string shown = visibleText(r.stderrText, true);
-        for (std::size_t i = 0; i < shown.size();) {
-            std::size_t e = shown.find('\n', i);
-            if (e == std::string::npos) e = shown.size();
-            t += "  | " + shown.substr(i, e - i) + "\n";
-            i = e + 1;
-        }
+        t += prefixLines(visibleText(r.stderrText, true), "  | ");
     }
     return t;
+}
+
+// A failing case in one line, for TAP's message and JUnit's: the run's problem, or the difference's head.
+std::string caseMessage(const CaseResult& r, bool hide) {
+    std::string problem = runProblem(r);
+    if (!problem.empty()) return problem;
+    return r.cmp.same ? std::string("the listing is the same as daxo's") : differenceHead(r.cmp, hide);
 }
 
 struct Json {
@@ -419,11 +434,7 @@ std::string tapDescription(const std::string& s) {
 // The YAML block under a failing test point.
 void tapDiagnostics(FILE* out, const CaseResult& r, bool hide) {
     std::fputs("  ---\n", out);
-    std::string problem = runProblem(r);
-    std::string message = !problem.empty() ? problem
-                          : r.cmp.same     ? std::string("the listing is the same as daxo's")
-                                           : differenceHead(r.cmp, hide);
-    std::fprintf(out, "  message: %s\n", quoted(message).c_str());
+    std::fprintf(out, "  message: %s\n", quoted(caseMessage(r, hide)).c_str());
     std::fprintf(out, "  score: %g\n", rounded(r.score));
     if (!r.cmp.same && r.run != RUN_NOT_STARTED && r.run != RUN_SKIPPED) {
         const Comparison& c = r.cmp;
@@ -513,12 +524,9 @@ bool writeJunit(FILE* out, const std::vector<CaseResult>& cases, const ReportOpt
             continue;
         }
         std::string problem = runProblem(r);
-        std::string message = !problem.empty() ? problem
-                              : r.cmp.same     ? std::string("the listing is the same as daxo's")
-                                               : differenceHead(r.cmp, o.hideExpected);
         const char* element = runError(r) ? "error" : "failure";
         std::fprintf(out, ">\n      <%s message=\"%s\" type=\"%s\">%s</%s>\n    </testcase>\n", element,
-                     xml(message, true).c_str(), problem.empty() ? "listing" : "run",
+                     xml(caseMessage(r, o.hideExpected), true).c_str(), problem.empty() ? "listing" : "run",
                      xml(caseText(r, o.hideExpected)).c_str(), element);
     }
     std::fputs("  </testsuite>\n</testsuites>\n", out);
@@ -589,14 +597,7 @@ bool writeText(FILE* out, const std::vector<CaseResult>& cases, const ReportOpti
         std::fprintf(out, "%s %s (score %g of %g)\n", r.passed ? "PASS" : "FAIL", visibleText(r.name).c_str(),
                      rounded(r.score), rounded(r.maxScore));
         if (r.passed) continue;
-        std::string t = caseText(r, o.hideExpected);
-        // Indented under its case.
-        for (std::size_t i = 0; i < t.size();) {
-            std::size_t e = t.find('\n', i);
-            if (e == std::string::npos) e = t.size();
-            std::fprintf(out, "    %.*s\n", static_cast<int>(e - i), t.data() + i);
-            i = e + 1;
-        }
+        std::fputs(prefixLines(caseText(r, o.hideExpected), "    ").c_str(), out);  // indented under its case
     }
     std::fputs(summary(cases, o).c_str(), out);
     return std::fflush(out) == 0 && std::ferror(out) == 0;

@@ -710,25 +710,6 @@ int sourceFile(const std::string& text, std::string& why) {
     return fd;
 }
 
-// The processes a case may have at once. The kernel counts them per user:
-// as root each slot has a user of its own, otherwise the grader's own
-// processes count too, and are added.
-rlim_t processLimit(const Sandbox& box) {
-    if (box.asOtherUser) return static_cast<rlim_t>(box.maxProcesses);
-    long long mine = 0;
-    DIR* proc = opendir("/proc");
-    if (proc != nullptr) {
-        while (dirent* d = readdir(proc)) {
-            struct stat st;
-            std::string path = std::string("/proc/") + d->d_name;
-            if (d->d_name[0] >= '1' && d->d_name[0] <= '9' && stat(path.c_str(), &st) == 0 && st.st_uid == getuid())
-                mine++;
-        }
-        closedir(proc);
-    }
-    return static_cast<rlim_t>(mine + box.maxProcesses);
-}
-
 // How a case is started: in the sandbox, or as before it in the suite's folder.
 bool makeLaunch(const SuiteCase& c, const SuiteOptions& options, const std::vector<std::string>& command, Launch& l,
                 std::string& why) {
@@ -748,7 +729,7 @@ bool makeLaunch(const SuiteCase& c, const SuiteOptions& options, const std::vect
     double cpu = box.maxCpuSeconds > 0 ? static_cast<double>(box.maxCpuSeconds) : std::ceil(options.timeoutSeconds) + 1;
     constexpr double ENDLESS_SECONDS = 1e9;  // past thirty years, as good as no limit
     l.cpuSeconds = cpu < ENDLESS_SECONDS ? static_cast<rlim_t>(cpu) : RLIM_INFINITY;
-    l.processes = processLimit(box);
+    l.processes = static_cast<rlim_t>(sandboxProcessLimit(box));
     return true;
 }
 

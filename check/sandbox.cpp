@@ -126,6 +126,19 @@ bool walkFolder(Walk& w, const std::string& dir, const std::string& relative, in
     return true;
 }
 
+// Calls seen(uid) with the user of each process there is now.
+template <typename Seen>
+void eachProcessOwner(Seen seen) {
+    DIR* proc = opendir("/proc");
+    if (proc == nullptr) return;
+    while (dirent* d = readdir(proc)) {
+        struct stat st;
+        std::string path = std::string("/proc/") + d->d_name;
+        if (d->d_name[0] >= '1' && d->d_name[0] <= '9' && stat(path.c_str(), &st) == 0) seen(st.st_uid);
+    }
+    closedir(proc);
+}
+
 }  // namespace
 
 bool prepareSandbox(Sandbox& box, const std::string& submission, const std::vector<std::string>& skip,
@@ -177,20 +190,23 @@ bool prepareSandbox(Sandbox& box, const std::string& submission, const std::vect
     return true;
 }
 
+long long sandboxProcessLimit(const Sandbox& box) {
+    if (box.asOtherUser) return box.maxProcesses;
+    long long mine = 0;
+    uid_t me = getuid();
+    eachProcessOwner([&mine, me](uid_t uid) {
+        if (uid == me) mine++;
+    });
+    return mine + box.maxProcesses;
+}
+
 uid_t freeSandboxUsers(int slots) {
     constexpr uid_t FIRST = 61000;
     constexpr uid_t COUNT = 30000;
     std::vector<bool> used(COUNT, false);
-    if (DIR* proc = opendir("/proc")) {
-        while (dirent* d = readdir(proc)) {
-            struct stat st;
-            std::string path = std::string("/proc/") + d->d_name;
-            if (d->d_name[0] >= '1' && d->d_name[0] <= '9' && stat(path.c_str(), &st) == 0 && st.st_uid >= FIRST &&
-                st.st_uid < FIRST + COUNT)
-                used[st.st_uid - FIRST] = true;
-        }
-        closedir(proc);
-    }
+    eachProcessOwner([&used](uid_t uid) {
+        if (uid >= FIRST && uid < FIRST + COUNT) used[uid - FIRST] = true;
+    });
     auto n = static_cast<uid_t>(std::max(slots, 1));
     uid_t start = static_cast<uid_t>(getpid()) % (COUNT - n);
     for (uid_t i = 0; i < COUNT - n; i++) {

@@ -54,6 +54,11 @@ struct Sandbox {
 // daxo-check's included), found from a place picked by our pid.
 uid_t freeSandboxUsers(int slots);
 
+// The processes a case may have at once. The kernel counts them per user:
+// as root each slot has a user of its own, otherwise the grader's own
+// processes count too, and are added.
+long long sandboxProcessLimit(const Sandbox& box);
+
 // Makes the sandbox: finds bwrap, reads the submission folder (never
 // following a link, leaving out the folders in skip: the suites and
 // daxo-check's own outputs), and the environment (PATH, HOME, LANG and each

@@ -110,7 +110,8 @@ char* putLine(char* p, LastLine& last, int line) {
 // line break in DOT, and line:column), the tooltip with its id and span
 // (", tooltip=\"node 3: 4:1-4:26\""), and below the root the edge from its
 // parent. Missing parts have neither place nor tooltip.
-void putBoxEnd(TextOut& out, const Recording& rec, LastLine& last, std::string_view id, const TreeBox& b) {
+void putBoxEnd(TextOut& out, const Recording& rec, LastLine& last, std::string_view id, const TreeBox& b,
+               BoxPlace place) {
     static const char MISSING_STYLE[] = ", style=dashed, color=red, fontcolor=red";
     const char* role = treeRoleName(b.role);
     std::size_t roleLength = std::strlen(role);
@@ -121,7 +122,7 @@ void putBoxEnd(TextOut& out, const Recording& rec, LastLine& last, std::string_v
     } else {
         const NodeRecord* r = b.record;
         if (r != nullptr) {
-            SourcePosition at = positionAt(rec, r->at);
+            SourcePosition at = positionAt(rec, boxPlace(b, place));
             p = copyTo(p, "\\n");
             p = putLine(p, last, at.line);
             *p++ = ':';
@@ -165,7 +166,7 @@ void putBoxEnd(TextOut& out, const Recording& rec, LastLine& last, std::string_v
 // decimal writer and the other paths here: from 655 to 228 instructions per
 // source byte).
 void putBox(TextOut& out, const Recording& rec, LastLine& last, long long id, const TreeBox& b,
-            const std::vector<std::string>* labels) {
+            const std::vector<std::string>* labels, BoxPlace place) {
     char number[MAX_DECIMAL];  // written once, for the box and its edge
     std::string_view name(number, static_cast<std::size_t>(writeDecimal(number, id) - number));
     char* p = out.room(MAX_DECIMAL + sizeof "  n [label=\"");
@@ -179,7 +180,7 @@ void putBox(TextOut& out, const Recording& rec, LastLine& last, long long id, co
             putLabel(out, b.node);
         }
     }
-    putBoxEnd(out, rec, last, name, b);
+    putBoxEnd(out, rec, last, name, b, place);
 }
 
 // Hands each box to take(box, its number), in the order of their numbers:
@@ -213,6 +214,13 @@ bool eachBox(const SyntaxNode* program, const Recording& rec, Take take) {
 
 }  // namespace
 
+long long boxPlace(const TreeBox& b, BoxPlace place) {
+    const NodeRecord* r = b.record;
+    if (r == nullptr) return -1;
+    bool atStart = place == PLACE_PROGRAM_AT_START && b.parent < 0 && r->span.end > r->span.start;
+    return atStart ? r->span.start : r->at;
+}
+
 std::vector<TreeBox> listTreeBoxes(const SyntaxNode* program, const Recording& rec) {
     Array<TreeBox> boxes;
     eachBox(program, rec, [&](const TreeBox& b, long long) { return boxes.push(b); });
@@ -222,7 +230,7 @@ std::vector<TreeBox> listTreeBoxes(const SyntaxNode* program, const Recording& r
 // Flattened, so that the walk, the lookups of places and the writing of each
 // box are inlined into one loop: about 32 instructions per source byte.
 [[gnu::flatten]] bool writeTreeDot(FILE* f, const SyntaxNode* program, const Recording& rec,
-                                   const std::vector<std::string>* labels) {
+                                   const std::vector<std::string>* labels, BoxPlace place) {
     TextOut out(f);
     out.put(
         "digraph tree {\n"
@@ -231,7 +239,7 @@ std::vector<TreeBox> listTreeBoxes(const SyntaxNode* program, const Recording& r
         "  edge [fontname=\"Helvetica\", fontsize=9];\n");
     LastLine last;
     bool ok = eachBox(program, rec, [&](const TreeBox& b, long long id) {
-        putBox(out, rec, last, id, b, labels);
+        putBox(out, rec, last, id, b, labels, place);
         return true;
     });
     if (!ok) return false;

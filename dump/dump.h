@@ -29,10 +29,14 @@ bool writeTreeJson(FILE* f, const SyntaxNode* program, const Recording& rec, con
 bool writeTreeJsonFlat(FILE* f, const SyntaxNode* program, const Recording& rec, const char* fileName,
                        JsonLayout layout = JSON_ONE_LINE);
 bool writeTreeSexp(FILE* f, const SyntaxNode* program, const Recording& rec);
+// Where a box of the picture is placed: each where its node was made, or the
+// program, which is made at the end of its input, where it begins (its
+// span's start), as the playground shows it everywhere.
+enum BoxPlace : int { PLACE_WHERE_MADE = 0, PLACE_PROGRAM_AT_START = 1 };
 // labels, when given, are the boxes' texts by box number, in place of the
 // kind and attribute (the playground labels them as the listing does).
 bool writeTreeDot(FILE* f, const SyntaxNode* program, const Recording& rec,
-                  const std::vector<std::string>* labels = nullptr);
+                  const std::vector<std::string>* labels = nullptr, BoxPlace place = PLACE_WHERE_MADE);
 
 bool writeTokensJson(FILE* f, const Recording& rec, const char* fileName, JsonLayout layout = JSON_ONE_LINE);
 // One line per token, as `python -m tokenize` writes them: "2:1-2:4 INT 'int'".
@@ -84,6 +88,8 @@ struct TreeBox {
     const NodeRecord* record;  // the node's record (its id, place and span), or null
 };
 std::vector<TreeBox> listTreeBoxes(const SyntaxNode* program, const Recording& rec);
+// The source offset box b is placed at, or -1 when it has no record.
+long long boxPlace(const TreeBox& b, BoxPlace place);
 // "root", "body", "names", "condition", ...; "unknown" past the last.
 const char* treeRoleName(int role);
 constexpr int TREE_ROLE_COUNT = 9;

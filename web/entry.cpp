@@ -346,9 +346,8 @@ bool makeBoxTable() {
         setField(t, i, BOX_ROLE, b.role);
         setField(t, i, BOX_MISSING, b.node == nullptr ? 1 : 0);
         const NodeRecord* r = b.record;
-        // The program is made at the end of its input; it is placed where it begins, its span's start.
-        long long place = r == nullptr ? -1 : b.parent < 0 && r->span.end > r->span.start ? r->span.start : r->at;
-        SourcePosition at = r != nullptr ? positionAt(rec, place) : SourcePosition{0, 0, -1};
+        SourcePosition at =
+            r != nullptr ? positionAt(rec, boxPlace(b, PLACE_PROGRAM_AT_START)) : SourcePosition{0, 0, -1};
         setField(t, i, BOX_AT, at.offset);
         setField(t, i, BOX_LINE, at.line);
         setField(t, i, BOX_COLUMN, at.column);
@@ -360,8 +359,8 @@ bool makeBoxTable() {
     return true;
 }
 
-// The picture, its boxes labelled as the listing's tree lines are.
-bool writeDot(FILE* out) { return writeTreeDot(out, lastProgram, recording(), &lastLabels); }
+// The picture, its boxes labelled as the listing's tree lines are and placed as the box table places them.
+bool writeDot(FILE* out) { return writeTreeDot(out, lastProgram, recording(), &lastLabels, PLACE_PROGRAM_AT_START); }
 
 bool makeTraceTable() {
     const Recording& rec = recording();

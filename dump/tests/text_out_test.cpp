@@ -213,4 +213,24 @@ TEST(TreeDot, NoTreeIsOneMissingBox) {
     EXPECT_EQ(lines[4], "  n0 [label=\"missing\", style=dashed, color=red, fontcolor=red];");
 }
 
+// Placed where it begins only when asked: the program's box shows its span's
+// start (here line 3, after a comment and a blank line; it is made at the
+// end, line 5), every other box and every tooltip as by default.
+TEST(TreeDot, ProgramPlacedAtItsStartOnlyWhenAsked) {
+    FrontEndResult run = parse("{ a comment }\n\nint x;\nx := 1\n", RECORD_NODES);
+    ASSERT_NE(run.program, nullptr);
+    Capture made;
+    ASSERT_TRUE(writeTreeDot(made.file, run.program, recording()));
+    Capture start;
+    ASSERT_TRUE(writeTreeDot(start.file, run.program, recording(), nullptr, PLACE_PROGRAM_AT_START));
+    std::vector<std::string> byDefault = linesOf(made.close());
+    std::vector<std::string> asked = linesOf(start.close());
+    ASSERT_EQ(byDefault.size(), asked.size());
+    ASSERT_GT(asked.size(), 5u);
+    EXPECT_TRUE(startsWith(byDefault[4], "  n0 [label=\"program\\n5:1\", tooltip=\"node ")) << byDefault[4];
+    EXPECT_TRUE(startsWith(asked[4], "  n0 [label=\"program\\n3:1\", tooltip=\"node ")) << asked[4];
+    EXPECT_EQ(byDefault[4].substr(byDefault[4].find(", tooltip")), asked[4].substr(asked[4].find(", tooltip")));
+    for (std::size_t i = 5; i < asked.size(); ++i) EXPECT_EQ(byDefault[i], asked[i]) << "line " << i;
+}
+
 }  // namespace

@@ -12,7 +12,7 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { launch, pageUrl, openProgram, programOfLines, root, html, daxo, daxoDump } from "./browser.mjs";
+import { launch, pageUrl, openProgram, programOfLines, waitForPicture, root, html, daxo, daxoDump } from "./browser.mjs";
 import { decodeForEditor } from "../src/bytes.js";
 
 const missing = !fs.existsSync(daxoDump) && `no daxo-dump at ${daxoDump}`;
@@ -377,4 +377,8 @@ test("a node's mark covers only what has been consumed of it; the program is pla
   await page.waitForFunction(() => window.daxoPlayground.settled(), { timeout: 30000 });
   const row = await page.$eval("#outline .outline-row", (r) => r.textContent);
   assert.match(row, /^.?Program 2:1$/);
+  // And so is the picture's box for it (n0, the root), under its label.
+  await waitForPicture(page);
+  const box = await page.$$eval("#picture g.node", (gs) => [...gs.find((g) => g.querySelector("title").textContent === "n0").querySelectorAll("text")].map((t) => t.textContent));
+  assert.deepEqual(box, ["Program", "2:1"]);
 });
