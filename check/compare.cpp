@@ -173,12 +173,10 @@ bool waitReadable(Stream& s) {
     }
 }
 
-// Reads more into the buffer, first moving what must be kept to its front;
-// false once the stream has ended.
-bool refill(Stream& s) {
+// Reads more into the buffer, first moving the bytes from keepFrom on to its
+// front; false once the stream has ended.
+bool refillKeeping(Stream& s, long long keepFrom) {
     if (s.end != INPUT_OPEN) return false;
-    long long keepFrom =
-        std::max(s.lineAbs, s.bufAbs + static_cast<long long>(s.pos) - static_cast<long long>(KEEP_BEFORE));
     std::size_t k = static_cast<std::size_t>(std::clamp(keepFrom - s.bufAbs, 0LL, static_cast<long long>(s.pos)));
     if (k > 0) {
         std::memmove(s.buf.get(), s.buf.get() + k, s.len - k);
@@ -219,6 +217,12 @@ bool refill(Stream& s) {
         }
         return true;
     }
+}
+
+// Reads more, keeping the current line and a window before the read position.
+bool refill(Stream& s) {
+    return refillKeeping(
+        s, std::max(s.lineAbs, s.bufAbs + static_cast<long long>(s.pos) - static_cast<long long>(KEEP_BEFORE)));
 }
 
 // At least `need` bytes from pos when the stream holds them; returns how many there are.
@@ -402,6 +406,17 @@ void consumeLine(Side& d, Section section, DiffLine* capture) {
     }
 }
 
+// What placing lines in sections has remembered, from one side to the other.
+void copyState(const Side& from, Side& to) {
+    to.line = from.line;
+    to.phase = from.phase;
+    to.bannerLeft = from.bannerLeft;
+    to.afterReport = from.afterReport;
+    to.lastErrorLine = from.lastErrorLine;
+    to.lastSection = from.lastSection;
+    to.traces = from.traces;
+}
+
 // When the other side, in the same state, has a line that starts with the
 // bytes that placed this side's line, it is placed alike: gi and g's state
 // are copied from e (a third of the compare's time on an equal listing).
@@ -412,13 +427,7 @@ bool twinLine(const Side& e, const LineInfo& ei, Side& g, LineInfo& gi) {
     if (ensure(s, ei.headLen) < ei.headLen) return false;
     if (std::memcmp(s.buf.get() + s.pos, e.s.buf.get() + e.s.pos, ei.headLen) != 0) return false;
     gi = ei;
-    g.line = e.line;
-    g.phase = e.phase;
-    g.bannerLeft = e.bannerLeft;
-    g.afterReport = e.afterReport;
-    g.lastErrorLine = e.lastErrorLine;
-    g.lastSection = e.lastSection;
-    g.traces = e.traces;
+    copyState(e, g);
     return true;
 }
 
@@ -634,6 +643,123 @@ void sameTree(Side& e, Side& g, Comparison& c) {
     recordDifference(e, ei, g, gi, column, c);
 }
 
+// The bytes a stream holds from `at` on, reading more when it holds none,
+// with those from keepFrom on kept; 0 at its end, or when the buffer is
+// full of what must be kept.
+std::size_t bytesFrom(Stream& s, long long at, long long keepFrom) {
+    for (;;) {
+        long long have = s.bufAbs + static_cast<long long>(s.len) - at;
+        if (have > 0) return static_cast<std::size_t>(have);
+        long long kept = s.bufAbs + static_cast<long long>(s.len) - keepFrom;
+        if (kept >= static_cast<long long>(BUFFER_SIZE) || !refillKeeping(s, keepFrom)) return 0;
+    }
+}
+
+// Whether a line starting with b must be placed by the slow path, in the
+// body of a listing: the tree's header (and any line starting like it), and
+// a line that may be the first of its section (a section is seen once a line
+// is placed in it; a line of no section of its own goes to that of the line
+// before, seen already).
+bool needsPlacing(char b, const bool seen[SECTION_COUNT]) {
+    switch (b) {
+    case 'S': return true;
+    case '>':
+    case 'O': return !seen[SECTION_ERROR];
+    case ' ': return !seen[SECTION_ECHO];
+    default: return b >= '0' && b <= '9' && !seen[SECTION_ECHO];
+    }
+}
+
+// Where the fast path over an equal body has got to. The checkpoint is a
+// line whose section its first byte decides, or where it began: the side's
+// state is the one before it, and both buffers keep the bytes from it on.
+struct BodyScan {
+    long long ck = 0;
+    bool ckTrace = false;  // the line at ck is a trace line
+    long long lines = 0;   // newlines from ck to at
+    long long at = 0;      // both sides hold the same bytes up to here
+    long long cur = 0;     // the start of the line at is in
+    bool lineHead = true;  // at is cur, whose first byte is still to be looked at
+};
+
+// The checkpoint moved to the trace line at cur.
+void moveCheckpoint(Side& e, Side& g, BodyScan& f) {
+    e.line += f.lines;
+    e.traces += f.ckTrace ? 1 : 0;
+    f.lines = 0;
+    f.ck = f.cur;
+    e.s.pos = static_cast<std::size_t>(f.ck - e.s.bufAbs);
+    g.s.pos = static_cast<std::size_t>(f.ck - g.s.bufAbs);
+    e.s.lineAbs = g.s.lineAbs = f.ck;
+}
+
+// Passes the n bytes at p (from f.at on, the same on both sides) line by
+// line; the start of the first line the slow path must place, or -1.
+long long passLines(Side& e, Side& g, BodyScan& f, const char* p, std::size_t n, bool seen[SECTION_COUNT]) {
+    const char* end = p + n;
+    for (const char* r = p; r < end;) {
+        if (f.lineHead) {
+            f.lineHead = false;
+            if (*r == '\t') {
+                seen[SECTION_TRACE] = true;
+                if (f.cur != f.ck) moveCheckpoint(e, g, f);
+                f.ckTrace = true;
+            } else if (needsPlacing(*r, seen)) {
+                return f.cur;
+            }
+        }
+        const char* nl = static_cast<const char*>(std::memchr(r, '\n', static_cast<std::size_t>(end - r)));
+        if (nl == nullptr) break;
+        r = nl + 1;
+        f.lines++;
+        f.cur = f.at + (r - p);
+        f.lineHead = true;
+    }
+    return -1;
+}
+
+// Places e's lines from the checkpoint to stop, as the slow path would, and
+// leaves g at stop in the same state.
+void placeUpTo(Side& e, Side& g, const BodyScan& f, long long stop, int bannerExtra, bool seen[SECTION_COUNT]) {
+    Stream& es = e.s;
+    // An empty line is placed by the line after it, which may differ: it is left to the slow path too.
+    auto byteAt = [&es](long long abs) { return es.buf[static_cast<std::size_t>(abs - es.bufAbs)]; };
+    if (stop > f.ck && byteAt(stop - 1) == '\n' && (stop - 1 == f.ck || byteAt(stop - 2) == '\n')) stop--;
+    while (es.bufAbs + static_cast<long long>(es.pos) < stop) {
+        LineInfo info = startLine(e, bannerExtra);
+        seen[info.section] = true;
+        consumeLine(e, info.section, nullptr);
+    }
+    copyState(e, g);
+    g.s.pos = static_cast<std::size_t>(stop - g.s.bufAbs);
+    g.s.lineAbs = stop;
+}
+
+// Fast path (equal listings): both sides, in the body and in the same state,
+// are compared in blocks while they hold the same bytes, looking only at
+// each line's first byte; the lines are placed in sections only from the
+// last trace line (a line placed by its first byte, whatever came before
+// it) to the line where it stops, which it leaves for the slow path: the
+// one holding the first difference, one it cannot place by its first byte,
+// or one that would not fit in the buffer with them. It takes daxo-check on
+// an equal listing from 2.31 to 1.40 times daxo's instructions (check/bench.sh).
+void sameBody(Side& e, Side& g, int bannerExtra, bool seen[SECTION_COUNT]) {
+    BodyScan f;
+    f.ck = f.at = f.cur = e.s.bufAbs + static_cast<long long>(e.s.pos);
+    e.s.lineAbs = g.s.lineAbs = f.ck;
+    long long stop = -1;
+    while (stop < 0) {
+        std::size_t n = std::min(bytesFrom(e.s, f.at, f.ck), bytesFrom(g.s, f.at, f.ck));
+        if (n == 0) break;
+        const char* p = e.s.buf.get() + (f.at - e.s.bufAbs);
+        std::size_t same = firstMismatch(p, g.s.buf.get() + (f.at - g.s.bufAbs), n);
+        stop = passLines(e, g, f, p, same, seen);
+        f.at += static_cast<long long>(same);
+        if (same < n) break;
+    }
+    placeUpTo(e, g, f, stop < 0 ? f.cur : stop, bannerExtra, seen);
+}
+
 }  // namespace
 
 const char* sectionName(Section s) { return SECTION_NAMES[s]; }
@@ -680,6 +806,7 @@ Comparison compareListings(const Input& expected, const Input& got, const bool g
             sameTree(e, g, c);
             break;
         }
+        if (twins && !e.hashing && e.phase == PHASE_BODY) sameBody(e, g, bannerExtra, c.sectionSeen);
         LineInfo ei = nextGraded(e, graded, bannerExtra);
         LineInfo gi;
         if (!(twins && ei.present && twinLine(e, ei, g, gi))) gi = nextGraded(g, graded, bannerExtra);

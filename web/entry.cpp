@@ -56,12 +56,21 @@ constexpr const char* FORM_NAMES[] = {"stream", "table", "json", "text"};
 
 constexpr std::size_t MOST_COLUMNS = 12;
 
-// How the page reads a part. A table's last column is where each row's text
-// ends (textEnd), in tables with texts and without.
+// A table column's integers: 32 bits unless said otherwise, since the
+// trace's millions of events are most of the stepper's memory and its
+// kinds, rules and choices are small numbers.
+enum ColumnType : int { COLUMN_I32 = 0, COLUMN_I16 = 1, COLUMN_U8 = 2 };
+constexpr const char* COLUMN_TYPE_NAMES[] = {"i32", "i16", "u8"};
+constexpr std::size_t COLUMN_BYTES[] = {4, 2, 1};
+
+// How the page reads a part. A table with texts has, as its last column,
+// where each row's text ends (textEnd).
 struct PartDescription {
     const char* name;
     PartForm form;
     const char* columns[MOST_COLUMNS];  // a table's, then null
+    ColumnType types[MOST_COLUMNS] =
+        {};  // each column's (32 bits unless given), wider ones first, so each stays aligned
 };
 
 // The columns of each table, in the order of PARTS' names for them.
@@ -89,15 +98,15 @@ enum BoxColumn : int {
     BOX_COLUMNS = BOX_SPAN_END + 2,
 };
 enum TraceColumn : int {
-    TRACE_KIND_COLUMN,
-    TRACE_RULE,
-    TRACE_CHOICE,
-    TRACE_OK,
     TRACE_TOKEN_COLUMN,
     TRACE_ITEM,
     TRACE_LISTING,
+    TRACE_RULE,
+    TRACE_CHOICE,
+    TRACE_KIND_COLUMN,
+    TRACE_OK,
     TRACE_BECAUSE,
-    TRACE_COLUMNS = TRACE_BECAUSE + 2,
+    TRACE_COLUMNS = TRACE_BECAUSE + 1,  // no texts
 };
 
 // Adding a part is one entry here, its number above and its maker below.
@@ -118,11 +127,14 @@ constexpr PartDescription PARTS[PART_COUNT] = {
      FORM_TABLE,
      {"parent", "depth", "role", "missing", "at", "line", "column", "node", "spanStart", "spanEnd", "textEnd"}},
     {"dot", FORM_TEXT, {}},
-    // The events of the parse (daxo_trace): kind, rule, choice, ok, lookahead
-    // token, item (the node made or returned, or the error) and the
-    // listing's length then. The boxes hold the nodes' spans, by node id.
-    // and for a decision why (a DecisionReason of base/record.h).
-    {"trace", FORM_TABLE, {"kind", "rule", "choice", "ok", "token", "item", "listing", "because", "textEnd"}},
+    // The events of the parse (daxo_trace): lookahead token, item (the node
+    // made or returned, or the error), the listing's length then, rule,
+    // choice, kind, ok and for a decision why (a DecisionReason of
+    // base/record.h). The boxes hold the nodes' spans, by node id.
+    {"trace",
+     FORM_TABLE,
+     {"token", "item", "listing", "rule", "choice", "kind", "ok", "because"},
+     {COLUMN_I32, COLUMN_I32, COLUMN_I32, COLUMN_I16, COLUMN_I16, COLUMN_U8, COLUMN_U8, COLUMN_U8}},
     // The traced run's trace without its events, for the productions.
     {"rules", FORM_JSON, {}},
     // Beside each error of "errors": the row of the error whose repair it
@@ -140,6 +152,14 @@ static_assert(columnCount(PARTS[PART_ERRORS]) == ERROR_COLUMNS, "a name per erro
 static_assert(columnCount(PARTS[PART_BOXES]) == BOX_COLUMNS, "a name per box column");
 static_assert(columnCount(PARTS[PART_TRACE]) == TRACE_COLUMNS, "a name per trace column");
 static_assert(columnCount(PARTS[PART_CAUSES]) == CAUSE_COLUMNS, "a name per cause column");
+
+constexpr bool widerFirst(const PartDescription& d) {
+    for (std::size_t c = 1; c < columnCount(d); ++c) {
+        if (COLUMN_BYTES[d.types[c]] > COLUMN_BYTES[d.types[c - 1]]) return false;
+    }
+    return true;
+}
+static_assert(widerFirst(PARTS[PART_TRACE]), "the trace's columns aligned");
 
 // The buffers of the last run, written only by the functions below.
 char* partBytes[PART_COUNT];
@@ -172,16 +192,18 @@ bool capturePart(int part, Writer write) {
     return ok;
 }
 
-// The tables the page reads without parsing: 32-bit integers (the row count
-// n, then a column of n for each field, the last field being where each
-// row's text ends in the bytes that follow), then the texts' bytes. A few
-// bytes a row against JSON's hundred or so: making one, crossing to the page
-// and reading it cost a fraction of a frame at a thousand lines, and the
-// page decodes only the texts of the rows it shows.
+// The tables the page reads without parsing: the row count n (32 bits),
+// then a column of n integers for each field, of the field's type (the last
+// field of a table with texts being where each row's text ends in the bytes
+// that follow), then the texts' bytes. A few bytes a row against JSON's
+// hundred or so: making one, crossing to the page and reading it cost a
+// fraction of a frame at a thousand lines, and the page decodes only the
+// texts of the rows it shows.
 struct Table {
     std::size_t rows;
-    std::size_t fields;  // the text's end included
-    std::int32_t* ints;
+    std::size_t fields;
+    const ColumnType* types;
+    char* columns[MOST_COLUMNS];
     char* text;
     std::size_t at;  // bytes of text written
     std::size_t textBytes;
@@ -190,21 +212,32 @@ struct Table {
 // Allocates part as a table of rows and textBytes of text.
 bool startTable(int part, Table& t, std::size_t rows, std::size_t textBytes) {
     releasePart(part);
-    std::size_t fields = columnCount(PARTS[part]);
-    std::size_t intBytes = (1 + fields * rows) * sizeof(std::int32_t);
-    auto* block = static_cast<char*>(std::malloc(intBytes + textBytes));
+    const PartDescription& d = PARTS[part];
+    std::size_t fields = columnCount(d);
+    std::size_t columnBytes = sizeof(std::int32_t);
+    for (std::size_t f = 0; f < fields; ++f) columnBytes += COLUMN_BYTES[d.types[f]] * rows;
+    auto* block = static_cast<char*>(std::malloc(columnBytes + textBytes));
     if (block == nullptr) return false;
     partBytes[part] = block;
-    partLength[part] = intBytes + textBytes;
+    partLength[part] = columnBytes + textBytes;
     partOk[part] = true;
-    t = {rows, fields, reinterpret_cast<std::int32_t*>(block), block + intBytes, 0, textBytes};
+    t = {rows, fields, d.types, {}, block + columnBytes, 0, textBytes};
+    char* at = block + sizeof(std::int32_t);
+    for (std::size_t f = 0; f < fields; ++f) {
+        t.columns[f] = at;
+        at += COLUMN_BYTES[d.types[f]] * rows;
+    }
     // Counts and offsets past 2 GiB cannot occur: the source itself lives in the module's memory.
-    t.ints[0] = static_cast<std::int32_t>(rows);
+    *reinterpret_cast<std::int32_t*>(block) = static_cast<std::int32_t>(rows);
     return true;
 }
 
 void setField(Table& t, std::size_t row, std::size_t field, long long value) {
-    t.ints[1 + field * t.rows + row] = static_cast<std::int32_t>(value);
+    switch (t.types[field]) {
+    case COLUMN_I32: reinterpret_cast<std::int32_t*>(t.columns[field])[row] = static_cast<std::int32_t>(value); break;
+    case COLUMN_I16: reinterpret_cast<std::int16_t*>(t.columns[field])[row] = static_cast<std::int16_t>(value); break;
+    case COLUMN_U8: reinterpret_cast<std::uint8_t*>(t.columns[field])[row] = static_cast<std::uint8_t>(value); break;
+    }
 }
 
 // The row's text ends here (its last field).
@@ -378,7 +411,6 @@ bool makeTraceTable() {
         setField(t, i, TRACE_ITEM, item);
         setField(t, i, TRACE_LISTING, static_cast<long long>(e.listing));
         setField(t, i, TRACE_BECAUSE, e.because);
-        endText(t, i);
     }
     return true;
 }
@@ -424,6 +456,10 @@ bool writeDescription(FILE* out) {
             w.Key("columns");
             w.StartArray();
             for (std::size_t c = 0; c < columnCount(d); ++c) w.String(d.columns[c]);
+            w.EndArray();
+            w.Key("types");
+            w.StartArray();
+            for (std::size_t c = 0; c < columnCount(d); ++c) w.String(COLUMN_TYPE_NAMES[d.types[c]]);
             w.EndArray();
         }
         w.EndObject();
@@ -512,7 +548,8 @@ int runOnce(const char* bytes, std::size_t length, const char* name, std::size_t
     FrontEndInput input = {nullptr, bytes, length, lastName};
     FILE* listing = openListing();
     if (listing == nullptr) return 1;
-    FrontEndOptions options = {listing, records};
+    // Only the errors the page shows are kept whole; all are counted.
+    FrontEndOptions options = {listing, records, {}, maxErrors};
     FrontEndResult result = runFrontEnd(input, options);
     bool listingOk = std::fclose(listing) == 0 && !result.listingFailed;
     partOk[PART_LISTING] = listingOk;
@@ -622,7 +659,7 @@ __attribute__((used)) int daxo_make_boxes() { return makeBoxTable() ? 0 : 1; }
 __attribute__((used)) int daxo_listing_ok() { return partOk[PART_LISTING] ? 1 : 0; }
 
 // Errors of the last run, all of them.
-__attribute__((used)) std::size_t daxo_error_count() { return recording().errorCount; }
+__attribute__((used)) std::size_t daxo_error_count() { return recording().errorsMade; }
 
 // The DOT of the last run's tree, labelled as its boxes are (after
 // daxo_make_boxes), made only when the page wants a picture.

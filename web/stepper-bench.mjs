@@ -11,7 +11,7 @@ import crypto from "node:crypto";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { launch, pageUrl, openProgram, browserMemoryMb } from "./tests/browser.mjs";
+import { launch, pageUrl, openProgram, browserMemoryMb, clickFirstLine } from "./tests/browser.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 const html = process.argv[2] || path.join(root, "build-web", "daxo-playground.html");
@@ -76,7 +76,7 @@ try {
   const idle = browserMemoryMb(browser);
   let peak = idle;
   const sampler = setInterval(() => (peak = Math.max(peak, browserMemoryMb(browser))), 50);
-  await page.click("#editor .cm-content");
+  await clickFirstLine(page);
   await page.keyboard.press("End");
   await page.keyboard.type("x");
   await page.waitForFunction(() => window.daxoPlayground.settled(), { timeout: 300000, polling: 200 });

@@ -246,4 +246,209 @@ TEST(CompareMutations, EveryByteEditReportedAtItsPlace) {
     std::printf("%lld byte edits of %zu listings\n", edits, names.size());
 }
 
+// Two listings held in memory, compared with every section graded.
+Comparison compareBytes(const std::string& expected, const std::string& got) {
+    Input e;
+    e.bytes = expected.data();
+    e.length = expected.size();
+    Input g;
+    g.bytes = got.data();
+    g.length = got.size();
+    const bool graded[SECTION_COUNT] = {true, true, true, true, true};
+    return compareListings(e, g, graded, 0);
+}
+
+const char SMALL[] =
+    "\nDAXO COMPILATION: t.dxo\n"
+    "   1: x := y\n"
+    "\t1: ID, name= x\n"
+    "\t1: :=\n"
+    "\n>>> Syntax error at line 1: unexpected token -> ID, name= y\n"
+    "\t1: ID, name= y\n"
+    "\t2: EOF\n"
+    "\nSyntax tree:\n"
+    "  Program\n";
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+// The first difference of small listings: where it is, and the section each
+// side's line is in (a got line of no form of its own goes with the line
+// before it, as that line was placed on the got side).
+TEST(CompareFirstDifference, PlacedOnEachSide) {
+    struct Case {
+        const char* name;
+        std::string got;
+        long long line;
+        long long column;
+        const char* expected;
+        const char* gotSection;
+    } cases[] = {
+        {"a report's marker broken after its empty line", replaced(SMALL, ">>> Syntax", ">>x Syntax"), 7, 3, "error",
+         "trace"},
+        {"the tree's header misspelt", replaced(SMALL, "Syntax tree:", "Syntax tree;"), 11, 12, "tree", "trace"},
+        {"a stray line among the trace", replaced(SMALL, "\t1: :=\n", "\t1: :=\ndebug\n"), 6, 1, "error", "trace"},
+        {"an echo line's number", replaced(SMALL, "   1: x", "   2: x"), 3, 4, "echo", "echo"},
+    };
+    for (const Case& k : cases) {
+        Comparison c = compareBytes(SMALL, k.got);
+        EXPECT_FALSE(c.same) << k.name;
+        EXPECT_EQ(c.line, k.line) << k.name;
+        EXPECT_EQ(c.column, k.column) << k.name;
+        EXPECT_STREQ(sectionName(c.expected.section), k.expected) << k.name;
+        EXPECT_STREQ(sectionName(c.got.section), k.gotSection) << k.name;
+    }
+}
+
+// A listing of a few MiB in daxo's layout, far larger than the compare's
+// buffer: statements with their traces, a run of comment lines with no
+// token long enough to fill the buffer, source lines numbered past 9999
+// (they start with a digit), and, where firstErrorAt is not -1, reports from
+// that byte on (some with the line after them, one with a line starting
+// like the tree's header), then the tree.
+std::string largeListing(long long firstErrorAt, std::size_t size, unsigned seed) {
+    std::string out = "\nDAXO COMPILATION: large.dxo\n";
+    unsigned state = seed;
+    auto next = [&state]() {
+        state = state * 1103515245U + 12345U;
+        return (state >> 16) % 100;
+    };
+    int line = 1;
+    char buf[128];
+    auto echo = [&](const char* text) {
+        std::snprintf(buf, sizeof buf, "%4d: %s\n", line, text);
+        out += buf;
+    };
+    auto trace = [&](const char* token) {
+        std::snprintf(buf, sizeof buf, "\t%d: %s\n", line, token);
+        out += buf;
+    };
+    bool longRunDone = false;
+    while (out.size() < size) {
+        unsigned pick = next();
+        if (!longRunDone && out.size() > size / 8) {
+            // More bytes without a trace line than the buffer holds.
+            for (int i = 0; i < 5000; i++, line++) echo("{ a long comment, with no token on its line at all }");
+            longRunDone = true;
+        } else if (firstErrorAt >= 0 && static_cast<long long>(out.size()) >= firstErrorAt && pick < 10) {
+            echo("x := := 1;");
+            trace("ID, name= x");
+            trace(":=");
+            std::snprintf(buf, sizeof buf, "\n>>> Syntax error at line %d: unexpected token -> :=\n", line);
+            out += buf;
+            if (pick < 3) {
+                out += "Scanner Bug: state= 9\n";
+            } else {
+                std::snprintf(buf, sizeof buf, "      \t%d: :=\n", line);
+                out += buf;
+            }
+            trace("INT, val= 1");
+            trace(";");
+            line++;
+        } else if (pick < 20) {
+            echo("");
+            line++;
+        } else {
+            echo("x := x + 1;");
+            trace("ID, name= x");
+            trace(":=");
+            trace("ID, name= x");
+            trace("+");
+            trace("INT, val= 1");
+            trace(";");
+            line++;
+        }
+    }
+    trace("EOF");
+    out += "\nSyntax tree:\n  Program\n";
+    while (out.size() < size + size / 4)
+        out += "    Assign to: x\n      Op: +\n        Id: x\n        Const: Integer: 1\n";
+    return out;
+}
+
+// The edits of a large listing at and around each of the buffer's
+// boundaries (and at some other bytes), and the unedited listing, reported
+// as on a small one: the fast path over an equal body must leave each side
+// in the state that placing every line would have.
+TEST(CompareLarge, EditsAcrossTheBufferReportedAtTheirPlace) {
+    int expectedFd = memfd_create("expected", 0);
+    int gotFd = memfd_create("got", 0);
+    ASSERT_GE(expectedFd, 0);
+    ASSERT_GE(gotFd, 0);
+    const std::size_t size = 3 << 19;
+    struct Variant {
+        const char* name;
+        long long firstErrorAt;
+    } variants[] = {{"reports throughout", 0}, {"first report past the first 768 KiB", 3 << 18}, {"no report", -1}};
+    for (const Variant& v : variants) {
+        std::string data = largeListing(v.firstErrorAt, size, 7);
+        std::vector<Place> places = sectionsOf(data);
+        refill(expectedFd, data);
+        refill(gotFd, data);
+        Comparison same = compareTexts(expectedFd, gotFd, 0);
+        EXPECT_TRUE(same.same) << v.name;
+        bool has[SECTION_COUNT] = {};
+        for (const Place& pl : places) {
+            Section s;
+            ASSERT_TRUE(findSection(pl.section, s));
+            has[s] = true;
+        }
+        for (int i = 0; i < SECTION_COUNT; i++) {
+            EXPECT_TRUE(same.sectionSame[i]) << v.name << ": " << sectionName(Section(i));
+            EXPECT_EQ(same.sectionSeen[i], has[i]) << v.name << ": seen " << sectionName(Section(i));
+        }
+
+        std::vector<long long> tracesBefore(places.size() + 1, 0);
+        for (std::size_t i = 0; i < places.size(); i++)
+            tracesBefore[i + 1] = tracesBefore[i] + (places[i].section == "trace" ? 1 : 0);
+        std::vector<std::size_t> at;
+        for (std::size_t b = 1 << 17; b < data.size(); b += 1 << 17) {
+            for (std::size_t d : {0, 1, 40, 1152, 2000}) {
+                if (b >= d) at.push_back(b - d);
+                if (b + d < data.size()) at.push_back(b + d);
+            }
+        }
+        for (std::size_t k = 1; k < 20; k++) at.push_back(data.size() * k / 20);
+        at.push_back(data.size() - 1);
+        for (std::size_t p : at) {
+            char old = data[p];
+            std::size_t deleted = pastRun(data, p, old) - 1;
+            std::size_t inserted = pastRun(data, p, 'x');
+            char now = old == '#' ? '%' : '#';
+            const Edit edits[] = {
+                {"change byte " + std::to_string(p), data.substr(0, p) + now + data.substr(p + 1), p, nullptr},
+                {"delete byte " + std::to_string(p), data.substr(0, p) + data.substr(p + 1), deleted, nullptr},
+                {"insert before byte " + std::to_string(p), data.substr(0, p) + 'x' + data.substr(p), inserted,
+                 nullptr},
+            };
+            for (const Edit& edit : edits) {
+                refill(gotFd, edit.mutated);
+                Comparison c = compareTexts(expectedFd, gotFd, 0);
+                std::string where = std::string(v.name) + ", " + edit.label;
+                ASSERT_FALSE(c.same) << where;
+                std::size_t nl = edit.place == 0 ? std::string::npos : data.rfind('\n', edit.place - 1);
+                std::size_t lineStart = nl == std::string::npos ? 0 : nl + 1;
+                long long line = std::count(data.begin(), data.begin() + static_cast<long>(edit.place), '\n') + 1;
+                long long column = static_cast<long long>(edit.place - lineStart) + 1;
+                const DiffLine& e = c.expected;
+                ASSERT_TRUE(e.present) << where;
+                const Place& place = places[static_cast<std::size_t>(line - 1)];
+                EXPECT_EQ(c.line, line) << where;
+                EXPECT_EQ(c.column, column) << where;
+                EXPECT_EQ(sectionName(e.section), place.section) << where << ", line " << line;
+                if (place.section == "echo" || place.section == "trace") {
+                    EXPECT_EQ(e.sourceLine, place.sourceLine) << where;
+                }
+                EXPECT_EQ(e.tracesBefore, tracesBefore[static_cast<std::size_t>(line - 1)]) << where;
+            }
+        }
+    }
+    close(expectedFd);
+    close(gotFd);
+}
+
 }  // namespace

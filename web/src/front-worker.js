@@ -6,7 +6,7 @@ import DESCRIPTION from "daxo-description";
 import { readTable, buffersOf } from "./tables.js";
 import { utf8Change } from "./bytes.js";
 
-// The module's memory past which it is dropped after a run (bytes).
+// The module's memory past which this worker retires after a run (bytes).
 const MEMORY_KEPT = 256 * 1024 * 1024;
 // The most of a listing kept for its download: a chain of 100,000 "+" lists
 // 20 GB, which no page can hold; daxo writes such a listing in full.
@@ -76,7 +76,7 @@ const utf8Strict = new TextDecoder("utf-8", { fatal: true });
 function readPart(m, name) {
   const d = DESCRIPTION.parts[name];
   const bytes = partBytes(m, name);
-  if (d.form === "table") return readTable(bytes, d.columns);
+  if (d.form === "table") return readTable(bytes, d.columns, d.types);
   if (d.form === "json") return bytes.length > 0 ? JSON.parse(utf8.decode(bytes)) : null;
   return utf8.decode(bytes);
 }
@@ -136,11 +136,12 @@ async function run(msg) {
     trace: msg.trace ? { events: readPart(m, "trace"), rules: readPart(m, "rules").rules } : null,
     comparison: msg.compare && listing instanceof Uint8Array ? compare(m, listing, msg.compare, msg.name) : null,
     runMs: performance.now() - t0,
+    // The module's memory grows to what the largest run needed and never
+    // shrinks: after a run that took more than MEMORY_KEPT, the page ends
+    // this worker and a fresh one takes the next run (it starts in about 0.1 s).
+    retire: m.HEAPU8.length > MEMORY_KEPT,
   };
-  // The module's memory grows to what the largest run needed and never
-  // shrinks: after a run that took more than MEMORY_KEPT, a fresh module
-  // takes the next run (it starts in about 0.1 s).
-  if (m.HEAPU8.length > MEMORY_KEPT) daxo = null;
+  if (result.retire) daxo = null;
   return result;
 }
 

@@ -4,6 +4,7 @@
 // And where the tests find things: the repository, the built page
 // ($PLAYGROUND), daxo ($DAXO) and daxo-dump beside it.
 import puppeteer from "puppeteer-core";
+import crypto from "node:crypto";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -118,6 +119,31 @@ export function programOfLines(lines, title) {
   }
   out.push("write x");
   return out.join("\n") + "\n";
+}
+
+// Clicks the editor at the start of its first line, where a click is sure to
+// land on the text: the middle of the editor's content, which
+// page.click("#editor .cm-content") aims at, lies far out of view in a long
+// program.
+export async function clickFirstLine(page) {
+  const [x, y] = await page.evaluate(() => {
+    const { view } = window.daxoPlayground;
+    view.scrollDOM.scrollTop = 0;
+    const c = view.coordsAtPos(0);
+    return [c.left + 1, (c.top + c.bottom) / 2];
+  });
+  await page.mouse.click(x, y);
+}
+
+// Random bytes from a fixed seed, so every run sees the same input.
+export function randomBytes(n) {
+  const out = Buffer.alloc(n);
+  let block = Buffer.from("daxo");
+  for (let i = 0; i < n; i += 32) {
+    block = crypto.createHash("sha256").update(block).digest();
+    block.copy(out, i, 0, Math.min(32, n - i));
+  }
+  return out;
 }
 
 // The memory of the browser and every process under it, in MB: the sum of

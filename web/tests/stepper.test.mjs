@@ -3,14 +3,15 @@
 // listing pane and the nodes shown as made in the picture and the outline
 // at each step are those replayed from daxo-dump --trace=json (with
 // --tokens=json and daxo's own listing); the controls and keys move as they
-// say; a listing past the page's bound is said to be; and clicking a box
-// selects its node's whole span.
+// say; a listing past the page's bound is said to be; clicking a box
+// selects its node's whole span; and 1 MiB of random bytes, once edited,
+// steps to its end and back.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
-import { launch, pageUrl, openProgram, waitForPicture, strictPage, root, html, daxo, daxoDump } from "./browser.mjs";
+import { launch, pageUrl, openProgram, waitForPicture, strictPage, randomBytes, clickFirstLine, root, html, daxo, daxoDump } from "./browser.mjs";
 
 const missing = !fs.existsSync(daxoDump) && `no daxo-dump at ${daxoDump}`;
 
@@ -296,4 +297,43 @@ test("clicking the repeat box selects the whole loop; the cursor marks the inner
   });
   assert.equal(current.length, 1);
   assert.match(current[0], /Const: Integer: 1/);
+});
+
+test("the stepper steps over 1 MiB of random bytes after a keystroke, to its end and back, and the page goes on", async () => {
+  await openProgram(page, pageUrl(html, "random.dxo", randomBytes(1 << 20)));
+  await page.waitForFunction(() => window.daxoPlayground.settled(), { timeout: 120000, polling: 200 });
+  await clickFirstLine(page);
+  await page.keyboard.press("End");
+  await page.keyboard.type("x");
+  await page.waitForFunction(() => window.daxoPlayground.settled(), { timeout: 120000, polling: 200 });
+  const errorsBefore = await page.$eval("#error-count", (e) => e.textContent);
+  await page.click("#stepper-button");
+  await page.waitForFunction(() => window.daxoPlayground.stepper.state().count > 0, { timeout: 120000, polling: 200 });
+  const state = () => page.evaluate(() => window.daxoPlayground.stepper.state());
+  const { count } = await state();
+  assert.ok(count > 1000000, `${count} events`);
+  await page.click("#step-forward");
+  await page.click("#step-forward");
+  assert.equal((await state()).at, 1);
+  await page.click("#step-end");
+  const end = await state();
+  assert.equal(end.at, count - 1);
+  assert.deepEqual(end.stack, []);
+  assert.match(end.said, / returned /);
+  // At the end, every error has been reported: all that the page counted.
+  const total = /^\((\d+), first \d+ shown\)$/.exec(errorsBefore);
+  assert.ok(total, errorsBefore);
+  assert.match(await page.$eval("#error-count", (e) => e.textContent), new RegExp(`^\\(${total[1]} so far, of ${total[1]}:`));
+  await page.click("#step-back");
+  assert.equal((await state()).at, count - 2);
+  await page.click("#step-forward");
+  assert.equal((await state()).at, count - 1);
+  // Closed, the page runs the next program as before.
+  await page.click("#stepper-button");
+  await clickFirstLine(page);
+  await page.keyboard.down("Control");
+  await page.keyboard.press("a");
+  await page.keyboard.up("Control");
+  await page.keyboard.type("read x; write x\n");
+  await page.waitForFunction(() => /Read: x\n {4}Write\n {6}Id: x\n$/.test(window.daxoPlayground.listingText()), { timeout: 30000 });
 });
