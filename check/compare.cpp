@@ -563,15 +563,18 @@ void sectionVerdicts(const Side& e, const Side& g, Comparison& c) {
     }
 }
 
-void openSide(Side& d, const Input& in, const bool graded[SECTION_COUNT], XXH64_hash_t seed) {
+// False when memory ran out (closeSide frees what was had).
+bool openSide(Side& d, const Input& in, const bool graded[SECTION_COUNT], XXH64_hash_t seed) {
     d.s.in = in;
-    d.s.buf.reset(new char[BUFFER_SIZE]);
+    d.s.buf.reset(new (std::nothrow) char[BUFFER_SIZE]);
+    if (d.s.buf == nullptr) return false;
     for (int i = 0; i < SECTION_COUNT; i++) {
         if (!graded[i]) continue;
         d.hash[i] = XXH3_createState();
-        if (d.hash[i] == nullptr) throw std::bad_alloc();
+        if (d.hash[i] == nullptr) return false;
         XXH3_128bits_reset_withSeed(d.hash[i], seed);
     }
+    return true;
 }
 
 void closeSide(Side& d) {
@@ -796,8 +799,12 @@ Comparison compareListings(const Input& expected, const Input& got, const bool g
     XXH64_hash_t seed = (static_cast<XXH64_hash_t>(random()) << 32) ^ random();
     Side e;
     Side g;
-    openSide(e, expected, graded, seed);
-    openSide(g, got, graded, seed);
+    if (!openSide(e, expected, graded, seed) || !openSide(g, got, graded, seed)) {
+        c.ranOut = true;
+        closeSide(e);
+        closeSide(g);
+        return c;
+    }
     // With every section graded no line is passed over, so until the first
     // difference both sides have read the same lines and are in the same state.
     bool twins = std::all_of(graded, graded + SECTION_COUNT, [](bool b) { return b; });

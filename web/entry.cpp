@@ -700,6 +700,7 @@ __attribute__((used)) const char* daxo_compare(const char* expected, std::size_t
     g.length = gotLength;
     bool graded[SECTION_COUNT] = {true, true, true, true, true};
     Comparison c = compareListings(e, g, graded, bannerExtraLines(name));
+    if (c.ranOut) return nullptr;
     rapidjson::StringBuffer text;
     if (!writeComparison(text, c)) return nullptr;
     json = static_cast<char*>(std::malloc(text.GetSize() + 1));
