@@ -322,9 +322,23 @@ export function makeStepper(page) {
     return ev.token[i] >= 0 ? ev.token[i] - 1 : -1;
   }
 
+  // Whether the page shows a run of the program traced: another run of it
+  // lands while stepping when a view asks for one (the Tree tab does).
+  let sameRun = null; // the run last found to be of the same bytes
+  function showsTraced() {
+    const last = page.last;
+    if (!last) return false;
+    if (last === sameRun || last.tokens === trace.result.tokens) return true;
+    const a = last.bytes;
+    const b = trace.result.bytes;
+    if (a.length !== b.length || !a.every((x, i) => x === b[i])) return false;
+    sameRun = last;
+    return true;
+  }
+
   // The editor's marks at the event shown, the repairs only near the viewport.
   function marks(view) {
-    if (!trace || at < 0 || !page.last || page.last.tokens !== trace.result.tokens) return Decoration.none;
+    if (!trace || at < 0 || !showsTraced()) return Decoration.none;
     const t = tokens();
     const ev = trace.events;
     const ranges = [];
@@ -529,6 +543,7 @@ export function makeStepper(page) {
       repairStart[k] = tok >= 0 && tok < result.tokens.count ? result.tokens.start[tok] : k > 0 ? repairStart[k - 1] : 0;
     });
     trace = { events, rules: got.trace.rules, result, index, boxOf, repairStart, lines: shown ? listingLines(result.listing) : null };
+    sameRun = null;
     page.holdListing(true);
     shownLine = 0;
     $("listing-note").textContent = "(as written so far: the rest is hidden while stepping)";

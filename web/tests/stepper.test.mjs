@@ -64,6 +64,7 @@ function replay(file) {
       listing: listing.subarray(0, e.listing).toString("utf8"),
       made: [...made].sort((a, b) => a - b),
       current: made.length ? made[made.length - 1] : -1,
+      token: e.token,
     };
   });
 }
@@ -190,17 +191,10 @@ test("the keys and the controls move as they say; repairs are marked in the edit
   assert.equal(outlined.length, 1);
   assert.match(outlined[0], /Program/);
   await page.click("#tabs button[data-tab=tokens]");
-  // The table draws its rows once it has its size, in the frame after the tab
-  // opens, and a run that lands after the step can draw them again: go to the
-  // last event until its row is the one marked, for up to 5 s.
-  let row = [];
-  for (const end = Date.now() + 5000; Date.now() < end; ) {
-    await page.evaluate(() => window.daxoPlayground.stepper.go(window.daxoPlayground.stepper.state().count - 1));
-    await page.waitForSelector("#tokens tr.current", { timeout: 5000 });
-    row = await page.$eval("#tokens tr.current", (tr) => [...tr.cells].map((c) => c.textContent));
-    if (row[2] === "EOF") break;
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
+  await page.evaluate(() => window.daxoPlayground.stepper.go(window.daxoPlayground.stepper.state().count - 1));
+  // The table draws its rows once it has its size, in the frame after the tab opens.
+  await page.waitForSelector("#tokens tr.current", { timeout: 5000 });
+  const row = await page.$eval("#tokens tr.current", (tr) => [...tr.cells].map((c) => c.textContent));
   assert.equal(row[2], "EOF");
   await page.click("#tabs button[data-tab=tree]");
   await page.focus("#stepper");
@@ -217,6 +211,69 @@ test("the keys and the controls move as they say; repairs are marked in the edit
   await page.evaluate(() => window.daxoPlayground.stepper.go(2));
   assert.match(await page.$eval("#step-event", (e) => e.textContent), /^parse chose (delc|stmt_sequence)$/);
   assert.match(await page.$eval("#step-why", (e) => e.textContent), /^because the lookahead is int$/);
+});
+
+test("a run landing while stepping leaves the step's marks, and the tokens table keeps the lookahead's row in view", { skip: missing }, async () => {
+  const file = path.join(root, "examples", "mistakes.dxo");
+  const want = replay(file);
+  const last = want.length - 1;
+  const mid = want.findIndex((w, i) => i >= last / 2 && w.lookahead !== "" && want[i + 1].lookahead !== "" && w.current >= 0);
+  // A table taller than its pane, so that it scrolls to the lookahead's row.
+  await page.setViewport({ width: 1280, height: 800 });
+  try {
+    await openStepper(file);
+    const go = (i) => page.evaluate((i) => window.daxoPlayground.stepper.go(i), i);
+    const tokenRow = () =>
+      page.$eval("#tokens-scroll", (pane) => {
+        const tr = pane.querySelector("tr.current");
+        if (!tr) return null;
+        const box = tr.getBoundingClientRect();
+        const view = pane.getBoundingClientRect();
+        return { token: Number(tr.cells[0].textContent), inView: box.top >= view.top && box.bottom <= view.bottom + 1 };
+      });
+    // Marked at once, and so it stays however the table settles.
+    const rowStays = async (i) => {
+      await page.waitForSelector("#tokens tr.current", { timeout: 5000 });
+      for (let k = 0; k <= 10; k++) {
+        assert.deepEqual(await tokenRow(), { token: want[i].token, inView: true }, `the row marked at event ${i}, ${k * 100} ms on`);
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+    };
+    // Stepped to with the table hidden, and with it shown.
+    await go(last);
+    await page.click("#tabs button[data-tab=tokens]");
+    await rowStays(last);
+    await go(mid);
+    await rowStays(mid);
+    // The Tree tab asks for a run of the program; it lands while stepping.
+    const marks = () =>
+      page.evaluate(() => ({
+        lookahead: window.daxoPlayground.stepper.state().lookahead,
+        outline: [...document.querySelectorAll("#outline .outline-row.current")].map((r) => r.textContent),
+        picture: [...document.querySelectorAll("#picture g.node.current title")].map((t) => t.textContent),
+      }));
+    await page.click("#tabs button[data-tab=tree]");
+    await page.waitForFunction(() => window.daxoPlayground.settled(), { timeout: 30000 });
+    await go(mid);
+    const before = await marks();
+    assert.equal(before.lookahead, want[mid].lookahead);
+    assert.equal(before.outline.length, 1, "the node made last is marked");
+    const runs = await page.evaluate(() => window.__daxoEvents.filter((e) => e.kind === "daxo-listing").length);
+    await page.click("#tabs button[data-tab=tokens]");
+    await page.click("#tabs button[data-tab=tree]");
+    await page.waitForFunction((runs) => window.__daxoEvents.filter((e) => e.kind === "daxo-listing").length > runs && window.daxoPlayground.settled(), { timeout: 30000 }, runs);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    assert.deepEqual(await marks(), before, "the step's marks after the run");
+    await page.click("#tabs button[data-tab=tokens]");
+    await rowStays(mid);
+    await go(mid + 1);
+    assert.equal((await marks()).lookahead, want[mid + 1].lookahead, "the next step is marked in the editor");
+    await rowStays(mid + 1);
+    await page.click("#tabs button[data-tab=tree]");
+    await page.click("#stepper-button");
+  } finally {
+    await page.setViewport({ width: 1600, height: 900 });
+  }
 });
 
 test("the stepper's listing pane says when the listing is past the page's bound", async () => {
