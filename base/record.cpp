@@ -14,8 +14,9 @@ bool recordingOn = false;
 
 namespace {
 
-RecordSet kept = RECORD_NONE;  // what this run keeps; written by startRecording and stopRecording
-TraceStream traceStream{};     // where the events go, when it has a sink; written by the same two
+RecordSet kept = RECORD_NONE;              // what this run keeps; written by startRecording and stopRecording
+TraceStream traceStream{};                 // where the events go, when it has a sink; written by the same two
+std::size_t firstErrorsKept = ALL_ERRORS;  // errors of any kind kept; written by startRecording
 
 bool tracing() { return (kept & RECORD_TRACE) != 0; }
 
@@ -183,10 +184,11 @@ std::size_t shownLength(const char* text) {
 
 }  // namespace
 
-void startRecording(RecordSet what, TraceStream stream) {
+void startRecording(RecordSet what, TraceStream stream, std::size_t errorsWhole) {
     stopRecording();
     kept = what;
     traceStream = stream;
+    firstErrorsKept = errorsWhole;
     recordingOn = what != RECORD_NONE;
 }
 
@@ -223,9 +225,10 @@ void stopRecording() {
 }
 
 const Recording& recording() {
-    view = {tokens.items,   tokens.count, nodes.items, nodes.count,      errors.items,     errors.count,
-            events.items,   events.count, complete,    startSteps.items, startSteps.count, endSteps.items,
-            endSteps.count, lines.items,  lines.count, linesKnownTo,     LineCursor{}};
+    view = {tokens.items,     tokens.count,     nodes.items,    nodes.count,    errors.items,
+            errors.count,     events.items,     events.count,   complete,       static_cast<std::size_t>(errorsMade),
+            startSteps.items, startSteps.count, endSteps.items, endSteps.count, lines.items,
+            lines.count,      linesKnownTo,     LineCursor{}};
     return view;
 }
 
@@ -402,7 +405,9 @@ void setConstructRules(std::uint32_t rules) { constructRules = rules; }
 
 void recordError(ErrorKind kind, int code, const char* message, TokenSet expected, Repair repair) {
     long long n = errorsMade++;
-    if ((kept & RECORD_ERRORS) != 0) keepError(kind, code, message, expected, repair);
+    // Past the first firstErrorsKept errors, only the lexical ones are kept.
+    bool whole = static_cast<std::size_t>(n) < firstErrorsKept || kind == ERROR_LEXICAL;
+    if ((kept & RECORD_ERRORS) != 0 && whole) keepError(kind, code, message, expected, repair);
     traceEvent(TRACE_ERROR, -1, 0, false, n);
 }
 

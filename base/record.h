@@ -190,7 +190,8 @@ struct Recording {
     std::size_t errorCount;
     const TraceEvent* events;
     std::size_t eventCount;
-    bool complete;  // false when memory for the records ran out and some were dropped
+    bool complete;           // false when memory for the records ran out and some were dropped
+    std::size_t errorsMade;  // every error reported, also those not kept
     // For the accessors below.
     const OffsetStep* startSteps;
     std::size_t startStepCount;
@@ -267,9 +268,14 @@ struct TraceStream {
     void* context = nullptr;
 };
 
+// Errors kept whole unless a run says fewer (startRecording).
+constexpr std::size_t ALL_ERRORS = ~std::size_t{0};
+
 // Forgets what was kept, and keeps the records of `what` from now on, the
-// trace's events going to `stream` when it has a sink.
-void startRecording(RecordSet what, TraceStream stream = {});
+// trace's events going to `stream` when it has a sink; of the errors, the
+// first errorsWhole and after them only the lexical ones (an error token's
+// display needs its error's code).
+void startRecording(RecordSet what, TraceStream stream = {}, std::size_t errorsWhole = ALL_ERRORS);
 // Forgets what was kept and records nothing more.
 void stopRecording();
 // The rules an error names as its construct (one bit per Rule), kept until

@@ -15,10 +15,10 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
-#include <new>
 #include <random>
 
 #define XXH_INLINE_ALL
@@ -41,9 +41,15 @@ constexpr std::size_t OUT_OF_MEMORY_LENGTH = sizeof OUT_OF_MEMORY - 1;
 const char* const SECTION_NAMES[SECTION_COUNT] = {"banner", "echo", "trace", "error", "tree"};
 const char* const KIND_NAMES[] = {"text", "whitespace only", "line ending", "missing lines", "extra lines"};
 
+// A buffer from malloc, which says when there is no memory: the page's
+// module, built without exceptions, ends at a failed new, nothrow or not.
+struct Freed {
+    void operator()(char* p) const { std::free(p); }
+};
+
 struct Stream {
     Input in;
-    std::unique_ptr<char[]> buf;
+    std::unique_ptr<char[], Freed> buf;
     std::size_t pos = 0;    // next byte to read
     std::size_t len = 0;    // bytes in buf
     long long bufAbs = 0;   // offset in the stream of buf[0]
@@ -537,9 +543,10 @@ DiffKind kindOf(const DiffLine& e, const DiffLine& g) {
     return DIFF_TEXT;
 }
 
+// False when memory ran out (closeSide frees what was had).
 bool openSide(Side& d, const Input& in, XXH64_hash_t seed) {
     d.s.in = in;
-    d.s.buf.reset(new (std::nothrow) char[BUFFER_SIZE]);
+    d.s.buf.reset(static_cast<char*>(std::malloc(BUFFER_SIZE)));
     d.seed = seed;
     d.lineHash = XXH3_createState();
     return d.s.buf != nullptr && d.lineHash != nullptr;
@@ -1007,9 +1014,10 @@ Comparison compareListings(const Input& expected, const Input& got, const bool g
     Side e;
     Side g;
     if (!openSide(e, expected, seed) || !openSide(g, got, seed)) {
+        c.ranOut = true;
         closeSide(e);
         closeSide(g);
-        throw std::bad_alloc();
+        return c;
     }
     findDifference(e, g, c, bannerExtra);
     if (!c.same) sectionVerdicts(e, g, c, bannerExtra);

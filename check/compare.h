@@ -86,6 +86,7 @@ struct Comparison {
     bool sectionSame[SECTION_COUNT] = {true, true, true, true, true};
     bool sectionSeen[SECTION_COUNT] = {};  // lines of the section on either side
     bool expectedRanOut = false;           // daxo's listing says memory ran out: it is not the source's
+    bool ranOut = false;                   // no memory for the compare's buffers: nothing was compared
     InputEnd expectedEnd = INPUT_OPEN;
     InputEnd gotEnd = INPUT_OPEN;
     long long gotBytes = 0;
@@ -98,6 +99,7 @@ int bannerExtraLines(const char* name);
 // Compares the two streams to their ends (or to the got side's time-out or
 // limit). graded says which sections count: lines of the others are passed
 // over on both sides, so the first difference is among graded lines.
+// Nothing throws: ranOut says when the compare found no memory to start.
 Comparison compareListings(const Input& expected, const Input& got, const bool graded[SECTION_COUNT], int bannerExtra);
 
 // Milliseconds on the monotonic clock.

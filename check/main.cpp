@@ -8,21 +8,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <CLI/CLI.hpp>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "check/class.h"
+#include "check/options.h"
 #include "check/run.h"
+#include "check/weights.h"
 #include "driver/frontend.h"
 #include "driver/stack.h"
+#include "tools/commandline.h"
 #include "tools/outofmemory.h"
 
 const char TOOL_NAME[] = "daxo-check";
@@ -33,41 +33,7 @@ constexpr int EXIT_SAME = 0;
 constexpr int EXIT_DIFFERENT = 1;
 constexpr int EXIT_USAGE = 2;
 
-constexpr int TAP_VERSION = 13;  // what Debian's prove reads
-constexpr int TAP_VERSION_NEXT = 14;
-constexpr double MAX_WEIGHT = 1e9;   // far past any grading scale
 constexpr double MAX_BUDGET = 1e10;  // seconds: as good as none, and in range as milliseconds
-
-struct Request {
-    std::vector<std::string> files;
-    std::string format = "text";
-    std::string sections;
-    bool hideExpected = false;
-    std::string run;
-    bool save = false;
-    double timeout = DEFAULT_TIMEOUT;
-    long long maxOutput = DEFAULT_MAX_OUTPUT;
-    long long maxListing = DEFAULT_MAX_LISTING;
-    int tapVersion = TAP_VERSION;
-    std::string hidden;
-    std::string weights;
-    std::string sandbox = "bwrap";
-    std::string submission = ".";
-    std::vector<std::string> env;
-    long long maxMemory = DEFAULT_MAX_MEMORY;
-    long long maxProcesses = DEFAULT_MAX_PROCESSES;
-    long long maxFileSize = DEFAULT_MAX_FILE_SIZE;
-    long long maxFolder = DEFAULT_MAX_FOLDER;
-    long long maxCpu = 0;
-    std::string klass;
-    int jobs = 1;
-    std::string csv;
-    std::string reports;
-    double budget = 0;
-    int maxTimeouts = 0;
-    std::string reportFile;  // a class worker's: the report goes there, the JSON to standard output
-    long long sandboxUser = -1;
-};
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "daxo-check: %s\n", message.c_str());
@@ -115,56 +81,13 @@ std::vector<std::string> listWords(const std::string& list) {
     return words;
 }
 
-// Reads --weights FILE: lines "case NAME WEIGHT" (the case's maximum score)
-// and "section NAME WEIGHT" (the section's share of each case's score);
-// blank lines and lines starting with "#" are passed over.
-// The words of a line, between blanks, tabs and CRs.
-std::vector<std::string> blankSeparated(const std::string& row) {
-    std::vector<std::string> words;
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    std::size_t i = 0;
-    while (i < row.size()) {
-        while (i < row.size() && blank(row[i])) i++;
-        std::size_t j = i;
-        while (j < row.size() && !blank(row[j])) j++;
-        if (j > i) words.push_back(row.substr(i, j - i));
-        i = j;
-    }
-    return words;
-}
-
+// Reads --weights FILE (check/weights.h says what it holds).
 bool readWeights(const std::string& file, std::vector<std::pair<std::string, double>>& caseWeights,
                  double sectionWeights[SECTION_COUNT], std::string& why) {
     constexpr long long MAX_WEIGHTS_FILE = 1 << 20;
     std::string text;
     if (!readBoundedFile(file, MAX_WEIGHTS_FILE, text, why)) return false;
-    std::size_t at = 0;
-    for (int line = 1; at < text.size(); line++) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        std::string row = text.substr(at, end - at);
-        at = end + 1;
-        std::vector<std::string> words = blankSeparated(row);
-        if (words.empty() || words[0][0] == '#') continue;
-        std::string where = file + ":" + std::to_string(line) + ": ";
-        char* stop = nullptr;
-        double w = words.size() == 3 ? std::strtod(words[2].c_str(), &stop) : -1;
-        if (words.size() != 3 || stop == words[2].c_str() || *stop != '\0' || !(w >= 0) || !(w < MAX_WEIGHT)) {
-            why = where + "give \"case NAME WEIGHT\" or \"section NAME WEIGHT\", with a weight from 0 up";
-            return false;
-        }
-        Section s;
-        if (words[0] == "case") {
-            caseWeights.emplace_back(words[1], w);
-        } else if (words[0] == "section" && findSection(words[1], s)) {
-            sectionWeights[s] = w;
-        } else {
-            why =
-                where + "unknown " + (words[0] == "section" ? "section '" + words[1] + "'" : "word '" + words[0] + "'");
-            return false;
-        }
-    }
-    return true;
+    return parseWeights(text, file, caseWeights, sectionWeights, why);
 }
 
 // Calls mark(i) for the case of that name; false when there is none.
@@ -228,16 +151,11 @@ int compareOne(const Request& r, const bool graded[SECTION_COUNT], const ReportO
     CaseResult result;
     result.name = listingName == "-" ? "<stdin>" : listingName;
     result.listing = result.name;
-    bool ranOut = false;
-    try {
-        result.cmp = compareListings(expected, got, graded, bannerExtraLines(name.c_str()));
-    } catch (const std::bad_alloc&) {
-        ranOut = true;  // the listing's thread is still to be ended
-    }
+    result.cmp = compareListings(expected, got, graded, bannerExtraLines(name.c_str()));
     ListingEnd end = finishListing(listing);
     std::fclose(source);
     if (gotFd != 0) close(gotFd);
-    if (ranOut || end == LISTING_OUT_OF_MEMORY || result.cmp.expectedRanOut) return fail("out of memory");
+    if (result.cmp.ranOut || end == LISTING_OUT_OF_MEMORY || result.cmp.expectedRanOut) return fail("out of memory");
     if (end == LISTING_READ_FAILED) return fail("cannot read " + name + " to its end");
     if (result.cmp.gotEnd == INPUT_READ_ERROR)
         return fail("cannot read " + result.name + ": " + std::strerror(result.cmp.readErrno));
@@ -404,89 +322,9 @@ int runClassOf(const Request& r, int argc, char* argv[]) {
 }
 
 int check(int argc, char* argv[]) {
-    CLI::App app{
-        "Compares a listing with daxo's listing of SOURCE and reports where it first differs: the line and "
-        "column, the section (banner, echo, trace, error, tree), the source line and token it comes from, "
-        "and what kind of difference it is. With --run, runs COMMAND on every case of each SUITE folder "
-        "(NAME.dxo, with NAME.out where the expected listing is fixed) and reports each case.\n"
-        "Exit status: 0 the same (every case passed), 1 different (a case failed), 2 usage or file errors, a "
-        "case that cannot be graded, or out of memory (a message on standard error says which).",
-        "daxo-check"};
-    app.footer(
-        "Usage: daxo-check [OPTIONS] SOURCE LISTING\n       daxo-check --run COMMAND [OPTIONS] SUITE...\n"
-        "       daxo-check --save SUITE...");
     Request r;
-    app.set_version_flag("--version", std::string("daxo-check ") + DAXO_VERSION);
-    app.add_option("FILES", r.files,
-                   "SOURCE (\".dxo\" appended to a name without a \".\") and LISTING (- for standard input); "
-                   "with --run or --save, the SUITE folders");
-    app.add_option("--format", r.format, "the report: text (the default), json, tap, junit, gradescope")
-        ->check(CLI::IsMember({"text", "json", "tap", "junit", "gradescope"}))
-        ->type_name("FORMAT");
-    app.add_option("--sections", r.sections, "grade only these sections, e.g. echo,trace (others are passed over)")
-        ->type_name("LIST");
-    app.add_flag("--hide-expected", r.hideExpected, "leave every expected text out of the report");
-    auto* run = app.add_option("--run", r.run,
-                               "run this command on each case, the source's name added as its last argument; "
-                               "split into words as the shell does, without any expansion")
-                    ->type_name("COMMAND");
-    auto* save = app.add_flag("--save", r.save, "write each case's NAME.out from daxo, and run nothing");
-    app.add_option("--timeout", r.timeout, "seconds a case may run (default 10)")->type_name("SECONDS")->needs(run);
-    app.add_option("--max-output", r.maxOutput, "bytes of output a case may write (default 67108864)")
-        ->type_name("BYTES")
-        ->needs(run);
-    app.add_option("--max-listing", r.maxListing,
-                   "bytes a listing may hold, read from anywhere (default 1073741824); past them, status 2")
-        ->type_name("BYTES");
-    app.add_option("--tap-version", r.tapVersion, "the TAP version to write: 13 (the default, as prove reads) or 14")
-        ->check(CLI::IsMember({TAP_VERSION, TAP_VERSION_NEXT}))
-        ->type_name("N");
-    // An option of suite mode (or of --class): its value's name in the help, and what it needs.
-    auto suiteOption = [&app](const char* name, auto& value, const char* help, const char* type, CLI::Option* needs) {
-        return app.add_option(name, value, help)->type_name(type)->needs(needs);
-    };
-    suiteOption("--hidden", r.hidden, "cases hidden from the students in Gradescope's results, e.g. big,deep", "CASES",
-                run);
-    suiteOption("--weights", r.weights, "a file of \"case NAME WEIGHT\" and \"section NAME WEIGHT\" lines", "FILE",
-                run);
-    suiteOption("--sandbox", r.sandbox,
-                "where the programs run: bwrap (the default: bubblewrap's sandbox) or none (unsafe: as the grader, "
-                "in the suite's folder)",
-                "KIND", run)
-        ->check(CLI::IsMember({"bwrap", "none"}));
-    suiteOption("--submission", r.submission, "the folder of the student's files, copied for each case (default .)",
-                "DIR", run);
-    suiteOption("--env", r.env, "pass this variable of ours (NAME), or NAME=VALUE, to the sandbox; repeatable", "NAME",
-                run)
-        ->allow_extra_args(false);
-    suiteOption("--max-memory", r.maxMemory, "bytes of address space a process may have (default 2147483648)", "BYTES",
-                run);
-    suiteOption("--max-processes", r.maxProcesses, "processes a case may have at once (default 64)", "N", run);
-    suiteOption("--max-file-size", r.maxFileSize, "bytes a file written may hold (default 67108864)", "BYTES", run);
-    suiteOption("--max-folder", r.maxFolder, "bytes the working folder, and /tmp, may hold (default 134217728)",
-                "BYTES", run);
-    suiteOption("--max-cpu", r.maxCpu, "CPU seconds a process may use (default: the time-out, and one more)", "SECONDS",
-                run);
-    auto* klass = suiteOption("--class", r.klass,
-                              "grade every submission folder of DIR (one per student, named as the student) with "
-                              "--run on the SUITEs",
-                              "DIR", run);
-    suiteOption("-j,--jobs", r.jobs, "with --class, students graded at once (default 1)", "N", klass);
-    suiteOption("--csv", r.csv, "with --class, write student,score,max_score and one column per case here", "FILE",
-                klass);
-    suiteOption("--reports", r.reports, "with --class, write each student's report in this folder", "DIR", klass);
-    suiteOption("--budget", r.budget, "seconds a student's cases may take in all; the rest are then not run", "SECONDS",
-                run);
-    suiteOption("--max-timeouts", r.maxTimeouts, "stop a student's run after this many time-outs in a row", "K", run);
-    // A class's workers: where the student's report goes, and its sandbox user.
-    app.add_option("--report-file", r.reportFile)->group("")->needs(run);
-    app.add_option("--sandbox-user", r.sandboxUser)->group("")->needs(run);
-    run->excludes(save);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        return app.exit(e) == 0 ? EXIT_SAME : EXIT_USAGE;
-    }
+    int status = readOptions(argc, argv, r);
+    if (status != COMMAND_LINE_READ) return status;
     bool graded[SECTION_COUNT] = {true, true, true, true, true};
     std::string why;
     if (!parseSections(r.sections, graded, why)) return fail(why);
@@ -511,14 +349,7 @@ struct Check {
 
 void checkOnStack(void* p) {
     auto* c = static_cast<Check*>(p);
-    try {
-        c->status = check(c->argc, c->argv);
-    } catch (const std::bad_alloc&) {
-        c->status = fail("out of memory");
-    } catch (...) {
-        std::fputs("daxo-check: unexpected failure\n", stderr);
-        c->status = EXIT_USAGE;
-    }
+    c->status = check(c->argc, c->argv);
 }
 
 // A standard stream that was closed when we started gets /dev/null opened
@@ -535,7 +366,10 @@ void holdClosedStreams() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    leaveStartUp();
+    // A lack of memory where the C++ library allocates ends daxo-check with
+    // the message, the running case's program killed first; the rest is
+    // told as values.
+    endWithoutExceptions(killRunningProgram);
     holdClosedStreams();
     // The command-line parser and the compare, as daxo-dump's, need more
     // stack than a small limit leaves; on the stack found here they run.

@@ -13,9 +13,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "dump/unicode.h"
+#include "tools/outofmemory.h"
 #include "utf8/utf8.h"
 
 namespace {
@@ -34,8 +34,9 @@ const char UNSANDBOXED[] =
     "warning: the cases ran without the sandbox (--sandbox=none): a program could have changed its grade";
 
 // RapidJSON's own allocator hands its writer a null pointer when memory runs
-// out, and the writer uses it; this one throws, as the rest of the report does.
-struct ThrowingAllocator {
+// out, and the writer uses it; this one ends daxo-check with the message,
+// as a failed allocation of the C++ library's does.
+struct EndingAllocator {
     [[maybe_unused]] static const bool kNeedFree = true;  // RapidJSON's name: Free must be called
     static void* Malloc(std::size_t size) { return size == 0 ? nullptr : Realloc(nullptr, 0, size); }
     static void* Realloc(void* old, std::size_t /*oldSize*/, std::size_t newSize) {
@@ -44,13 +45,13 @@ struct ThrowingAllocator {
             return nullptr;
         }
         void* p = std::realloc(old, newSize);
-        if (p == nullptr) throw std::bad_alloc();
+        if (p == nullptr) endOutOfMemory();
         return p;
     }
     static void Free(void* p) { std::free(p); }
 };
 
-using Writer = rapidjson::Writer<rapidjson::FileWriteStream, rapidjson::UTF8<>, rapidjson::UTF8<>, ThrowingAllocator>;
+using Writer = rapidjson::Writer<rapidjson::FileWriteStream, rapidjson::UTF8<>, rapidjson::UTF8<>, EndingAllocator>;
 
 // The text with every byte that is not part of valid UTF-8 replaced by U+FFFD.
 std::string validUtf8(const std::string& t) {

@@ -401,12 +401,16 @@ namespace {
 
 // Kills the running case's program and group before daxo-check ends by the signal.
 void stopOnSignal(int sig) {
-    pid_t pid = runningProgram;
-    if (pid > 1) killProgram(pid);  // kill alone: safe in a handler
-    raise(sig);                     // the handler was reset: ends daxo-check as the signal would
+    killRunningProgram();
+    raise(sig);  // the handler was reset: ends daxo-check as the signal would
 }
 
 }  // namespace
+
+void killRunningProgram() {
+    pid_t pid = runningProgram;
+    if (pid > 1) killProgram(pid);  // kill alone: safe in a handler
+}
 
 void setUpSuite() {
     // Linux only; elsewhere, and on failure, a process that leaves its group lives on as before.
@@ -661,28 +665,25 @@ void drainErrors(const Child& child, long long deadline, std::string& text) {
 bool compareCase(const SuiteCase& c, Expectation& e, const Child& child, const SuiteOptions& options,
                  long long deadline, const std::string& source, CaseResult& r, std::string& why) {
     bool compared = false;
-    try {
-        Input expected;
-        if (c.fixed) {
-            expected.bytes = c.expected.data();
-            expected.length = c.expected.size();
-        }
-        if (c.fixed || startListingOf(c.source, source, e.listing, why)) {
-            if (!c.fixed) expected.fd = e.listing.fd;
-            expected.daxos = !c.fixed;
-            Input got;
-            got.fd = child.out;
-            got.errFd = child.err;
-            got.errText = &r.stderrText;
-            got.deadlineMs = deadline;
-            got.limit = options.maxOutput;
-            got.pid = child.pid;
-            got.killLeftovers = killLeftovers;
-            r.cmp = compareListings(expected, got, options.graded, bannerExtraLines(source.c_str()));
-            compared = true;
-        }
-    } catch (const std::bad_alloc&) {
-        why = "out of memory";
+    Input expected;
+    if (c.fixed) {
+        expected.bytes = c.expected.data();
+        expected.length = c.expected.size();
+    }
+    if (c.fixed || startListingOf(c.source, source, e.listing, why)) {
+        if (!c.fixed) expected.fd = e.listing.fd;
+        expected.daxos = !c.fixed;
+        Input got;
+        got.fd = child.out;
+        got.errFd = child.err;
+        got.errText = &r.stderrText;
+        got.deadlineMs = deadline;
+        got.limit = options.maxOutput;
+        got.pid = child.pid;
+        got.killLeftovers = killLeftovers;
+        r.cmp = compareListings(expected, got, options.graded, bannerExtraLines(source.c_str()));
+        compared = !r.cmp.ranOut;
+        if (!compared) why = "out of memory";
     }
     if (!compared || r.cmp.gotEnd == INPUT_TIMEOUT || r.cmp.gotEnd == INPUT_LIMIT) killProgram(child.pid);
     return compared;

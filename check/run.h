@@ -74,6 +74,8 @@ bool loadCases(std::vector<SuiteCase>& cases, long long limit, std::string& why)
 // case; and SIGINT, SIGTERM and SIGHUP kill the running case's program and
 // group before they end daxo-check.
 void setUpSuite();
+// Kills the running case's program and its group, if one runs: async-signal-safe.
+void killRunningProgram();
 
 // Whether bwrap can make its namespaces here: it runs `true` in a sandbox
 // like a case's. False, with why (bwrap's own words), when it cannot.

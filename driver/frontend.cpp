@@ -18,7 +18,7 @@ FrontEndResult runFrontEnd(const FrontEndInput& input, const FrontEndOptions& op
     resetListing();
     resetScanner();
     resetTree();
-    startRecording(options.record, options.trace);
+    startRecording(options.record, options.trace, options.errorsWhole);
     setConstructRules(CONSTRUCT_RULES);
     source = input.file;
     if (input.file == nullptr) setSourceBytes(input.bytes, input.length);

@@ -23,6 +23,7 @@ struct FrontEndOptions {
     FILE* listingStream;  // where the listing goes; null for no listing at all, which is then not even formatted
     RecordSet record;     // the records of record.h to keep, the trace of the parse among them
     TraceStream trace{};  // where the trace's events go as they come; kept with the records without a sink
+    std::size_t errorsWhole = ALL_ERRORS;  // see startRecording: a caller that shows the first n needs no more
 };
 
 struct FrontEndResult {

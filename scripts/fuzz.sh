@@ -4,7 +4,8 @@
 # share of a bounded time: daxo_fuzz (the front end) and, where daxo-dump's
 # libraries are installed, daxo_fuzz_invariants (those of the records: the
 # trace, the spans, the places) and daxo_fuzz_WRITER for each writer, and,
-# where daxo-check is built, daxo_fuzz_compare (its comparison). Fails
+# where daxo-check is built, daxo_fuzz_compare (its comparison) and
+# daxo_fuzz_weights (its reader of --weights files). Fails
 # on any crash, leak, hang or sanitizer report.
 #   fuzz.sh [SECONDS]     (default 120, shared among the targets)
 # The build's and libFuzzer's output go to build-fuzz/build.log and
@@ -60,6 +61,7 @@ for t in "${targets[@]}"; do
   binary=build-fuzz/$t
   target_seeds=("${seeds[@]}")
   [ "$t" != daxo_fuzz_compare ] || target_seeds=("$work/listings")
+  [ "$t" != daxo_fuzz_weights ] || target_seeds=(tests/fuzz/weights)
   [ -x "$binary" ] || binary=build-fuzz/dump/$t  # the writers' targets are built with daxo-dump
   [ -x "$binary" ] || binary=build-fuzz/check/$t  # and daxo-check's comparison with daxo-check
   "$binary" -max_total_time="$share" -max_len=65536 -timeout=20 -rss_limit_mb=2048 \

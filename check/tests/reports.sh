@@ -98,8 +98,9 @@ if got != want or g["score"] != 3.0:
     print(f"FAIL: --weights/--hidden: {got} total {g['score']}")
     sys.exit(1)
 EOF
-for bad in "case nosuch 1" "section nosuch 1" "case good1 -1" "case good1" "weight good1 1"; do
-  echo "$bad" >bad-weights.txt
+# The last: a weight followed by a zero byte and more, which is no number.
+for bad in "case nosuch 1" "section nosuch 1" "case good1 -1" "case good1" "weight good1 1" 'case good1 1\0junk'; do
+  printf '%b\n' "$bad" >bad-weights.txt
   "$check" --run ./student.sh --weights bad-weights.txt pass >/dev/null 2>err
   [ $? -eq 2 ] && grep -q "^daxo-check: " err || problem "--weights with '$bad': not refused"
 done

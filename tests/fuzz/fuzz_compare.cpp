@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "check/compare.h"
 
@@ -22,12 +21,8 @@ Input inMemory(const char* bytes, size_t length) {
 
 void compare(const char* expected, size_t expectedLength, const char* got, size_t gotLength) {
     const bool graded[SECTION_COUNT] = {true, true, true, true, true};
-    Comparison c;
-    try {
-        c = compareListings(inMemory(expected, expectedLength), inMemory(got, gotLength), graded, 0);
-    } catch (const std::bad_alloc&) {
-        return;  // libFuzzer's memory limit, not a fault of the comparison
-    }
+    Comparison c = compareListings(inMemory(expected, expectedLength), inMemory(got, gotLength), graded, 0);
+    if (c.ranOut) return;  // libFuzzer's memory limit, not a fault of the comparison
     bool equal = expectedLength == gotLength && std::memcmp(expected, got, gotLength) == 0;
     if (c.same != equal) std::abort();
     if (c.same) return;

@@ -137,3 +137,46 @@ TEST(RecordPlaces, OffsetsPast4GiBComeBackWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ErrorSeen {
+    ErrorKind kind;
+    int code;
+    long long offset;
+    bool operator==(const ErrorSeen& o) const { return kind == o.kind && code == o.code && offset == o.offset; }
+};
+
+std::vector<ErrorSeen> keptErrors(const Recording& rec) {
+    std::vector<ErrorSeen> out;
+    for (std::size_t i = 0; i < rec.errorCount; ++i)
+        out.push_back({rec.errors[i].kind, rec.errors[i].code, rec.errors[i].at.offset});
+    return out;
+}
+
+}  // namespace
+
+// A run that keeps the first n errors whole keeps, after them, the lexical
+// errors alone (an error token's display needs its code), and counts all.
+TEST(RecordErrors, FirstOnesWholeThenLexicalOnes) {
+    const std::string source = "x := $ 1;\nif then\n@ write ;\nread ;\n# y := ) ;\nwrite `\n'no end";
+    runFrontEnd({nullptr, source.data(), source.size(), "t.dxo"}, {nullptr, RECORD_ALL});
+    const std::vector<ErrorSeen> all = keptErrors(recording());
+    ASSERT_EQ(recording().errorsMade, all.size());
+    std::size_t lexical = 0;
+    for (const ErrorSeen& e : all) lexical += e.kind == ERROR_LEXICAL ? 1 : 0;
+    ASSERT_GE(lexical, 3U);
+    ASSERT_GE(all.size() - lexical, 3U);
+    for (std::size_t whole = 0; whole <= all.size() + 1; ++whole) {
+        SCOPED_TRACE(whole);
+        runFrontEnd({nullptr, source.data(), source.size(), "t.dxo"}, {nullptr, RECORD_ALL, {}, whole});
+        const Recording& rec = recording();
+        std::vector<ErrorSeen> want;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (i < whole || all[i].kind == ERROR_LEXICAL) want.push_back(all[i]);
+        }
+        EXPECT_TRUE(rec.complete);
+        EXPECT_EQ(rec.errorsMade, all.size());
+        EXPECT_EQ(keptErrors(rec), want);
+    }
+}

@@ -358,4 +358,8 @@ window.daxoCompare = {
   get result() {
     return state.result;
   },
+  // The listing whose comparison is shown, once it is the one given last (else null).
+  get shown() {
+    return state.result && state.result.id === state.id ? state.bytes : null;
+  },
 };

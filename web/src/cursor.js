@@ -9,10 +9,17 @@ export function makeCursor(session, { positions, tokens, tree, view }) {
   const { outline, picture } = tree;
   let currentBox = -1; // the innermost box whose node's span holds the cursor, -1 for none
   let stepBoxes = null; // {nodeMadeAt, boxes, madeAt: by box, boxOf: by node id}
+  let step = null; // the stepper's step marked, showStep's arguments, until the cursor moves or the stepper ends
 
   function followCursor(state, redraw = false) {
     const last = session.last;
     if (!last) return;
+    // A run that lands while a step is marked (one of the same program: an
+    // edit ends the stepper) draws the step's marks again, not the cursor's.
+    if (step && redraw) {
+      showStep(...step);
+      return;
+    }
     const head = state.selection.main.head;
     const byte = last.byteOfChar[Math.min(head, last.byteOfChar.length - 1)];
     // The last token starting at or before the cursor, if the cursor is in it or at its end.
@@ -21,6 +28,7 @@ export function makeCursor(session, { positions, tokens, tree, view }) {
     const node = innermostBox(byte);
     if (found === tokens.current() && node === currentBox && !redraw) return;
     const moved = found !== tokens.current() || node !== currentBox;
+    step = null;
     currentBox = node;
     tokens.markCurrent(found);
     markCurrentBoxes(moved);
@@ -57,6 +65,7 @@ export function makeCursor(session, { positions, tokens, tree, view }) {
   function showStep(token, node, at, nodeMadeAt) {
     const last = session.last;
     if (!last) return;
+    step = [token, node, at, nodeMadeAt];
     tokens.markCurrent(token);
     const boxes = last.boxes;
     const set = new Set();
@@ -93,6 +102,7 @@ export function makeCursor(session, { positions, tokens, tree, view }) {
 
   function endStep() {
     stepBoxes = null;
+    step = null;
     outline.markMade(null);
     picture.markMade(null);
     followCursor(view.state, true);

@@ -8,7 +8,7 @@ import { ROWS_LIMIT } from "./limits.js";
 import { rowText } from "./tables.js";
 import { $ } from "./ui.js";
 
-// Each row is this high (px).
+// Each row is this high (px), as style.css makes it.
 const TOKEN_ROW_HEIGHT = 18;
 
 // session.last: the run shown; positions and editor as made by makePositions and makeEditor.

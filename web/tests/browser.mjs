@@ -4,6 +4,7 @@
 // And where the tests find things: the repository, the built page
 // ($PLAYGROUND), daxo ($DAXO) and daxo-dump beside it.
 import puppeteer from "puppeteer-core";
+import crypto from "node:crypto";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -120,10 +121,37 @@ export function programOfLines(lines, title) {
   return out.join("\n") + "\n";
 }
 
-// The memory of the browser and every process under it, in MB: the sum of
-// their proportional set sizes (pages shared by n processes count 1/n in
-// each), since the resident sizes would count shared pages many times.
-export function browserMemoryMb(browser) {
+// Clicks the editor at the start of its first line, where a click is sure to
+// land on the text: the middle of the editor's content, which
+// page.click("#editor .cm-content") aims at, lies far out of view in a long
+// program.
+export async function clickFirstLine(page) {
+  const [x, y] = await page.evaluate(() => {
+    const { view } = window.daxoPlayground;
+    view.scrollDOM.scrollTop = 0;
+    const c = view.coordsAtPos(0);
+    return [c.left + 1, (c.top + c.bottom) / 2];
+  });
+  await page.mouse.click(x, y);
+}
+
+// Random bytes from a fixed seed, so every run sees the same input.
+export function randomBytes(n) {
+  const out = Buffer.alloc(n);
+  let block = Buffer.from("daxo");
+  for (let i = 0; i < n; i += 32) {
+    block = crypto.createHash("sha256").update(block).digest();
+    block.copy(out, i, 0, Math.min(32, n - i));
+  }
+  return out;
+}
+
+// The memory of the browser and every process under it, in MB, by the kind
+// of process (browser, renderer, gpu-process, utility, zygote: Chromium's
+// --type): the sums of their proportional set sizes (pages shared by n
+// processes count 1/n in each), since the resident sizes would count shared
+// pages many times.
+export function browserMemoryByKind(browser) {
   const top = browser.process().pid;
   const children = new Map();
   for (const dir of fs.readdirSync("/proc")) {
@@ -137,19 +165,25 @@ export function browserMemoryMb(browser) {
       // the process ended while we looked
     }
   }
-  let total = 0;
+  const kinds = {};
   const todo = [top];
   while (todo.length) {
     const pid = todo.pop();
     try {
       const kb = /^Pss:\s+(\d+)/m.exec(fs.readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"));
-      total += kb ? Number(kb[1]) : 0;
+      const kind = (/--type=([a-z-]+)/.exec(fs.readFileSync(`/proc/${pid}/cmdline`, "utf8")) || [null, "browser"])[1];
+      kinds[kind] = (kinds[kind] || 0) + (kb ? Number(kb[1]) : 0) / 1024;
     } catch {
       // the process ended while we looked
     }
     todo.push(...(children.get(pid) || []));
   }
-  return total / 1024;
+  return kinds;
+}
+
+// The same, summed over every process.
+export function browserMemoryMb(browser) {
+  return Object.values(browserMemoryByKind(browser)).reduce((a, b) => a + b, 0);
 }
 
 // axe-core over the page (or over what context names, in axe's own form),

@@ -178,12 +178,12 @@ async function compareWith(p, bytes) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "daxo-classroom-"));
   const file = path.join(dir, "mine.out");
   fs.writeFileSync(file, bytes);
-  await p.evaluate(() => (window.__comparedBefore = window.daxoCompare.result));
   await p.click("#compare-open");
   const [chooser] = await Promise.all([p.waitForFileChooser(), p.click("#compare-open-file")]);
   await chooser.accept([file]);
-  // The comparison comes with the next run: until then the view shows the last one.
-  await p.waitForFunction(() => window.daxoCompare.result !== window.__comparedBefore && document.querySelector("#compare-got .cmp-diff") !== null);
+  // The comparison comes with the next run: until then the view shows the
+  // last one, which may be of the empty listing the view opened with.
+  await p.waitForFunction((length) => window.daxoCompare.shown?.length === length, {}, bytes.length);
   fs.rmSync(dir, { recursive: true, force: true });
 }
 

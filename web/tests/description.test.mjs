@@ -53,11 +53,16 @@ test("the module describes each part, its form and a table's columns", () => {
   const numbers = parts.map(([, p]) => p.number);
   assert.equal(new Set(numbers).size, numbers.length, "one number per part");
   for (const [name, p] of parts) {
-    assert.ok(["stream", "table", "json", "text"].includes(p.form), `${name}: form ${p.form}`);
-    if (p.form === "table") {
+    assert.ok(["stream", "table", "table-blocks", "json", "text"].includes(p.form), `${name}: form ${p.form}`);
+    if (p.form === "table" || p.form === "table-blocks") {
       assert.ok(p.columns.length >= 2, `${name}: columns`);
-      assert.equal(p.columns.at(-1), "textEnd", `${name}: the text's end comes last`);
+      if (p.columns.includes("textEnd")) assert.equal(p.columns.at(-1), "textEnd", `${name}: the text's end comes last`);
       assert.equal(new Set(p.columns).size, p.columns.length, `${name}: columns named once`);
+      // A type per column, wider ones first, so that each column's view is aligned.
+      const bytes = { i32: 4, i16: 2, u8: 1 };
+      assert.equal(p.types.length, p.columns.length, `${name}: a type per column`);
+      assert.ok(p.types.every((t, k) => bytes[t] && (k === 0 || bytes[t] <= bytes[p.types[k - 1]])), `${name}: types ${p.types}`);
+      if (p.columns.includes("textEnd")) assert.equal(p.types.at(-1), "i32", `${name}: the text's end in 32 bits`);
     } else {
       assert.equal(p.columns, undefined, `${name}: columns only for a table`);
     }

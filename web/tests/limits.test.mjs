@@ -11,8 +11,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import crypto from "node:crypto";
-import { launch, pageUrl, openProgram, programOfLines, browserMemoryMb, root, html } from "./browser.mjs";
+import { launch, pageUrl, openProgram, programOfLines, browserMemoryMb, randomBytes, root, html } from "./browser.mjs";
 
 // Bounds set from measurement, with room for a slower machine: the slowest
 // case, the chain of 100,000 "+" (a listing of 20 GB), shows its notice in
@@ -39,16 +38,6 @@ function chain(terms) {
 }
 
 const names = "int " + Array.from({ length: 2000 }, (_, i) => "n" + i).join(", ") + ";\nwrite n0\n";
-// Random bytes from a fixed seed, so every run sees the same input.
-function randomBytes(n) {
-  const out = Buffer.alloc(n);
-  let block = Buffer.from("daxo");
-  for (let i = 0; i < n; i += 32) {
-    block = crypto.createHash("sha256").update(block).digest();
-    block.copy(out, i, 0, Math.min(32, n - i));
-  }
-  return out;
-}
 
 const cases = [
   { name: "a chain of 1,600 +", bytes: Buffer.from(chain(1600)), how: "link" },

@@ -10,6 +10,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { launch, pageUrl, openProgram, waitForPicture, strictPage, root, html, daxo, daxoDump } from "./browser.mjs";
+import { ERRORS_SHOWN } from "../src/limits.js";
 
 let browser;
 let close;
@@ -319,6 +320,26 @@ test("errors are underlined at their columns and worded as daxo-dump words them"
       assert.ok(tip.includes(message.split(" this follows from ")[0]), tip);
     });
   }
+});
+
+test("past the errors the page lists, every error is counted, and the error tokens show their errors", { skip: !fs.existsSync(daxoDump) && `no daxo-dump at ${daxoDump}` }, async () => {
+  const source = "x := @ 1;\n".repeat(300);
+  const expected = dumpErrors(source);
+  assert.ok(expected.length > ERRORS_SHOWN, `${expected.length} errors`);
+  await openProgram(page, pageUrl(html, "err.dxo", Buffer.from(source)));
+  await page.waitForFunction(() => document.querySelectorAll("#errors li").length > 0);
+  const listed = await page.$$eval("#errors li", (lis) => lis.map((li) => li.textContent));
+  assert.deepEqual(listed, expected.slice(0, ERRORS_SHOWN));
+  assert.equal(await page.$eval("#error-count", (e) => e.textContent), `(${expected.length}, first ${ERRORS_SHOWN} shown)`);
+  // The tokens table at its end, far past the errors listed.
+  const displays = tracedDisplays(source);
+  await page.click("#tabs button[data-tab=tokens]");
+  await page.$eval("#tokens-scroll", (e) => (e.scrollTop = e.scrollHeight));
+  await page.waitForFunction((n) => document.querySelector(`#tokens tr[data-token="${n - 1}"]`), {}, displays.length);
+  const rows = await page.$$eval("#tokens tr[data-token]", (trs) => trs.map((r) => [Number(r.dataset.token), r.cells[3].textContent]));
+  assert.ok(rows.length > 10 && rows.some(([, text]) => /^ERROR /.test(text)), JSON.stringify(rows.slice(-3)));
+  for (const [i, text] of rows) assert.equal(text, displays[i], `token ${i}`);
+  await page.click("#tabs button[data-tab=tree]");
 });
 
 // ---- tree and source, both ways ----

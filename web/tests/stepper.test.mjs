@@ -3,14 +3,15 @@
 // listing pane and the nodes shown as made in the picture and the outline
 // at each step are those replayed from daxo-dump --trace=json (with
 // --tokens=json and daxo's own listing); the controls and keys move as they
-// say; a listing past the page's bound is said to be; and clicking a box
-// selects its node's whole span.
+// say; a listing past the page's bound is said to be; clicking a box
+// selects its node's whole span; and 1 MiB of random bytes, once edited,
+// steps to its end and back.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
-import { launch, pageUrl, openProgram, waitForPicture, strictPage, root, html, daxo, daxoDump } from "./browser.mjs";
+import { launch, pageUrl, openProgram, waitForPicture, strictPage, randomBytes, clickFirstLine, root, html, daxo, daxoDump } from "./browser.mjs";
 
 const missing = !fs.existsSync(daxoDump) && `no daxo-dump at ${daxoDump}`;
 
@@ -63,6 +64,7 @@ function replay(file) {
       listing: listing.subarray(0, e.listing).toString("utf8"),
       made: [...made].sort((a, b) => a - b),
       current: made.length ? made[made.length - 1] : -1,
+      token: e.token,
     };
   });
 }
@@ -189,17 +191,10 @@ test("the keys and the controls move as they say; repairs are marked in the edit
   assert.equal(outlined.length, 1);
   assert.match(outlined[0], /Program/);
   await page.click("#tabs button[data-tab=tokens]");
-  // The table draws its rows once it has its size, in the frame after the tab
-  // opens, and a run that lands after the step can draw them again: go to the
-  // last event until its row is the one marked, for up to 5 s.
-  let row = [];
-  for (const end = Date.now() + 5000; Date.now() < end; ) {
-    await page.evaluate(() => window.daxoPlayground.stepper.go(window.daxoPlayground.stepper.state().count - 1));
-    await page.waitForSelector("#tokens tr.current", { timeout: 5000 });
-    row = await page.$eval("#tokens tr.current", (tr) => [...tr.cells].map((c) => c.textContent));
-    if (row[2] === "EOF") break;
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
+  await page.evaluate(() => window.daxoPlayground.stepper.go(window.daxoPlayground.stepper.state().count - 1));
+  // The table draws its rows once it has its size, in the frame after the tab opens.
+  await page.waitForSelector("#tokens tr.current", { timeout: 5000 });
+  const row = await page.$eval("#tokens tr.current", (tr) => [...tr.cells].map((c) => c.textContent));
   assert.equal(row[2], "EOF");
   await page.click("#tabs button[data-tab=tree]");
   await page.focus("#stepper");
@@ -216,6 +211,69 @@ test("the keys and the controls move as they say; repairs are marked in the edit
   await page.evaluate(() => window.daxoPlayground.stepper.go(2));
   assert.match(await page.$eval("#step-event", (e) => e.textContent), /^parse chose (delc|stmt_sequence)$/);
   assert.match(await page.$eval("#step-why", (e) => e.textContent), /^because the lookahead is int$/);
+});
+
+test("a run landing while stepping leaves the step's marks, and the tokens table keeps the lookahead's row in view", { skip: missing }, async () => {
+  const file = path.join(root, "examples", "mistakes.dxo");
+  const want = replay(file);
+  const last = want.length - 1;
+  const mid = want.findIndex((w, i) => i >= last / 2 && w.lookahead !== "" && want[i + 1].lookahead !== "" && w.current >= 0);
+  // A table taller than its pane, so that it scrolls to the lookahead's row.
+  await page.setViewport({ width: 1280, height: 800 });
+  try {
+    await openStepper(file);
+    const go = (i) => page.evaluate((i) => window.daxoPlayground.stepper.go(i), i);
+    const tokenRow = () =>
+      page.$eval("#tokens-scroll", (pane) => {
+        const tr = pane.querySelector("tr.current");
+        if (!tr) return null;
+        const box = tr.getBoundingClientRect();
+        const view = pane.getBoundingClientRect();
+        return { token: Number(tr.cells[0].textContent), inView: box.top >= view.top && box.bottom <= view.bottom + 1 };
+      });
+    // Marked at once, and so it stays however the table settles.
+    const rowStays = async (i) => {
+      await page.waitForSelector("#tokens tr.current", { timeout: 5000 });
+      for (let k = 0; k <= 10; k++) {
+        assert.deepEqual(await tokenRow(), { token: want[i].token, inView: true }, `the row marked at event ${i}, ${k * 100} ms on`);
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+    };
+    // Stepped to with the table hidden, and with it shown.
+    await go(last);
+    await page.click("#tabs button[data-tab=tokens]");
+    await rowStays(last);
+    await go(mid);
+    await rowStays(mid);
+    // The Tree tab asks for a run of the program; it lands while stepping.
+    const marks = () =>
+      page.evaluate(() => ({
+        lookahead: window.daxoPlayground.stepper.state().lookahead,
+        outline: [...document.querySelectorAll("#outline .outline-row.current")].map((r) => r.textContent),
+        picture: [...document.querySelectorAll("#picture g.node.current title")].map((t) => t.textContent),
+      }));
+    await page.click("#tabs button[data-tab=tree]");
+    await page.waitForFunction(() => window.daxoPlayground.settled(), { timeout: 30000 });
+    await go(mid);
+    const before = await marks();
+    assert.equal(before.lookahead, want[mid].lookahead);
+    assert.equal(before.outline.length, 1, "the node made last is marked");
+    const runs = await page.evaluate(() => window.__daxoEvents.filter((e) => e.kind === "daxo-listing").length);
+    await page.click("#tabs button[data-tab=tokens]");
+    await page.click("#tabs button[data-tab=tree]");
+    await page.waitForFunction((runs) => window.__daxoEvents.filter((e) => e.kind === "daxo-listing").length > runs && window.daxoPlayground.settled(), { timeout: 30000 }, runs);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    assert.deepEqual(await marks(), before, "the step's marks after the run");
+    await page.click("#tabs button[data-tab=tokens]");
+    await rowStays(mid);
+    await go(mid + 1);
+    assert.equal((await marks()).lookahead, want[mid + 1].lookahead, "the next step is marked in the editor");
+    await rowStays(mid + 1);
+    await page.click("#tabs button[data-tab=tree]");
+    await page.click("#stepper-button");
+  } finally {
+    await page.setViewport({ width: 1600, height: 900 });
+  }
 });
 
 test("the stepper's listing pane says when the listing is past the page's bound", async () => {
@@ -296,4 +354,43 @@ test("clicking the repeat box selects the whole loop; the cursor marks the inner
   });
   assert.equal(current.length, 1);
   assert.match(current[0], /Const: Integer: 1/);
+});
+
+test("the stepper steps over 1 MiB of random bytes after a keystroke, to its end and back, and the page goes on", async () => {
+  await openProgram(page, pageUrl(html, "random.dxo", randomBytes(1 << 20)));
+  await page.waitForFunction(() => window.daxoPlayground.settled(), { timeout: 120000, polling: 200 });
+  await clickFirstLine(page);
+  await page.keyboard.press("End");
+  await page.keyboard.type("x");
+  await page.waitForFunction(() => window.daxoPlayground.settled(), { timeout: 120000, polling: 200 });
+  const errorsBefore = await page.$eval("#error-count", (e) => e.textContent);
+  await page.click("#stepper-button");
+  await page.waitForFunction(() => window.daxoPlayground.stepper.state().count > 0, { timeout: 120000, polling: 200 });
+  const state = () => page.evaluate(() => window.daxoPlayground.stepper.state());
+  const { count } = await state();
+  assert.ok(count > 1000000, `${count} events`);
+  await page.click("#step-forward");
+  await page.click("#step-forward");
+  assert.equal((await state()).at, 1);
+  await page.click("#step-end");
+  const end = await state();
+  assert.equal(end.at, count - 1);
+  assert.deepEqual(end.stack, []);
+  assert.match(end.said, / returned /);
+  // At the end, every error has been reported: all that the page counted.
+  const total = /^\((\d+), first \d+ shown\)$/.exec(errorsBefore);
+  assert.ok(total, errorsBefore);
+  assert.match(await page.$eval("#error-count", (e) => e.textContent), new RegExp(`^\\(${total[1]} so far, of ${total[1]}:`));
+  await page.click("#step-back");
+  assert.equal((await state()).at, count - 2);
+  await page.click("#step-forward");
+  assert.equal((await state()).at, count - 1);
+  // Closed, the page runs the next program as before.
+  await page.click("#stepper-button");
+  await clickFirstLine(page);
+  await page.keyboard.down("Control");
+  await page.keyboard.press("a");
+  await page.keyboard.up("Control");
+  await page.keyboard.type("read x; write x\n");
+  await page.waitForFunction(() => /Read: x\n {4}Write\n {6}Id: x\n$/.test(window.daxoPlayground.listingText()), { timeout: 30000 });
 });
