@@ -3,9 +3,11 @@
 // RapidJSON's streaming Writer, which keeps its own stack of open containers,
 // so depth costs no call depth, and puts the comma or colon before every
 // value; the runs of JSON that only this file makes (its keys and names,
-// numbers, places and spans) go through it as blocks formatted in place.
-// Every text is checked first: plain ASCII goes as it is, the rest through
-// validUtf8 and RapidJSON's escaping, so the output is always valid JSON.
+// numbers, places and spans, and the whole of each node, token and event)
+// go through it as blocks formatted in place. Every text is checked first:
+// plain ASCII goes as it is, the rest is made valid UTF-8 and escaped (in a
+// block as RapidJSON escapes, elsewhere by RapidJSON), so the output is
+// always valid JSON.
 // The layout for people (--pretty) is laid over the one-line text as it
 // streams out, so one writer serves both.
 #include <rapidjson/writer.h>
@@ -71,6 +73,8 @@ char* lineBreak(char* o, std::size_t depth) {
     for (std::size_t i = 0; i < blanks; i += BLANK_RUN) std::memcpy(o + i, BLANKS, BLANK_RUN);
     return o + blanks;
 }
+
+struct Measured;
 
 // A run of JSON that only this writer makes, formatted in place: its own
 // keys and names, numbers, places and spans, and texts that need no
@@ -143,6 +147,8 @@ struct Block {
         p[n + 1] = '"';
         p += n + 2;
     }
+    // A text of a record, as measure() found it.
+    void text(const Measured& m);
     void position(const SourcePosition& at);
 };
 
@@ -462,6 +468,9 @@ public:
     // With `flat`, the values hold no container but places (see JsonStream::flatBlock).
     template <typename Fill>
     void members(std::size_t size, Fill fill, bool flat = false) {
+        // No record's block comes near (the front end keeps 40 bytes of a
+        // token's text); one that did would be cut short, not overrun.
+        if (size > MAX_BLOCK) cutShort();
         if (cut_) return;
         const Level* open = level_stack_.template Top<Level>();
         assert(open != nullptr && !open->inArray && open->valueCount % 2 == 0);  // a key is due
@@ -553,19 +562,83 @@ struct PlainBytes {
 };
 constexpr PlainBytes PLAIN_BYTES;
 
-// A text measured in one pass: plain when it is there and every byte of it
-// is, so that it can go into a block as it is.
+// A text of a record measured for its block: plain when it is there and
+// every byte of it is, so that it goes in as it is, and the most it takes
+// there (Block::text).
 struct Measured {
     const char* text;
-    std::size_t length;  // of the text, when plain
+    std::size_t length;
     bool plain;
+    std::size_t room;
 };
+// Escaped, a byte takes at most six (\u001F), a stray byte's U+FFFD three.
+constexpr std::size_t LONGEST_BYTE_ESCAPE = 6;
 
 Measured measure(const char* s) {
-    if (s == nullptr) return {s, 0, false};
+    if (s == nullptr) return {s, 0, false, room("null")};
     const char* p = s;
     while (PLAIN_BYTES.plain[static_cast<unsigned char>(*p)]) ++p;
-    return {s, static_cast<std::size_t>(p - s), *p == '\0'};
+    auto n = static_cast<std::size_t>(p - s);
+    if (*p == '\0') return {s, n, true, n + 2};
+    n += std::strlen(p);
+    return {s, n, false, LONGEST_BYTE_ESCAPE * n + 2};
+}
+
+// JSON's escape of each byte that needs one, as RapidJSON 1.1's Writer
+// escapes it (the rest of the document is RapidJSON's): 'u' for \u00XX.
+struct JsonEscapes {
+    char escape[256] = {};
+    constexpr JsonEscapes() {
+        for (int c = 0; c < ' '; ++c) escape[c] = 'u';
+        escape[static_cast<unsigned char>('\b')] = 'b';
+        escape[static_cast<unsigned char>('\t')] = 't';
+        escape[static_cast<unsigned char>('\n')] = 'n';
+        escape[static_cast<unsigned char>('\f')] = 'f';
+        escape[static_cast<unsigned char>('\r')] = 'r';
+        escape[static_cast<unsigned char>('"')] = '"';
+        escape[static_cast<unsigned char>('\\')] = '\\';
+    }
+};
+constexpr JsonEscapes JSON_ESCAPES;
+constexpr char UPPER_HEX[] = "0123456789ABCDEF";
+constexpr unsigned LOW_NIBBLE = 0xF;
+
+// The n bytes at text in quotes at p, made valid UTF-8 (each stray byte
+// U+FFFD) and escaped; returns the end. The slow path of Block::text, out
+// of the writers' loops: few texts need it.
+[[gnu::noinline]] char* writeEscaped(char* p, const char* text, std::size_t n) {
+    *p++ = '"';
+    repairUtf8(text, n, [&p](const char* piece, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            auto c = static_cast<unsigned char>(piece[i]);
+            char e = JSON_ESCAPES.escape[c];
+            if (e == 0) {
+                *p++ = static_cast<char>(c);
+                continue;
+            }
+            *p++ = '\\';
+            *p++ = e;
+            if (e == 'u') {
+                p = copyTo(p, "00");
+                *p++ = UPPER_HEX[c >> 4];
+                *p++ = UPPER_HEX[c & LOW_NIBBLE];
+            }
+        }
+        return true;
+    });
+    *p++ = '"';
+    return p;
+}
+
+// Fast path: a plain text copied whole, as nearly all are.
+inline void Block::text(const Measured& m) {
+    if (m.plain) {
+        quoted(m.text, m.length);
+    } else if (m.text == nullptr) {
+        put("null");
+    } else {
+        p = writeEscaped(p, m.text, m.length);
+    }
 }
 
 // Whether JSON can take text as it is: no quote, backslash or control byte.
@@ -632,69 +705,19 @@ bool finish(JsonOut& out) {
 // itself, and names the node's own id "node", as the trace does.
 enum IdKey : int { ID_KEY_ID, ID_KEY_NODE };
 
-// The fields of a node that come before its parts: kind, line, id, place,
-// span and attribute, one by one.
-// The slow path, kept out of the flattened tree writers.
-[[gnu::noinline]] void nodeFieldsByValue(Writer& w, const Recording& rec, const SyntaxNode* n, const NodeRecord* r,
-                                         IdKey idKey) {
-    key(w, "kind");
-    name(w, nodeName(n));
-    key(w, "line");
-    w.Number(n->line);
-    if (idKey == ID_KEY_ID) {
-        key(w, "id");
-    } else {
-        key(w, "node");
-    }
-    if (r != nullptr) {
-        w.Number(nodeId(rec, *r));
-    } else {
-        w.Null();
-    }
-    key(w, "at");
-    if (r != nullptr) {
-        position(w, positionAt(rec, r->at));
-    } else {
-        w.Null();
-    }
-    key(w, "span");
-    if (r != nullptr) {
-        w.StartObject();
-        key(w, "start");
-        position(w, positionAt(rec, r->span.start));
-        key(w, "end");
-        position(w, positionAt(rec, r->span.end));
-        w.EndObject();
-    } else {
-        w.Null();
-    }
-    Attribute a = attributeOf(n);
-    if (a.kind == ATTR_NONE) return;
-    name(w, a.key);
-    if (a.kind == ATTR_NUMBER) {
-        w.Number(a.number);
-    } else {
-        text(w, a.text);
-    }
-}
-
 constexpr std::size_t NODE_FIELDS_ROOM =
     room("\"kind\":\"\",\"line\":,\"node\":,\"at\":,\"span\":{\"start\":,\"end\":}") + 2 * MAX_DECIMAL +
     3 * POSITION_ROOM + room(",\"\":") + MAX_DECIMAL;
 
-// Fast path: the same fields as one block when the node's texts need no
-// escaping, as nearly all do (about 215 of --tree=json's instructions per source byte).
+// The fields of a node that come before its parts: kind, line, id, place,
+// span and attribute, as one block (about 215 of --tree=json's
+// instructions per source byte).
 void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index, LineCursor& lines, IdKey idKey) {
     const NodeRecord* r = recordOf(index, n);
     std::string_view kind = nodeName(n);
     Attribute a = attributeOf(n);
-    Measured attributeText = measure(a.text);
-    bool textual = a.kind != ATTR_NONE && a.kind != ATTR_NUMBER;
-    if (textual && a.text != nullptr && (!attributeText.plain || attributeText.length > MAX_BLOCK_TEXT)) {
-        nodeFieldsByValue(w, *index.recording, n, r, idKey);
-        return;
-    }
-    std::size_t size = NODE_FIELDS_ROOM + kind.size() + a.key.size() + attributeText.length;
+    Measured attributeText = measure(a.kind == ATTR_NONE || a.kind == ATTR_NUMBER ? "" : a.text);
+    std::size_t size = NODE_FIELDS_ROOM + kind.size() + a.key.size() + attributeText.room;
     w.members(size, [&](Block& b) {
         b.key("\"kind\":");
         b.quoted(kind.data(), kind.size());
@@ -736,10 +759,8 @@ void nodeFields(Writer& w, const SyntaxNode* n, const PositionIndex& index, Line
         b.key(a.key.data(), a.key.size());
         if (a.kind == ATTR_NUMBER) {
             b.number(a.number);
-        } else if (a.text == nullptr) {
-            b.put("null");
         } else {
-            b.quoted(attributeText.text, attributeText.length);
+            b.text(attributeText);
         }
     });
 }
@@ -774,40 +795,21 @@ void entryFields(Writer& w, std::uint64_t id, const std::uint64_t* parent, std::
         true);
 }
 
-// The fields of a token, one by one.
-void tokenFieldsByValue(Writer& w, const Recording& rec, LineCursor& at, std::size_t i) {
-    const TokenRecord& t = rec.tokens[i];
-    key(w, "kind");
-    name(w, tokenKindName(t.kind));
-    key(w, "text");
-    text(w, t.text);
-    key(w, "start");
-    position(w, positionAt(rec, at, tokenStartOffset(rec, i)));
-    key(w, "end");
-    position(w, positionAt(rec, at, tokenEndOffset(rec, i)));
-    key(w, "listingLine");
-    w.Number(t.listingLine);
-}
-
-// Fast path: the same as one block when its texts need no escaping (about
-// 181 of --tokens=json's instructions per source byte).
+// The fields of a token as one block (about 181 of --tokens=json's
+// instructions per source byte).
 void tokenFields(Writer& w, const Recording& rec, LineCursor& at, std::size_t i) {
     const TokenRecord& t = rec.tokens[i];
     std::string_view kind = tokenKindName(t.kind);
     Measured source = measure(t.text);
-    if (!source.plain || source.length > MAX_BLOCK_TEXT) {
-        tokenFieldsByValue(w, rec, at, i);
-        return;
-    }
     std::size_t size = room("\"kind\":\"\",\"text\":\"\",\"start\":,\"end\":,\"listingLine\":") + 2 * POSITION_ROOM +
-                       MAX_DECIMAL + kind.size() + source.length;
+                       MAX_DECIMAL + kind.size() + source.room;
     w.members(
         size,
         [&](Block& b) {
             b.key("\"kind\":");
             b.quoted(kind.data(), kind.size());
             b.key(",\"text\":");
-            b.quoted(source.text, source.length);
+            b.text(source);
             b.key(",\"start\":");
             b.position(positionAt(rec, at, tokenStartOffset(rec, i)));
             b.key(",\"end\":");
@@ -967,15 +969,6 @@ bool writeErrorsJson(FILE* f, const Recording& rec, const char* fileName, JsonLa
 
 namespace {
 
-// A token, node or error number, or null for none.
-void number(Writer& w, long long n) {
-    if (n < 0) {
-        w.Null();
-    } else {
-        w.Number(n);
-    }
-}
-
 void rules(Writer& w) {
     w.StartArray();
     for (int r = 0; r < RULE_COUNT; ++r) {
@@ -1017,65 +1010,9 @@ void reason(Block& b, const TraceEvent& e) {
     b.put("]}");
 }
 
-void reason(Writer& w, const TraceEvent& e) {
-    key(w, "reason");
-    w.value(rapidjson::kObjectType, REASON_ROOM, [&](Block& b) { reason(b, e); });
-}
-
 // Error record n, or null for a number with no record.
 const ErrorRecord* errorOf(const Recording& rec, long long n) {
     return n >= 0 && static_cast<std::size_t>(n) < rec.errorCount ? &rec.errors[n] : nullptr;
-}
-
-// The members of an event, one by one; `returned` is the id of the node an
-// exit returns (-1 for none), `error` the record of an error's event.
-void eventByValue(Writer& w, const TraceEvent& e, long long returned, const ErrorRecord* error) {
-    key(w, "kind");
-    text(w, traceKindName(e.kind));
-    switch (e.kind) {
-    case TRACE_ENTER:
-    case TRACE_SKIP:
-    case TRACE_PASS:
-        key(w, "rule");
-        text(w, ruleName(e.rule));
-        break;
-    case TRACE_EXIT: {
-        key(w, "rule");
-        text(w, ruleName(e.rule));
-        key(w, "node");
-        number(w, returned);
-        break;
-    }
-    case TRACE_DECISION:
-        key(w, "rule");
-        text(w, ruleName(e.rule));
-        key(w, "choice");
-        text(w, alternativeName(e.rule, e.choice));
-        reason(w, e);
-        break;
-    case TRACE_MATCH:
-        key(w, "expected");
-        name(w, tokenKindName(e.choice));
-        key(w, "ok");
-        w.Bool(e.ok);
-        break;
-    case TRACE_NODE:
-        key(w, "node");
-        number(w, e.item);
-        break;
-    case TRACE_ERROR:
-        key(w, "error");
-        number(w, e.item);
-        key(w, "code");
-        code(w, error);
-        break;
-    case TRACE_TOKEN:
-    case TRACE_HALT: break;
-    }
-    key(w, "token");
-    number(w, e.token);
-    key(w, "listing");
-    w.Number(e.listing);
 }
 
 bool namesRule(TraceKind kind) {
@@ -1088,20 +1025,20 @@ constexpr std::size_t EVENT_ROOM =
     3 * MAX_DECIMAL + room(",\"code\":\"\"") + MAX_ERROR_CODE;
 
 // The members an event of its kind has besides its kind, rule, token and
-// listing; false, with none written, for a choice that needs escaping.
-bool ownMembers(Block& b, const TraceEvent& e, long long returned, const ErrorRecord* error, const Measured& chosen) {
+// listing: `returned` is the id of the node an exit returns (-1 for none),
+// `error` the record of an error's event.
+void ownMembers(Block& b, const TraceEvent& e, long long returned, const ErrorRecord* error, const Measured& chosen) {
     switch (e.kind) {
     case TRACE_EXIT:
         b.key(",\"node\":");
         b.numberOrNull(returned);
-        return true;
+        return;
     case TRACE_DECISION:
-        if (!chosen.plain) return false;
         b.key(",\"choice\":");
-        b.quoted(chosen.text, chosen.length);
+        b.text(chosen);
         b.key(",\"reason\":");
         reason(b, e);
-        return true;
+        return;
     case TRACE_MATCH: {
         std::string_view expected = tokenKindName(e.choice);
         b.key(",\"expected\":");
@@ -1112,12 +1049,12 @@ bool ownMembers(Block& b, const TraceEvent& e, long long returned, const ErrorRe
         } else {
             b.put("false");
         }
-        return true;
+        return;
     }
     case TRACE_NODE:
         b.key(",\"node\":");
         b.numberOrNull(e.item);
-        return true;
+        return;
     case TRACE_ERROR: {
         b.key(",\"error\":");
         b.numberOrNull(e.item);
@@ -1128,55 +1065,37 @@ bool ownMembers(Block& b, const TraceEvent& e, long long returned, const ErrorRe
         } else {
             b.quoted(c, std::strlen(c));
         }
-        return true;
+        return;
     }
-    default: return true;
+    default: return;
     }
 }
 
-// Fast path: the same as one block when its texts need no escaping; a
-// choice that does goes between two (about 1350 of --trace=json's
-// instructions per source byte).
+// An event as one block (about 1350 of --trace=json's instructions per source byte).
 void event(Writer& w, const TraceEvent& e, long long returned, const ErrorRecord* error) {
     w.StartObject();
     Measured kind = measure(traceKindName(e.kind));
     Measured rule = measure(namesRule(e.kind) ? ruleName(e.rule) : "");
-    const char* choice = e.kind == TRACE_DECISION ? alternativeName(e.rule, e.choice) : "";
-    Measured chosen = measure(choice);
-    if (!kind.plain || !rule.plain || std::max({kind.length, rule.length, chosen.length}) > MAX_BLOCK_TEXT) {
-        eventByValue(w, e, returned, error);
-        w.EndObject();
-        return;
-    }
-    bool apart = !chosen.plain;  // the choice goes through text()
+    Measured chosen = measure(e.kind == TRACE_DECISION ? alternativeName(e.rule, e.choice) : "");
     std::size_t expected = e.kind == TRACE_MATCH ? tokenKindName(e.choice).size() : 0;
-    std::size_t size = EVENT_ROOM + kind.length + rule.length + chosen.length + expected +
+    std::size_t size = EVENT_ROOM + kind.room + rule.room + chosen.room + expected +
                        (e.kind == TRACE_DECISION ? room(",\"reason\":") + REASON_ROOM : 0);
     w.members(
         size,
         [&](Block& b) {
             b.key("\"kind\":");
-            b.quoted(kind.text, kind.length);
+            b.text(kind);
             if (namesRule(e.kind)) {
                 b.key(",\"rule\":");
-                b.quoted(rule.text, rule.length);
+                b.text(rule);
             }
-            if (!ownMembers(b, e, returned, error, chosen)) return;
+            ownMembers(b, e, returned, error, chosen);
             b.key(",\"token\":");
             b.numberOrNull(e.token);
             b.key(",\"listing\":");
             b.number(e.listing);
         },
         e.kind != TRACE_DECISION);  // a decision's reason holds an object
-    if (apart) {
-        key(w, "choice");
-        text(w, choice);
-        reason(w, e);
-        key(w, "token");
-        number(w, e.token);
-        key(w, "listing");
-        w.Number(e.listing);
-    }
     w.EndObject();
 }
 

@@ -4,6 +4,7 @@
 // can act on a terminal or hide: code points that Python's repr escapes are
 // escaped the same way, and each byte that is not UTF-8 is escaped or marked.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -108,12 +109,46 @@ Text repr(const char* text) {
     return out;
 }
 
+// Where a byte's character starts in a shown text and in its pad: for
+// ShownLine, which copies pieces of a line shown once.
+struct ShownPlace {
+    std::uint32_t shown;
+    std::uint32_t pad;
+};
+constexpr ShownPlace INSIDE_CHARACTER{UINT32_MAX, UINT32_MAX};  // a byte after a character's first
+
+// The places of a character of `bytes` bytes that starts at the ends of
+// out and pad, when places are kept; false when memory ran out.
+bool placeCharacter(Array<ShownPlace>* places, const Text& out, const Text& pad, std::size_t bytes) {
+    if (places == nullptr) return true;
+    bool ok = places->push({static_cast<std::uint32_t>(out.size()), static_cast<std::uint32_t>(pad.size())});
+    for (std::size_t k = 1; k < bytes && ok; ++k) ok = places->push(INSIDE_CHARACTER);
+    return ok;
+}
+
+// The places of a run of printable ASCII, bytes i to run of the text, to
+// be shown at the ends of out and pad, the pad going up to byte upTo, when
+// places are kept.
+bool placeRun(Array<ShownPlace>* places, const Text& out, const Text& pad, std::size_t i, std::size_t run,
+              std::size_t upTo) {
+    for (std::size_t k = i; places != nullptr && k < run; ++k) {
+        std::size_t padded = upTo >= i ? std::min(k, upTo) - i : 0;
+        if (!places->push(
+                {static_cast<std::uint32_t>(out.size() + (k - i)), static_cast<std::uint32_t>(pad.size() + padded)})) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Appends n bytes of text to out as a text view shows it outside quotes: a
 // zero byte and each byte that is not UTF-8 as one MARK, a tab as itself,
 // every other character by showChar. For the characters that end by byte
 // upTo, pad gets what lines a caret up under what follows them: a tab under
-// a tab, a blank per column.
-void show(const char* text, std::size_t n, Text& out, std::size_t upTo, Text& pad) {
+// a tab, a blank per column. With places, it gets each byte's place in out
+// and pad (and the end's); false when memory for them ran out.
+bool show(const char* text, std::size_t n, Text& out, std::size_t upTo, Text& pad,
+          Array<ShownPlace>* places = nullptr) {
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     for (std::size_t i = 0; i < n;) {
         // Fast path: a run of printable ASCII, a column a byte, copied whole;
@@ -121,6 +156,7 @@ void show(const char* text, std::size_t n, Text& out, std::size_t upTo, Text& pa
         std::size_t run = i;
         while (run < n && p[run] >= ' ' && p[run] < DEL) ++run;
         if (run != i) {
+            if (!placeRun(places, out, pad, i, run, upTo)) return false;
             out.append(text + i, run - i);
             if (i < upTo) pad.append(std::min(run, upTo) - i, ' ');
             i = run;
@@ -128,6 +164,7 @@ void show(const char* text, std::size_t n, Text& out, std::size_t upTo, Text& pa
         }
         char32_t cp = 0;
         std::size_t len = p[i] == '\0' ? 0 : decodeUtf8(p + i, n - i, &cp);
+        if (!placeCharacter(places, out, pad, std::max<std::size_t>(len, 1))) return false;
         std::size_t columns = 1;
         if (len == 0) {
             out += MARK;
@@ -143,6 +180,7 @@ void show(const char* text, std::size_t n, Text& out, std::size_t upTo, Text& pa
         if (i + len <= upTo) pad.append(columns, p[i] == '\t' ? '\t' : ' ');
         i += len;
     }
+    return placeCharacter(places, out, pad, 1);
 }
 
 Text printable(const char* text) {
@@ -279,10 +317,67 @@ Text cause(const ErrorRecord& previous) {
     }
 }
 
+// The line the reports quote, shown whole once with the place of each of
+// its bytes, so that each report on it copies its piece and the caret's
+// padding instead of showing them again character by character: a line
+// with thousands of errors took 40% of the errors_text fuzz target's time
+// so. Lines longer than SHOWN_LINE_LIMIT are shown for each report.
+constexpr std::size_t SHOWN_LINE_LIMIT = std::size_t{1} << 20;
+struct ShownLine {
+    std::size_t first = 0;  // the line's bytes in the source, its ending not among them
+    std::size_t last = 0;
+    bool known = false;
+    Text shown;
+    Text pad;  // under every character of it
+    Array<ShownPlace> places;
+    // Bytes known to lie inside a line longer than the limit.
+    std::size_t longFirst = 0;
+    std::size_t longLast = 0;
+
+    // Shows the line that holds bytes start to end; false when it is too
+    // long or memory ran out.
+    bool load(const char* bytes, std::size_t length, std::size_t start, std::size_t end) {
+        known = false;
+        if (longFirst <= start && end <= longLast && longFirst != longLast) return false;
+        std::size_t a = start;
+        while (a > 0 && bytes[a - 1] != '\n' && end - a <= SHOWN_LINE_LIMIT) --a;
+        std::size_t b = end;
+        while (b < length && bytes[b] != '\n' && b - a <= SHOWN_LINE_LIMIT) ++b;
+        if (b - a > SHOWN_LINE_LIMIT) {
+            longFirst = a;
+            longLast = b;
+            return false;
+        }
+        shown.clear();
+        pad.clear();
+        places.clear();
+        if (!show(bytes + a, b - a, shown, b - a, pad, &places) || shown.size() >= UINT32_MAX) return false;
+        first = a;
+        last = b;
+        known = true;
+        return true;
+    }
+    // Bytes start to end of the source shown into line, and the padding up
+    // to offset into pad, as show() shows them from start on; false where
+    // the line cannot say (not loaded, or a piece that starts or ends inside
+    // a character, where show() would read it otherwise).
+    bool quote(const char* bytes, std::size_t length, std::size_t start, std::size_t end, std::size_t offset,
+               Text& line, Text& padding) {
+        if ((!known || start < first || end > last) && !load(bytes, length, start, end)) return false;
+        ShownPlace from = places[start - first];
+        ShownPlace to = places[end - first];
+        ShownPlace caret = places[offset - first];
+        if (from.shown == UINT32_MAX || to.shown == UINT32_MAX || caret.shown == UINT32_MAX) return false;
+        line.append(shown.data() + from.shown, to.shown - from.shown);
+        padding.append(pad.data() + from.pad, caret.pad - from.pad);
+        return true;
+    }
+};
+
 // The source line the error is on, found from its byte offset, without its
 // line ending, and under it a caret at the error. A line that goes on more
 // than QUOTE_REACH bytes from the error is cut there, with CUT in its place.
-void sourceLine(FILE* f, const ErrorRecord& r, const char* bytes, std::size_t length) {
+void sourceLine(FILE* f, const ErrorRecord& r, const char* bytes, std::size_t length, ShownLine& shownLine) {
     if (bytes == nullptr || r.at.offset < 0 || static_cast<unsigned long long>(r.at.offset) > length) return;
     auto offset = static_cast<std::size_t>(r.at.offset);
     std::size_t start = offset;
@@ -306,7 +401,9 @@ void sourceLine(FILE* f, const ErrorRecord& r, const char* bytes, std::size_t le
         line += CUT;
         pad.append(std::strlen(CUT), ' ');
     }
-    show(bytes + start, end - start, line, offset - start, pad);
+    if (!shownLine.quote(bytes, length, start, end, offset, line, pad)) {
+        show(bytes + start, end - start, line, offset - start, pad);
+    }
     if (cutAfter) line += CUT;
     line += '\n';
     pad += "^\n";
@@ -376,12 +473,13 @@ std::string errorCause(const Recording& rec, std::size_t i) {
 
 bool writeErrorsText(FILE* f, const Recording& rec, const char* fileName, const char* bytes, std::size_t length) {
     Text name = printable(fileName != nullptr ? fileName : "");
+    ShownLine shownLine;
     for (std::size_t i = 0; i < rec.errorCount; ++i) {
         const ErrorRecord& r = rec.errors[i];
         const char* code = errorCodeOf(r);
         std::fprintf(f, "%s:%d:%d: error%s%s%s: %s\n", name.c_str(), r.at.line, r.at.column, code != nullptr ? "[" : "",
                      code != nullptr ? code : "", code != nullptr ? "]" : "", message(r).c_str());
-        sourceLine(f, r, bytes, length);
+        sourceLine(f, r, bytes, length, shownLine);
         if (i > 0 && r.followsRepair) {
             const ErrorRecord& p = rec.errors[i - 1];
             std::fprintf(f, "%s:%d:%d: note: %s\n", name.c_str(), p.at.line, p.at.column, cause(p).c_str());

@@ -15,6 +15,9 @@ dump=$1
 work=$(mktemp -d)
 trap 'rm -rf -- "$work"' EXIT
 M='\xef\xbf\xbd'
+# 400 wide characters (1200 bytes), for cuts inside one on a line of several errors.
+wide=$(for _ in $(seq 400); do printf '%s' '\xe4\xb8\xad'; done)
+wide166=$(for _ in $(seq 166); do printf '%s' '\xe4\xb8\xad'; done)
 rows=(
   # source | report holds | quoted line | caret line
   "write \0 1\n|integer 1|write $M 1|%8s^"                        # a zero byte: the line goes on after it
@@ -43,6 +46,11 @@ rows=(
   "%300s@\n|Illegal character: '@'|%300s@|%300s^"                              # a line longer than the listing's pieces
   "%1200s@%1200s\n|Illegal character: '@'|...%500s@%499s...|%503s^"            # a long line cut on both sides
   "@%1200s\n|'@'|@%499s...|^"                               # ... on one side
+  # Later reports on a line already quoted:
+  "@ '\xe4\xb8\xad' \x80 # \x01 %%\n|Illegal character: '%'|@ '\xe4\xb8\xad' $M # \\\\x01 %%|%16s^"  # past marks, escapes, a wide one
+  "@%1200s#%1200s\n|Illegal character: '#'|...%500s#%499s...|%503s^"        # cut on both sides
+  "@${wide}#\n|Illegal character: '#'|...${wide166}#|%335s^"                # the cut moved past a character's inner bytes
+  "@\r\n# \t$\r\n|Illegal character: '\$'|# \t\$|%2s\t^"                    # CRLF lines, a tab
 )
 fail=0
 for row in "${rows[@]}"; do
