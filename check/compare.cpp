@@ -14,10 +14,10 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
-#include <new>
 #include <random>
 
 #define XXH_INLINE_ALL
@@ -40,9 +40,15 @@ constexpr std::size_t OUT_OF_MEMORY_LENGTH = sizeof OUT_OF_MEMORY - 1;
 const char* const SECTION_NAMES[SECTION_COUNT] = {"banner", "echo", "trace", "error", "tree"};
 const char* const KIND_NAMES[] = {"text", "whitespace only", "line ending", "missing lines", "extra lines"};
 
+// A buffer from malloc, which says when there is no memory: the page's
+// module, built without exceptions, ends at a failed new, nothrow or not.
+struct Freed {
+    void operator()(char* p) const { std::free(p); }
+};
+
 struct Stream {
     Input in;
-    std::unique_ptr<char[]> buf;
+    std::unique_ptr<char[], Freed> buf;
     std::size_t pos = 0;    // next byte to read
     std::size_t len = 0;    // bytes in buf
     long long bufAbs = 0;   // offset in the stream of buf[0]
@@ -566,7 +572,7 @@ void sectionVerdicts(const Side& e, const Side& g, Comparison& c) {
 // False when memory ran out (closeSide frees what was had).
 bool openSide(Side& d, const Input& in, const bool graded[SECTION_COUNT], XXH64_hash_t seed) {
     d.s.in = in;
-    d.s.buf.reset(new (std::nothrow) char[BUFFER_SIZE]);
+    d.s.buf.reset(static_cast<char*>(std::malloc(BUFFER_SIZE)));
     if (d.s.buf == nullptr) return false;
     for (int i = 0; i < SECTION_COUNT; i++) {
         if (!graded[i]) continue;
