@@ -266,8 +266,9 @@ int endOutput(const Request& r, bool toStdout, File& opened, ViewOutcome view, c
     return rec.errorCount != 0 ? EXIT_SOURCE_ERRORS : EXIT_CLEAN;
 }
 
-// Opens the output, writes the view there and closes it; the status to end with.
-int writeOutput(const Request& r, bool toStdout, const FrontEndResult& result, const Recording& rec,
+// Opens the output, writes the view there and closes it; the status to end
+// with. Not inlined: bench/run.sh counts the writing as this function's cost.
+[[gnu::noinline]] int writeOutput(const Request& r, bool toStdout, const FrontEndResult& result, const Recording& rec,
                 const std::string& name, const Text& bytes) {
     File opened;
     int status = openOutput(r, toStdout, opened);
