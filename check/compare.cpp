@@ -590,6 +590,15 @@ void closeSide(Side& d) {
     }
 }
 
+// Both sides opened; false, both closed again, when memory ran out.
+bool openSides(Side& e, const Input& expected, Side& g, const Input& got, const bool graded[SECTION_COUNT],
+               XXH64_hash_t seed) {
+    if (openSide(e, expected, graded, seed) && openSide(g, got, graded, seed)) return true;
+    closeSide(e);
+    closeSide(g);
+    return false;
+}
+
 // The first difference, with both sides at it: the two lines read to their
 // ends (and kept in part), and from here on each side hashed on its own.
 void recordDifference(Side& e, const LineInfo& ei, Side& g, const LineInfo& gi, long long column, Comparison& c) {
@@ -805,10 +814,8 @@ Comparison compareListings(const Input& expected, const Input& got, const bool g
     XXH64_hash_t seed = (static_cast<XXH64_hash_t>(random()) << 32) ^ random();
     Side e;
     Side g;
-    if (!openSide(e, expected, graded, seed) || !openSide(g, got, graded, seed)) {
+    if (!openSides(e, expected, g, got, graded, seed)) {
         c.ranOut = true;
-        closeSide(e);
-        closeSide(g);
         return c;
     }
     // With every section graded no line is passed over, so until the first
