@@ -14,9 +14,9 @@ bool recordingOn = false;
 
 namespace {
 
-RecordSet kept = RECORD_NONE;          // what this run keeps; written by startRecording and stopRecording
-TraceStream traceStream{};             // where the events go, when it has a sink; written by the same two
-std::size_t errorsWhole = ALL_ERRORS;  // errors of any kind kept; written by startRecording
+RecordSet kept = RECORD_NONE;              // what this run keeps; written by startRecording and stopRecording
+TraceStream traceStream{};                 // where the events go, when it has a sink; written by the same two
+std::size_t firstErrorsKept = ALL_ERRORS;  // errors of any kind kept; written by startRecording
 
 bool tracing() { return (kept & RECORD_TRACE) != 0; }
 
@@ -184,11 +184,11 @@ std::size_t shownLength(const char* text) {
 
 }  // namespace
 
-void startRecording(RecordSet what, TraceStream stream, std::size_t firstErrors) {
+void startRecording(RecordSet what, TraceStream stream, std::size_t errorsWhole) {
     stopRecording();
     kept = what;
     traceStream = stream;
-    errorsWhole = firstErrors;
+    firstErrorsKept = errorsWhole;
     recordingOn = what != RECORD_NONE;
 }
 
@@ -405,8 +405,8 @@ void setConstructRules(std::uint32_t rules) { constructRules = rules; }
 
 void recordError(ErrorKind kind, int code, const char* message, TokenSet expected, Repair repair) {
     long long n = errorsMade++;
-    // Past the first errorsWhole, only lexical errors are kept.
-    bool whole = static_cast<std::size_t>(n) < errorsWhole || kind == ERROR_LEXICAL;
+    // Past the first firstErrorsKept errors, only the lexical ones are kept.
+    bool whole = static_cast<std::size_t>(n) < firstErrorsKept || kind == ERROR_LEXICAL;
     if ((kept & RECORD_ERRORS) != 0 && whole) keepError(kind, code, message, expected, repair);
     traceEvent(TRACE_ERROR, -1, 0, false, n);
 }

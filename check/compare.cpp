@@ -1,9 +1,10 @@
 // Two listings compared as streams. Each side is read through a buffer that
 // keeps a window of the current line behind the read position (for the
 // report) and a little ahead of it (to tell which section a line is in), so
-// memory stays the same whatever the listings' size. Each section's lines
-// are hashed as they pass, on both sides, to say at the end which sections
-// equal.
+// memory stays the same whatever the listings' size. From the first
+// difference on, each line is hashed and the got side's lines are aligned
+// with the expected side's in a window of lines ahead, to say which of the
+// expected listing's sections differ.
 #include "check/compare.h"
 
 #include <poll.h>
@@ -97,6 +98,14 @@ void noteRanOut(Stream& s, const char* p, std::size_t n) {
 
 enum Phase : int { PHASE_START = 0, PHASE_BANNER = 1, PHASE_BODY = 2, PHASE_TREE = 3 };
 
+// A line as the alignment sees it: its hash and its section. A line not
+// hashed whole matches none.
+struct AlignedLine {
+    XXH64_hash_t hash = 0;
+    Section section = SECTION_BANNER;
+    bool whole = false;
+};
+
 // One listing being read, with what placing its lines in sections needs to remember.
 struct Side {
     Stream s;
@@ -107,11 +116,17 @@ struct Side {
     long long lastErrorLine = -1;          // the line number of the last report
     Section lastSection = SECTION_BANNER;  // of the line before: where a stray line falls
     long long traces = 0;                  // trace lines so far, the current one included
-    XXH3_state_t* hash[SECTION_COUNT] = {};
-    // Off while both sides have read the same lines into the same sections:
-    // those lines begin both sides' section texts alike, so leaving them out
-    // of both hashes changes no verdict and halves the time of an equal listing.
+    Section before = SECTION_BANNER;       // the section of the line before the current one
+    // The sides may be in different states: a line was placed apart on each
+    // (the same bytes in two sections), or the first difference is passed.
+    bool parted = false;
+    // From the first difference on, each line is hashed whole, to align the
+    // sides' lines: with this run's seed, into lineHash.
     bool hashing = false;
+    XXH64_hash_t seed = 0;
+    XXH3_state_t* lineHash = nullptr;
+    AlignedLine pending;  // the line of the first difference, read already
+    bool hasPending = false;
 };
 
 // Where a line belongs, worked out from its first bytes.
@@ -340,7 +355,10 @@ LineInfo placeLine(Side& d, int bannerExtra);
 // Starts the next line of a side: counts it and finds its section.
 LineInfo startLine(Side& d, int bannerExtra) {
     LineInfo info = placeLine(d, bannerExtra);
-    if (info.present) d.lastSection = info.section;
+    if (info.present) {
+        d.before = d.lastSection;
+        d.lastSection = info.section;
+    }
     return info;
 }
 
@@ -385,13 +403,9 @@ LineInfo placeLine(Side& d, int bannerExtra) {
     return info;
 }
 
-void hashBytes(Side& d, Section section, const char* p, std::size_t n) {
-    if (d.hashing && d.hash[section] != nullptr) XXH3_128bits_update(d.hash[section], p, n);
-}
-
-// Reads the rest of the current line, hashing it into its section; keeps
-// up to WINDOW_AFTER of its bytes (without the newline) in capture.
-void consumeLine(Side& d, Section section, DiffLine* capture) {
+// Reads the rest of the current line, hashing it once the difference is
+// passed; keeps up to WINDOW_AFTER of its bytes (without the newline) in capture.
+void consumeLine(Side& d, DiffLine* capture) {
     Stream& s = d.s;
     for (;;) {
         if (ensure(s, 1) == 0) return;
@@ -399,7 +413,7 @@ void consumeLine(Side& d, Section section, DiffLine* capture) {
         std::size_t avail = s.len - s.pos;
         const char* nl = static_cast<const char*>(std::memchr(p, '\n', avail));
         std::size_t take = nl != nullptr ? static_cast<std::size_t>(nl - p) + 1 : avail;
-        hashBytes(d, section, p, take);
+        if (d.hashing) XXH3_64bits_update(d.lineHash, p, take);
         if (capture != nullptr) {
             std::size_t text = nl != nullptr ? take - 1 : take;
             std::size_t room = WINDOW_AFTER - std::min(WINDOW_AFTER, capture->text.size() - capture->before);
@@ -421,6 +435,7 @@ void copyState(const Side& from, Side& to) {
     to.lastErrorLine = from.lastErrorLine;
     to.lastSection = from.lastSection;
     to.traces = from.traces;
+    to.before = from.before;
 }
 
 // When the other side, in the same state, has a line that starts with the
@@ -442,14 +457,14 @@ LineInfo nextGraded(Side& d, const bool graded[SECTION_COUNT], int bannerExtra) 
     for (;;) {
         LineInfo info = startLine(d, bannerExtra);
         if (!info.present || graded[info.section]) return info;
-        consumeLine(d, info.section, nullptr);
+        consumeLine(d, nullptr);
     }
 }
 
 // Compares the current lines of both sides; true when they are equal (both
 // then read to their ends), false at the first differing byte, where both
 // are left, with the column in `column`.
-bool sameLine(Side& e, const LineInfo& ei, Side& g, const LineInfo& gi, long long& column) {
+bool sameLine(Side& e, Side& g, long long& column) {
     column = 1;
     for (;;) {
         std::size_t ea = ensure(e.s, 1);
@@ -464,15 +479,11 @@ bool sameLine(Side& e, const LineInfo& ei, Side& g, const LineInfo& gi, long lon
         if (std::memcmp(p, q, m) != 0) {
             std::size_t i = 0;
             while (p[i] == q[i]) i++;
-            hashBytes(e, ei.section, p, i);
-            hashBytes(g, gi.section, q, i);
             e.s.pos += i;
             g.s.pos += i;
             column += static_cast<long long>(i);
             return false;
         }
-        hashBytes(e, ei.section, p, m);
-        hashBytes(g, gi.section, q, m);
         e.s.pos += m;
         g.s.pos += m;
         column += static_cast<long long>(m);
@@ -532,84 +543,55 @@ DiffKind kindOf(const DiffLine& e, const DiffLine& g) {
     return DIFF_TEXT;
 }
 
-void drain(Side& d, const bool graded[SECTION_COUNT], int bannerExtra, bool seen[SECTION_COUNT]) {
-    for (;;) {
-        if (d.phase == PHASE_TREE) {
-            // Everything from the tree on is tree: no line needs looking at.
-            while (ensure(d.s, 1) > 0) {
-                seen[SECTION_TREE] = true;
-                if (graded[SECTION_TREE]) hashBytes(d, SECTION_TREE, d.s.buf.get() + d.s.pos, d.s.len - d.s.pos);
-                d.s.lineAbs = d.s.bufAbs + static_cast<long long>(d.s.len);
-                d.s.pos = d.s.len;
-            }
-            return;
-        }
-        LineInfo info = nextGraded(d, graded, bannerExtra);
-        if (!info.present) return;
-        seen[info.section] = true;
-        consumeLine(d, info.section, nullptr);
-    }
-}
-
-// Which graded sections equal, from the two sides' hashes.
-void sectionVerdicts(const Side& e, const Side& g, Comparison& c) {
-    bool allSame = true;
-    for (int i = 0; i < SECTION_COUNT; i++) {
-        if (!c.graded[i]) continue;
-        XXH128_hash_t a = XXH3_128bits_digest(e.hash[i]);
-        XXH128_hash_t b = XXH3_128bits_digest(g.hash[i]);
-        c.sectionSame[i] = XXH128_isEqual(a, b) != 0;
-        allSame = allSame && c.sectionSame[i];
-    }
-    // Every section's lines equal but in another order: the sections of the
-    // two lines where the order departs are the ones that differ.
-    if (!c.same && allSame) {
-        if (c.expected.present) c.sectionSame[c.expected.section] = false;
-        if (c.got.present) c.sectionSame[c.got.section] = false;
-    }
-}
-
 // False when memory ran out (closeSide frees what was had).
-bool openSide(Side& d, const Input& in, const bool graded[SECTION_COUNT], XXH64_hash_t seed) {
+bool openSide(Side& d, const Input& in, XXH64_hash_t seed) {
     d.s.in = in;
     d.s.buf.reset(static_cast<char*>(std::malloc(BUFFER_SIZE)));
-    if (d.s.buf == nullptr) return false;
-    for (int i = 0; i < SECTION_COUNT; i++) {
-        if (!graded[i]) continue;
-        d.hash[i] = XXH3_createState();
-        if (d.hash[i] == nullptr) return false;
-        XXH3_128bits_reset_withSeed(d.hash[i], seed);
-    }
-    return true;
+    d.seed = seed;
+    d.lineHash = XXH3_createState();
+    return d.s.buf != nullptr && d.lineHash != nullptr;
 }
 
 void closeSide(Side& d) {
-    for (auto*& h : d.hash) {
-        if (h != nullptr) XXH3_freeState(h);
-        h = nullptr;
-    }
+    if (d.lineHash != nullptr) XXH3_freeState(d.lineHash);
+    d.lineHash = nullptr;
 }
 
-// Both sides opened; false, both closed again, when memory ran out.
-bool openSides(Side& e, const Input& expected, Side& g, const Input& got, const bool graded[SECTION_COUNT],
-               XXH64_hash_t seed) {
-    if (openSide(e, expected, graded, seed) && openSide(g, got, graded, seed)) return true;
-    closeSide(e);
-    closeSide(g);
-    return false;
+// Starts the hash of the current line with its bytes up to the read
+// position, where the buffer still holds them; false where it does not
+// (a line that differs only past its first KiB, too long to align).
+bool hashLineSoFar(Side& d) {
+    const Stream& s = d.s;
+    XXH3_64bits_reset_withSeed(d.lineHash, d.seed);
+    d.hashing = true;
+    if (s.lineAbs < s.bufAbs) return false;
+    const char* start = s.buf.get() + (s.lineAbs - s.bufAbs);
+    XXH3_64bits_update(d.lineHash, start,
+                       static_cast<std::size_t>(s.bufAbs + static_cast<long long>(s.pos) - s.lineAbs));
+    return true;
 }
 
 // The first difference, with both sides at it: the two lines read to their
-// ends (and kept in part), and from here on each side hashed on its own.
+// ends (and kept in part, and hashed whole to be aligned from there on).
 void recordDifference(Side& e, const LineInfo& ei, Side& g, const LineInfo& gi, long long column, Comparison& c) {
     c.same = false;
-    e.hashing = g.hashing = true;
+    e.parted = g.parted = true;
     c.column = column;
     describeLine(e, ei, c.expected);
     describeLine(g, gi, c.got);
     c.line = c.got.line;
-    if (ei.present) consumeLine(e, ei.section, &c.expected);
-    if (gi.present) consumeLine(g, gi.section, &c.got);
+    Side* sides[] = {&e, &g};
+    const LineInfo* infos[] = {&ei, &gi};
+    DiffLine* lines[] = {&c.expected, &c.got};
+    for (int i = 0; i < 2; i++) {
+        Side& d = *sides[i];
+        d.hashing = true;
+        if (!infos[i]->present) continue;
+        bool whole = hashLineSoFar(d);
+        consumeLine(d, lines[i]);
+        d.pending = {XXH3_64bits_digest(d.lineHash), infos[i]->section, whole};
+        d.hasPending = true;
+    }
     c.kind = kindOf(c.expected, c.got);
 }
 
@@ -658,6 +640,7 @@ void sameTree(Side& e, Side& g, Comparison& c) {
     gi.present = gMore || column > 1;
     e.line = ei.present ? line + 1 : line;
     g.line = gi.present ? line + 1 : line;
+    e.before = g.before = SECTION_TREE;
     recordDifference(e, ei, g, gi, column, c);
 }
 
@@ -691,24 +674,37 @@ bool needsPlacing(char b, const bool seen[SECTION_COUNT]) {
 // Where the fast path over an equal body has got to. The checkpoint is a
 // line whose section its first byte decides, or where it began: the side's
 // state is the one before it, and both buffers keep the bytes from it on.
+// It stays a trace line behind the last, so that the line before where the
+// path stops is placed too (the alignment starts from its section).
 struct BodyScan {
     long long ck = 0;
-    bool ckTrace = false;  // the line at ck is a trace line
-    long long lines = 0;   // newlines from ck to at
-    long long at = 0;      // both sides hold the same bytes up to here
-    long long cur = 0;     // the start of the line at is in
-    bool lineHead = true;  // at is cur, whose first byte is still to be looked at
+    bool ckTrace = false;   // the line at ck is a trace line
+    long long lines = 0;    // newlines from ck to at
+    long long trace = -1;   // the last trace line after ck, or -1
+    long long linesTo = 0;  // newlines from ck to it
+    long long at = 0;       // both sides hold the same bytes up to here
+    long long cur = 0;      // the start of the line at is in
+    bool lineHead = true;   // at is cur, whose first byte is still to be looked at
 };
 
-// The checkpoint moved to the trace line at cur.
-void moveCheckpoint(Side& e, Side& g, BodyScan& f) {
-    e.line += f.lines;
-    e.traces += f.ckTrace ? 1 : 0;
-    f.lines = 0;
-    f.ck = f.cur;
-    e.s.pos = static_cast<std::size_t>(f.ck - e.s.bufAbs);
-    g.s.pos = static_cast<std::size_t>(f.ck - g.s.bufAbs);
-    e.s.lineAbs = g.s.lineAbs = f.ck;
+// A trace line at cur: the checkpoint moves to the one before it.
+void passTrace(Side& e, Side& g, BodyScan& f) {
+    if (f.cur == f.ck) {
+        f.ckTrace = true;
+        return;
+    }
+    if (f.trace > f.ck) {
+        e.line += f.linesTo;
+        e.traces += f.ckTrace ? 1 : 0;
+        f.lines -= f.linesTo;
+        f.ck = f.trace;
+        f.ckTrace = true;
+        e.s.pos = static_cast<std::size_t>(f.ck - e.s.bufAbs);
+        g.s.pos = static_cast<std::size_t>(f.ck - g.s.bufAbs);
+        e.s.lineAbs = g.s.lineAbs = f.ck;
+    }
+    f.trace = f.cur;
+    f.linesTo = f.lines;
 }
 
 // Passes the n bytes at p (from f.at on, the same on both sides) line by
@@ -720,8 +716,7 @@ long long passLines(Side& e, Side& g, BodyScan& f, const char* p, std::size_t n,
             f.lineHead = false;
             if (*r == '\t') {
                 seen[SECTION_TRACE] = true;
-                if (f.cur != f.ck) moveCheckpoint(e, g, f);
-                f.ckTrace = true;
+                passTrace(e, g, f);
             } else if (needsPlacing(*r, seen)) {
                 return f.cur;
             }
@@ -746,7 +741,7 @@ void placeUpTo(Side& e, Side& g, const BodyScan& f, long long stop, int bannerEx
     while (es.bufAbs + static_cast<long long>(es.pos) < stop) {
         LineInfo info = startLine(e, bannerExtra);
         seen[info.section] = true;
-        consumeLine(e, info.section, nullptr);
+        consumeLine(e, nullptr);
     }
     copyState(e, g);
     g.s.pos = static_cast<std::size_t>(stop - g.s.bufAbs);
@@ -756,11 +751,11 @@ void placeUpTo(Side& e, Side& g, const BodyScan& f, long long stop, int bannerEx
 // Fast path (equal listings): both sides, in the body and in the same state,
 // are compared in blocks while they hold the same bytes, looking only at
 // each line's first byte; the lines are placed in sections only from the
-// last trace line (a line placed by its first byte, whatever came before
-// it) to the line where it stops, which it leaves for the slow path: the
+// last trace line but one (a line placed by its first byte, whatever came
+// before it) to the line where it stops, which it leaves for the slow path: the
 // one holding the first difference, one it cannot place by its first byte,
 // or one that would not fit in the buffer with them. It takes daxo-check on
-// an equal listing from 2.31 to 1.40 times daxo's instructions (check/bench.sh).
+// an equal listing from 2.31 to 1.43 times daxo's instructions (check/bench.sh).
 void sameBody(Side& e, Side& g, int bannerExtra, bool seen[SECTION_COUNT]) {
     BodyScan f;
     f.ck = f.at = f.cur = e.s.bufAbs + static_cast<long long>(e.s.pos);
@@ -776,6 +771,210 @@ void sameBody(Side& e, Side& g, int bannerExtra, bool seen[SECTION_COUNT]) {
         if (same < n) break;
     }
     placeUpTo(e, g, f, stop < 0 ? f.cur : stop, bannerExtra, seen);
+}
+
+constexpr int ALIGN_WINDOW = 256;  // lines of each side held ahead, to align them
+constexpr int ALIGN_REACH = 128;   // the most lines skipped to find where the sides go on alike, both together
+constexpr int ALIGN_RUN = 2;       // lines that must go on alike from there, where both sides have them
+constexpr int ALIGN_SLACK = 8;     // how much further than a single matching line a run is looked for
+constexpr int ALIGN_STEP = 128;    // lines of each side taken as changed when no such place is within reach
+
+// The lines of one side read ahead, in a ring.
+struct Window {
+    AlignedLine lines[ALIGN_WINDOW];
+    int head = 0;
+    int count = 0;
+    bool ended = false;
+};
+
+AlignedLine& lineAt(Window& w, int i) { return w.lines[(w.head + i) % ALIGN_WINDOW]; }
+
+void dropLines(Window& w, int n) {
+    w.head = (w.head + n) % ALIGN_WINDOW;
+    w.count -= n;
+}
+
+// Reads the rest of the current line, hashed whole: at once when the
+// buffer holds it to its end, else as it is read (at once, daxo-check on
+// the 1 MiB program's listing changed in its fifth line takes 485 million
+// instructions down to 379).
+XXH64_hash_t hashLine(Side& d) {
+    Stream& s = d.s;
+    const char* p = s.buf.get() + s.pos;
+    const void* nl = std::memchr(p, '\n', s.len - s.pos);
+    if (nl != nullptr && s.lineAbs >= s.bufAbs) {
+        const char* start = s.buf.get() + (s.lineAbs - s.bufAbs);
+        const char* end = static_cast<const char*>(nl) + 1;
+        s.pos = static_cast<std::size_t>(end - s.buf.get());
+        return XXH3_64bits_withSeed(start, static_cast<std::size_t>(end - start), d.seed);
+    }
+    hashLineSoFar(d);
+    consumeLine(d, nullptr);
+    return XXH3_64bits_digest(d.lineHash);
+}
+
+// Reads lines into the window until it is full or the side has ended;
+// the expected side's placed in sections (the got side's take the sections
+// of the lines they align with).
+void fillWindow(Window& w, Side& d, int bannerExtra, bool place) {
+    while (!w.ended && w.count < ALIGN_WINDOW) {
+        AlignedLine& l = lineAt(w, w.count);
+        if (d.hasPending) {
+            l = d.pending;
+            d.hasPending = false;
+        } else if (place) {
+            LineInfo info = startLine(d, bannerExtra);
+            if (!info.present) {
+                w.ended = true;
+                break;
+            }
+            l = {hashLine(d), info.section, true};
+        } else {
+            d.s.lineAbs = d.s.bufAbs + static_cast<long long>(d.s.pos);
+            if (ensure(d.s, 1) == 0) {
+                w.ended = true;
+                break;
+            }
+            l = {hashLine(d), SECTION_BANNER, true};
+        }
+        w.count++;
+    }
+}
+
+bool sameLines(const AlignedLine& a, const AlignedLine& b) { return a.whole && b.whole && a.hash == b.hash; }
+
+// The sides go on alike from line i of e and j of g: for `run` lines, or
+// to where both end together.
+bool goOnAlike(Window& e, int i, Window& g, int j, int run) {
+    for (int k = 0; k < run; k++) {
+        bool eHas = i + k < e.count;
+        bool gHas = j + k < g.count;
+        if (!eHas || !gHas) return !eHas && !gHas;
+        if (!sameLines(lineAt(e, i + k), lineAt(g, j + k))) return false;
+    }
+    return true;
+}
+
+// The nearest place from which the sides go on alike (ALIGN_RUN lines): a
+// lines of e and b of g passed, as few in all as can be, the expected's
+// passed first on a tie (so that a moved line is missing where it was and
+// extra where it went). A single matching line does where it is much
+// nearer than any such run, or where there is no run within reach; false
+// when no line matches within reach. The looks are at most about the
+// square of the lines passed, or of ALIGN_REACH when none matches.
+bool findResync(Window& e, Window& g, int& a, int& b) {
+    int near = 0;  // the distance of the nearest single matching line; 0 for none yet
+    for (int d = 1; d <= ALIGN_REACH && (near == 0 || d <= 2 * near + ALIGN_SLACK); d++) {
+        for (int i = std::min(d, e.count - 1); i >= 0 && d - i < g.count; i--) {
+            if (!sameLines(lineAt(e, i), lineAt(g, d - i))) continue;
+            bool run = goOnAlike(e, i + 1, g, d - i + 1, ALIGN_RUN - 1);
+            if (run || near == 0) {
+                a = i;
+                b = d - i;
+            }
+            if (run) return true;
+            if (near == 0) near = d;
+        }
+    }
+    return near > 0;
+}
+
+// A section that differs (and so has lines); only graded ones are told.
+void markDiffers(Comparison& c, Section s) {
+    c.sectionSeen[s] = true;
+    if (c.graded[s]) c.sectionSame[s] = false;
+}
+
+// The alignment of the sides' lines from the first difference on. A line
+// of each that match goes with the expected line; where they do not, the
+// a expected and b got lines up to the place where they go on alike pair
+// off in order (a got line then counts in its expected line's section),
+// the expected lines left over are missing from theirs, and the got lines
+// left over fall in the section of the expected line before them (the
+// first's before the listing's start, the banner where it has no line).
+// Each side's lines are read once; the work is at most about ALIGN_REACH
+// looks a line, whatever the listings.
+struct Aligner {
+    Window e;
+    Window g;
+    Section last = SECTION_BANNER;  // of the expected line before the next got line
+    bool hasLast = false;
+};
+
+void takeGap(Aligner& al, Comparison& c, int a, int b) {
+    int pairs = std::min(a, b);
+    for (int k = 0; k < a; k++) {
+        al.last = lineAt(al.e, k).section;
+        al.hasLast = true;
+        markDiffers(c, al.last);
+    }
+    for (int k = pairs; k < b; k++) {
+        Section s = al.hasLast ? al.last : a < al.e.count ? lineAt(al.e, a).section : SECTION_BANNER;
+        markDiffers(c, s);
+    }
+    dropLines(al.e, a);
+    dropLines(al.g, b);
+}
+
+void alignRest(Side& e, Side& g, Comparison& c, int bannerExtra, Section before, bool hasBefore) {
+    Aligner al;
+    al.last = before;
+    al.hasLast = hasBefore;
+    for (;;) {
+        fillWindow(al.e, e, bannerExtra, true);
+        fillWindow(al.g, g, bannerExtra, false);
+        if (al.e.count == 0 && al.g.count == 0) return;
+        int a = std::min(al.e.count, ALIGN_STEP);
+        int b = std::min(al.g.count, ALIGN_STEP);
+        if (a > 0 && b > 0 && sameLines(lineAt(al.e, 0), lineAt(al.g, 0))) {
+            al.last = lineAt(al.e, 0).section;
+            al.hasLast = true;
+            c.sectionSeen[al.last] = true;
+            dropLines(al.e, 1);
+            dropLines(al.g, 1);
+            continue;
+        }
+        if (a > 0 && b > 0) findResync(al.e, al.g, a, b);
+        takeGap(al, c, a, b);
+    }
+}
+
+// Reads both sides in step to their first difference (recorded in c) or their ends.
+void findDifference(Side& e, Side& g, Comparison& c, int bannerExtra) {
+    const bool* graded = c.graded;
+    // With every section graded no line is passed over, so until the first
+    // difference both sides have read the same lines and are in the same state.
+    bool twins = std::all_of(graded, graded + SECTION_COUNT, [](bool b) { return b; });
+    for (;;) {
+        if (twins && e.phase == PHASE_TREE) {
+            sameTree(e, g, c);
+            break;
+        }
+        if (twins && !e.parted && e.phase == PHASE_BODY) sameBody(e, g, bannerExtra, c.sectionSeen);
+        LineInfo ei = nextGraded(e, graded, bannerExtra);
+        LineInfo gi;
+        if (!(twins && ei.present && twinLine(e, ei, g, gi))) gi = nextGraded(g, graded, bannerExtra);
+        if (!ei.present && !gi.present) break;
+        if (ei.present) c.sectionSeen[ei.section] = true;
+        if (gi.present) c.sectionSeen[gi.section] = true;
+        long long column = 1;
+        // The same text put in different sections: from here on the sides' states may part.
+        if (ei.present && gi.present && ei.section != gi.section) e.parted = g.parted = true;
+        if (ei.present && gi.present && sameLine(e, g, column)) continue;
+        recordDifference(e, ei, g, gi, column, c);
+        break;
+    }
+}
+
+// Which sections differ, from the first difference on, by the alignment.
+void sectionVerdicts(Side& e, Side& g, Comparison& c, int bannerExtra) {
+    alignRest(e, g, c, bannerExtra, c.expected.present ? e.before : e.lastSection,
+              c.expected.present ? e.line > 1 : e.line > 0);
+    // The listings differ, but only where no graded section is told (with
+    // --sections, a got line falling among lines that are not graded): the
+    // section of the first difference, graded, is the one that differs.
+    if (std::all_of(c.sectionSame, c.sectionSame + SECTION_COUNT, [](bool same) { return same; }))
+        markDiffers(c, c.expected.present ? c.expected.section : c.got.section);
 }
 
 }  // namespace
@@ -809,40 +1008,19 @@ int bannerExtraLines(const char* name) {
 Comparison compareListings(const Input& expected, const Input& got, const bool graded[SECTION_COUNT], int bannerExtra) {
     Comparison c;
     std::copy(graded, graded + SECTION_COUNT, c.graded);
-    // A seed of this run's own: nobody can make a wrong section hash like the right one.
+    // A seed of this run's own: nobody can make a wrong line hash like the right one.
     std::random_device random;
     XXH64_hash_t seed = (static_cast<XXH64_hash_t>(random()) << 32) ^ random();
     Side e;
     Side g;
-    if (!openSides(e, expected, g, got, graded, seed)) {
+    if (!openSide(e, expected, seed) || !openSide(g, got, seed)) {
         c.ranOut = true;
+        closeSide(e);
+        closeSide(g);
         return c;
     }
-    // With every section graded no line is passed over, so until the first
-    // difference both sides have read the same lines and are in the same state.
-    bool twins = std::all_of(graded, graded + SECTION_COUNT, [](bool b) { return b; });
-    for (;;) {
-        if (twins && e.phase == PHASE_TREE) {
-            sameTree(e, g, c);
-            break;
-        }
-        if (twins && !e.hashing && e.phase == PHASE_BODY) sameBody(e, g, bannerExtra, c.sectionSeen);
-        LineInfo ei = nextGraded(e, graded, bannerExtra);
-        LineInfo gi;
-        if (!(twins && ei.present && twinLine(e, ei, g, gi))) gi = nextGraded(g, graded, bannerExtra);
-        if (!ei.present && !gi.present) break;
-        if (ei.present) c.sectionSeen[ei.section] = true;
-        if (gi.present) c.sectionSeen[gi.section] = true;
-        long long column = 1;
-        // The same text put in different sections: from here on the sections part.
-        if (ei.present && gi.present && ei.section != gi.section) e.hashing = g.hashing = true;
-        if (ei.present && gi.present && sameLine(e, ei, g, gi, column)) continue;
-        recordDifference(e, ei, g, gi, column, c);
-        break;
-    }
-    drain(e, graded, bannerExtra, c.sectionSeen);
-    drain(g, graded, bannerExtra, c.sectionSeen);
-    sectionVerdicts(e, g, c);
+    findDifference(e, g, c, bannerExtra);
+    if (!c.same) sectionVerdicts(e, g, c, bannerExtra);
     c.expectedRanOut = e.s.ranOut;
     c.expectedEnd = e.s.end;
     c.gotEnd = g.s.end;

@@ -1,8 +1,9 @@
 // The compare at the heart of daxo-check: two listings read as streams, in
 // step, line by line, each line put in the section of the listing it belongs
 // to. It finds the first difference (with the lines around it, cut to a
-// window) and whether each section's lines all equal, in memory that does
-// not grow with the listings.
+// window) and whether each section's lines all equal (the sections of the
+// expected listing, with the got listing's lines aligned with its lines),
+// in memory that does not grow with the listings.
 #pragma once
 
 #include <cstddef>

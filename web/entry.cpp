@@ -51,8 +51,9 @@ enum PartForm : int {
     FORM_TABLE = 1,   // see startTable
     FORM_JSON = 2,
     FORM_TEXT = 3,
+    FORM_TABLE_BLOCKS = 4,  // not kept: it goes out as it is made, in tables of some rows each (daxo_trace_out)
 };
-constexpr const char* FORM_NAMES[] = {"stream", "table", "json", "text"};
+constexpr const char* FORM_NAMES[] = {"stream", "table", "json", "text", "table-blocks"};
 
 constexpr std::size_t MOST_COLUMNS = 12;
 
@@ -127,12 +128,13 @@ constexpr PartDescription PARTS[PART_COUNT] = {
      FORM_TABLE,
      {"parent", "depth", "role", "missing", "at", "line", "column", "node", "spanStart", "spanEnd", "textEnd"}},
     {"dot", FORM_TEXT, {}},
-    // The events of the parse (daxo_trace): lookahead token, item (the node
-    // made or returned, or the error), the listing's length then, rule,
-    // choice, kind, ok and for a decision why (a DecisionReason of
-    // base/record.h). The boxes hold the nodes' spans, by node id.
+    // The events of the parse (daxo_trace), in blocks as they are made:
+    // lookahead token, item (the node made or returned, or the error), the
+    // listing's length then, rule, choice, kind, ok and for a decision why
+    // (a DecisionReason of base/record.h). The boxes hold the nodes' spans,
+    // by node id.
     {"trace",
-     FORM_TABLE,
+     FORM_TABLE_BLOCKS,
      {"token", "item", "listing", "rule", "choice", "kind", "ok", "because"},
      {COLUMN_I32, COLUMN_I32, COLUMN_I32, COLUMN_I16, COLUMN_I16, COLUMN_U8, COLUMN_U8, COLUMN_U8}},
     // The traced run's trace without its events, for the productions.
@@ -209,26 +211,36 @@ struct Table {
     std::size_t textBytes;
 };
 
-// Allocates part as a table of rows and textBytes of text.
-bool startTable(int part, Table& t, std::size_t rows, std::size_t textBytes) {
-    releasePart(part);
-    const PartDescription& d = PARTS[part];
-    std::size_t fields = columnCount(d);
-    std::size_t columnBytes = sizeof(std::int32_t);
-    for (std::size_t f = 0; f < fields; ++f) columnBytes += COLUMN_BYTES[d.types[f]] * rows;
-    auto* block = static_cast<char*>(std::malloc(columnBytes + textBytes));
-    if (block == nullptr) return false;
-    partBytes[part] = block;
-    partLength[part] = columnBytes + textBytes;
-    partOk[part] = true;
-    t = {rows, fields, d.types, {}, block + columnBytes, 0, textBytes};
+// The bytes of a table of d's columns with rows rows, before its texts.
+std::size_t columnBytes(const PartDescription& d, std::size_t rows) {
+    std::size_t bytes = sizeof(std::int32_t);
+    for (std::size_t f = 0; f < columnCount(d); ++f) bytes += COLUMN_BYTES[d.types[f]] * rows;
+    return bytes;
+}
+
+// Lays out a table of d's columns and rows rows in block, with textBytes of text after them.
+Table layTable(const PartDescription& d, char* block, std::size_t rows, std::size_t textBytes) {
+    Table t{rows, columnCount(d), d.types, {}, block + columnBytes(d, rows), 0, textBytes};
     char* at = block + sizeof(std::int32_t);
-    for (std::size_t f = 0; f < fields; ++f) {
+    for (std::size_t f = 0; f < t.fields; ++f) {
         t.columns[f] = at;
         at += COLUMN_BYTES[d.types[f]] * rows;
     }
     // Counts and offsets past 2 GiB cannot occur: the source itself lives in the module's memory.
     *reinterpret_cast<std::int32_t*>(block) = static_cast<std::int32_t>(rows);
+    return t;
+}
+
+// Allocates part as a table of rows and textBytes of text.
+bool startTable(int part, Table& t, std::size_t rows, std::size_t textBytes) {
+    releasePart(part);
+    std::size_t bytes = columnBytes(PARTS[part], rows) + textBytes;
+    auto* block = static_cast<char*>(std::malloc(bytes));
+    if (block == nullptr) return false;
+    partBytes[part] = block;
+    partLength[part] = bytes;
+    partOk[part] = true;
+    t = layTable(PARTS[part], block, rows, textBytes);
     return true;
 }
 
@@ -395,24 +407,58 @@ bool makeBoxTable() {
 // The picture, its boxes labelled as the listing's tree lines are and placed as the box table places them.
 bool writeDot(FILE* out) { return writeTreeDot(out, lastProgram, recording(), &lastLabels, PLACE_PROGRAM_AT_START); }
 
-bool makeTraceTable() {
-    const Recording& rec = recording();
-    std::vector<long long> returned = traceNodeIds(rec);
-    Table t{};
-    if (!startTable(PART_TRACE, t, rec.eventCount, 0)) return false;
-    for (std::size_t i = 0; i < rec.eventCount; ++i) {
-        const TraceEvent& e = rec.events[i];
-        long long item = e.kind == TRACE_EXIT ? returned[i] : e.item;
-        setField(t, i, TRACE_KIND_COLUMN, e.kind);
-        setField(t, i, TRACE_RULE, e.rule);
-        setField(t, i, TRACE_CHOICE, e.choice);
-        setField(t, i, TRACE_OK, e.ok ? 1 : 0);
-        setField(t, i, TRACE_TOKEN_COLUMN, e.token);
-        setField(t, i, TRACE_ITEM, item);
-        setField(t, i, TRACE_LISTING, static_cast<long long>(e.listing));
-        setField(t, i, TRACE_BECAUSE, e.because);
+// The trace leaves the module as the parse makes it, TRACE_BLOCK events at
+// a time (daxo_trace_out), each block a table of the trace's columns, so that
+// its events never all sit in the module's memory: 1 MiB of random bytes,
+// once edited, makes ten million (480 MB of records).
+constexpr std::size_t TRACE_BLOCK = 1 << 16;
+
+EM_JS(void, daxo_trace_out, (const char* block, std::size_t length), { Module.daxoTraceOut(block, length); });
+
+struct TraceOut {
+    char* block;
+    Table table;                                          // laid out for TRACE_BLOCK rows
+    std::size_t rows;                                     // filled
+    PositionIndex made{Array<NodeRun>(), nullptr, 0, 0};  // the nodes made so far, for the exits' ids
+    bool ok;
+};
+
+// Hands the block's rows out, as a table of that many rows (the last block's
+// columns moved up to where its fewer rows put them).
+void flushTrace(TraceOut& out) {
+    if (out.rows == 0) return;
+    const PartDescription& d = PARTS[PART_TRACE];
+    if (out.rows < TRACE_BLOCK) {
+        Table fewer = layTable(d, out.block, out.rows, 0);
+        for (std::size_t f = 0; f < fewer.fields; ++f) {
+            std::memmove(fewer.columns[f], out.table.columns[f], COLUMN_BYTES[d.types[f]] * out.rows);
+        }
     }
-    return true;
+    *reinterpret_cast<std::int32_t*>(out.block) = static_cast<std::int32_t>(out.rows);
+    daxo_trace_out(out.block, columnBytes(d, out.rows));
+    out.table = layTable(d, out.block, TRACE_BLOCK, 0);
+    out.rows = 0;
+}
+
+void takeTraceEvent(const TraceEvent& e, void* context) {
+    TraceOut& out = *static_cast<TraceOut*>(context);
+    long long item = e.item;
+    if (e.kind == TRACE_NODE && e.node != nullptr && e.item >= 0 &&
+        !noteNode(out.made, e.node, static_cast<std::size_t>(e.item))) {
+        out.ok = false;  // memory ran out: the exits after this name no node
+    }
+    if (e.kind == TRACE_EXIT) item = e.node != nullptr ? numberOf(out.made, e.node) : -1;
+    Table& t = out.table;
+    std::size_t i = out.rows;
+    setField(t, i, TRACE_KIND_COLUMN, e.kind);
+    setField(t, i, TRACE_RULE, e.rule);
+    setField(t, i, TRACE_CHOICE, e.choice);
+    setField(t, i, TRACE_OK, e.ok ? 1 : 0);
+    setField(t, i, TRACE_TOKEN_COLUMN, e.token);
+    setField(t, i, TRACE_ITEM, item);
+    setField(t, i, TRACE_LISTING, static_cast<long long>(e.listing));
+    setField(t, i, TRACE_BECAUSE, e.because);
+    if (++out.rows == TRACE_BLOCK) flushTrace(out);
 }
 
 // A kind as the listing's token trace shows it: the fixed text of a symbol
@@ -452,7 +498,7 @@ bool writeDescription(FILE* out) {
         w.Int(p);
         w.Key("form");
         w.String(FORM_NAMES[d.form]);
-        if (d.form == FORM_TABLE) {
+        if (d.form == FORM_TABLE || d.form == FORM_TABLE_BLOCKS) {
             w.Key("columns");
             w.StartArray();
             for (std::size_t c = 0; c < columnCount(d); ++c) w.String(d.columns[c]);
@@ -548,8 +594,20 @@ int runOnce(const char* bytes, std::size_t length, const char* name, std::size_t
     FrontEndInput input = {nullptr, bytes, length, lastName};
     FILE* listing = openListing();
     if (listing == nullptr) return 1;
+    bool tracing = (records & RECORD_TRACE) != 0;
+    TraceOut trace{};
+    if (tracing) {
+        trace.block = static_cast<char*>(std::malloc(columnBytes(PARTS[PART_TRACE], TRACE_BLOCK)));
+        if (trace.block == nullptr) {
+            std::fclose(listing);
+            return 1;
+        }
+        trace.table = layTable(PARTS[PART_TRACE], trace.block, TRACE_BLOCK, 0);
+        trace.ok = true;
+    }
     // Only the errors the page shows are kept whole; all are counted.
     FrontEndOptions options = {listing, records, {}, maxErrors};
+    if (tracing) options.trace = {takeTraceEvent, &trace};
     FrontEndResult result = runFrontEnd(input, options);
     bool listingOk = std::fclose(listing) == 0 && !result.listingFailed;
     partOk[PART_LISTING] = listingOk;
@@ -559,8 +617,10 @@ int runOnce(const char* bytes, std::size_t length, const char* name, std::size_t
     bool ok = listingOk && recording().complete;
     ok = makeTokenTable() && ok;
     ok = makeErrorTable(maxErrors) && ok;
-    if ((records & RECORD_TRACE) != 0) {
-        ok = makeTraceTable() && ok;
+    if (tracing) {
+        flushTrace(trace);
+        std::free(trace.block);
+        ok = trace.ok && ok;
         ok = capturePart(PART_RULES, writeRules) && ok;
     }
     return ok ? 0 : 1;
@@ -645,8 +705,9 @@ __attribute__((used)) int daxo_run(const char* bytes, std::size_t length, const 
     return runOnce(bytes, length, name, maxErrors, RECORD_ALL);
 }
 
-// daxo_run, and the trace of the parse recorded in the same run: PART_TRACE
-// and PART_RULES beside the run's listing, tokens and errors.
+// daxo_run, and the trace of the parse recorded in the same run: its events
+// handed out as they are made (daxo_trace_out), and PART_RULES beside the
+// run's listing, tokens and errors.
 __attribute__((used)) int daxo_trace(const char* bytes, std::size_t length, const char* name, std::size_t maxErrors) {
     return runOnce(bytes, length, name, maxErrors, static_cast<RecordSet>(RECORD_ALL | RECORD_TRACE));
 }

@@ -7,11 +7,10 @@
 // slowest; and the memory of the whole browser (every process of it) when the
 // stepper opens on 1 MiB of random bytes after a keystroke, at its peak.
 //   node web/stepper-bench.mjs [PAGE]     (bash web/build.sh first)
-import crypto from "node:crypto";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { launch, pageUrl, openProgram, browserMemoryMb, clickFirstLine } from "./tests/browser.mjs";
+import { launch, pageUrl, openProgram, browserMemoryByKind, clickFirstLine, randomBytes } from "./tests/browser.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 const html = process.argv[2] || path.join(root, "build-web", "daxo-playground.html");
@@ -68,30 +67,48 @@ try {
     }, 60);
     for (const kind of ["forward", "back", "jump"]) console.log(`  one step ${kind}: ${summary(steps[kind])}`);
   }
-  // 1 MiB of random bytes, a keystroke, then the stepper: the browser's peak
-  // memory, sampled every 50 ms until the first step is shown.
-  const random = crypto.randomBytes(1 << 20);
-  await openProgram(page, pageUrl(html, "random.dxo", random));
-  await page.waitForFunction(() => window.daxoPlayground.settled(), { timeout: 300000, polling: 200 });
-  const idle = browserMemoryMb(browser);
-  let peak = idle;
-  const sampler = setInterval(() => (peak = Math.max(peak, browserMemoryMb(browser))), 50);
-  await clickFirstLine(page);
-  await page.keyboard.press("End");
-  await page.keyboard.type("x");
-  await page.waitForFunction(() => window.daxoPlayground.settled(), { timeout: 300000, polling: 200 });
-  const t0 = Date.now();
-  await page.click("#stepper-button");
-  await page.waitForFunction(() => window.daxoPlayground.stepper.state().count > 0, { timeout: 300000, polling: 200 });
-  const opened = Date.now() - t0;
-  await page.click("#step-end");
-  await new Promise((r) => setTimeout(r, 500));
-  clearInterval(sampler);
-  peak = Math.max(peak, browserMemoryMb(browser));
-  const events = await page.evaluate(() => window.daxoPlayground.stepper.state().count);
-  const gb = (mb) => (mb / 1024).toFixed(2) + " GiB";
-  console.log(`1 MiB of random bytes, a keystroke, then the stepper (${events} events, open in ${opened} ms): the browser at ${gb(idle)} before, ${gb(peak)} at its peak`);
 } finally {
   await close();
-  console.log(`load ${os.loadavg().map((l) => l.toFixed(1)).join(" / ")} (1, 5, 15 min) on ${os.cpus().length} cores`);
+}
+
+// 1 MiB of random bytes, a keystroke (the editor's text, its bad bytes now
+// U+FFFD, is 1.9 MB of UTF-8), then the stepper to its end, in a browser of
+// its own: the peak of the memory of all its processes (the sum of their
+// proportional set sizes), sampled every 50 ms, with its parts by kind of
+// process at that moment.
+{
+  const { browser, close } = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1280, height: 800 });
+    await openProgram(page, pageUrl(html, "random.dxo", randomBytes(1 << 20)));
+    await page.waitForFunction(() => window.daxoPlayground.settled(), { timeout: 300000, polling: 200 });
+    const total = (kinds) => Object.values(kinds).reduce((a, b) => a + b, 0);
+    const idle = total(browserMemoryByKind(browser));
+    let peak = {};
+    const sample = () => {
+      const kinds = browserMemoryByKind(browser);
+      if (total(kinds) > total(peak)) peak = kinds;
+    };
+    const sampler = setInterval(sample, 50);
+    await clickFirstLine(page);
+    await page.keyboard.press("End");
+    await page.keyboard.type("x");
+    await page.waitForFunction(() => window.daxoPlayground.settled(), { timeout: 300000, polling: 200 });
+    const t0 = Date.now();
+    await page.click("#stepper-button");
+    await page.waitForFunction(() => window.daxoPlayground.stepper.state().count > 0, { timeout: 300000, polling: 200 });
+    const opened = Date.now() - t0;
+    await page.click("#step-end");
+    await new Promise((r) => setTimeout(r, 500));
+    clearInterval(sampler);
+    sample();
+    const events = await page.evaluate(() => window.daxoPlayground.stepper.state().count);
+    const size = (mb) => `${(mb / 1024).toFixed(2)} GiB (${((mb * 1024 * 1024) / 1e9).toFixed(2)} GB)`;
+    const parts = Object.entries(peak).map(([kind, mb]) => `${kind} ${mb.toFixed(0)}`).join(", ");
+    console.log(`1 MiB of random bytes, a keystroke, then the stepper (${events} events, open in ${opened} ms): the browser at ${size(idle)} before, ${size(total(peak))} at its peak (MiB: ${parts})`);
+  } finally {
+    await close();
+    console.log(`load ${os.loadavg().map((l) => l.toFixed(1)).join(" / ")} (1, 5, 15 min) on ${os.cpus().length} cores`);
+  }
 }

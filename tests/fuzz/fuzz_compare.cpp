@@ -2,7 +2,8 @@
 // compare view gives it any bytes pasted: the input up to its first zero byte
 // is the expected listing, the rest the one got (without a zero byte, the
 // input against itself). The comparison must end, find a difference exactly
-// when the bytes differ, and place it inside the listings.
+// when the bytes differ, place it inside the listings, and say that a
+// section differs, one that has lines.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -26,9 +27,12 @@ void compare(const char* expected, size_t expectedLength, const char* got, size_
     if (c.same != equal) std::abort();
     if (c.same) return;
     if (c.line < 1 || c.column < 1) std::abort();
+    bool anyDiffers = false;
     for (int s = 0; s < SECTION_COUNT; ++s) {
         if (!c.sectionSame[s] && !c.sectionSeen[s]) std::abort();  // a section differs only where it has lines
+        anyDiffers = anyDiffers || !c.sectionSame[s];
     }
+    if (!anyDiffers) std::abort();  // listings that differ have a section that differs
 }
 }  // namespace
 

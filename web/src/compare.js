@@ -208,27 +208,45 @@ function rowFor(n, text, marked, column, terminated) {
   return row;
 }
 
-// Lines seen at most past a difference for where the two listings meet again.
-const GAP_LINES = 4;
+// Lines that must agree for the two listings to meet again after a difference.
+const MEET_LINES = 4;
+// Lines of a gap its note quotes; a longer gap says how many more it has.
+const GAP_QUOTED = 4;
 
 // Whether, from line `at` (1-based) on, one side lacks lines that the other
 // has: {side: "got" (yours lacks them) or "expected" (daxo's lacks them),
-// lines: those lines}, or null when the two only differ there.
+// lines: those lines}, or null when the two only differ there. The nearest
+// place where they meet again decides, any number of lines on: k lines
+// missing, k extra, or k lines changed on both sides (no gap). Each k costs
+// at most 3 * MEET_LINES comparisons, so the search is linear in the lines.
 function gapAt(eLines, gLines, at) {
   const i = at - 1;
-  // Whether a, past k lines at i, goes on as b does from i.
-  const meets = (a, b, k) => i + k <= a.length && a.slice(i + k, i + k + GAP_LINES).join("\n") === b.slice(i, i + GAP_LINES).join("\n");
-  for (let k = 1; k <= GAP_LINES; k++) {
-    if (meets(eLines, gLines, k)) return { side: "got", lines: eLines.slice(i, i + k) };
-    if (meets(gLines, eLines, k)) return { side: "expected", lines: gLines.slice(i, i + k) };
+  // Whether a from line i + skipA goes on as b does from line i + skipB.
+  const meets = (a, b, skipA, skipB) => {
+    const ia = i + skipA;
+    const ib = i + skipB;
+    if (ia > a.length || ib > b.length) return false;
+    const n = Math.min(MEET_LINES, Math.max(a.length - ia, b.length - ib));
+    for (let j = 0; j < n; j++) if (a[ia + j] !== b[ib + j]) return false;
+    return true;
+  };
+  const longest = Math.max(eLines.length, gLines.length) - i;
+  for (let k = 1; k <= longest; k++) {
+    if (meets(eLines, gLines, k, 0)) return { side: "got", lines: eLines.slice(i, i + k) };
+    if (meets(gLines, eLines, k, 0)) return { side: "expected", lines: gLines.slice(i, i + k) };
+    if (meets(eLines, gLines, k, k)) return null;
   }
   return null;
 }
 
 function gapRow(gap) {
   const what = gap.side === "got" ? "missing here" : "extra here";
-  const text = gap.lines.map((l) => l.trim()).filter((l) => l !== "").join(" / ") || "an empty line";
-  const row = element("div", { className: "cmp-row cmp-gap", textContent: `(${what}: ${text})` });
+  const said = gap.lines.map((l) => l.trim()).filter((l) => l !== "");
+  const more = said.length - GAP_QUOTED;
+  const quoted = more > 0 ? [...said.slice(0, GAP_QUOTED), `and ${more} more`] : said;
+  const count = more > 0 ? `, ${gap.lines.length} lines` : "";
+  const text = quoted.join(" / ") || (gap.lines.length > 1 ? `${gap.lines.length} empty lines` : "an empty line");
+  const row = element("div", { className: "cmp-row cmp-gap", textContent: `(${what}${count}: ${text})` });
   row.setAttribute("role", "note");
   return row;
 }

@@ -3,7 +3,7 @@
 // smooth. It loads the front end alone; pictures have a worker of their own.
 import createDaxo from "daxo-wasm";
 import DESCRIPTION from "daxo-description";
-import { readTable, buffersOf } from "./tables.js";
+import { readTable, tableCollector, buffersOf } from "./tables.js";
 import { utf8Change } from "./bytes.js";
 
 // The module's memory past which this worker retires after a run (bytes).
@@ -25,15 +25,26 @@ async function frontEnd() {
 
 // The listing as the module writes it out, a block at a time: the bytes, or
 // past limit a Blob, which the browser may keep on disk, so that a listing
-// the page will not show stays in neither this worker nor the page.
-function listingCollector(limit) {
+// the page will not show stays in neither this worker nor the page. Unless
+// kept past limit, a listing past it is only measured: the page shows no
+// such listing, and its download runs the program again to get it (the
+// Blobs of 1 MiB of random bytes, once edited, took 170 MB a run in the
+// browser's own process, two or three runs at a time until collected).
+function listingCollector(limit, keepPastLimit) {
   let blocks = [];
   let held = 0;
   let size = 0;
+  let measureOnly = false;
   const parts = [];
   return {
     add(ptr, length) {
       size += length;
+      if (measureOnly) return;
+      if (size > limit && !keepPastLimit) {
+        measureOnly = true;
+        blocks = [];
+        return;
+      }
       // Past LISTING_KEPT only counted.
       if (size - length >= LISTING_KEPT) return;
       length = Math.min(length, LISTING_KEPT - (size - length));
@@ -48,6 +59,7 @@ function listingCollector(limit) {
     size: () => size,
     kept: () => Math.min(size, LISTING_KEPT),
     result() {
+      if (measureOnly) return null;
       if (parts.length) return new Blob([...parts, ...blocks]);
       const bytes = new Uint8Array(size);
       let at = 0;
@@ -99,8 +111,11 @@ async function run(msg) {
   const src = toHeap(m, msg.bytes);
   const name = toHeap(m, new TextEncoder().encode(msg.name + "\0"));
   if (src === 0 || name === 0) throw new Error("out of memory for the source");
-  const out = listingCollector(msg.listingLimit);
+  const out = listingCollector(msg.listingLimit, msg.keepListing);
   m.daxoListingOut = out.add;
+  const trace = DESCRIPTION.parts.trace;
+  const events = msg.trace ? tableCollector(trace.columns, trace.types) : null;
+  m.daxoTraceOut = (ptr, length) => events.add(m.HEAPU8.subarray(ptr, ptr + length));
   let status = (msg.trace ? m._daxo_trace : m._daxo_run)(src, msg.bytes.length, name, msg.maxErrors);
   m._free(src);
   m._free(name);
@@ -133,7 +148,7 @@ async function run(msg) {
     boxes,
     nodeCount,
     dot,
-    trace: msg.trace ? { events: readPart(m, "trace"), rules: readPart(m, "rules").rules } : null,
+    trace: msg.trace ? { events: events.result(), rules: readPart(m, "rules").rules } : null,
     comparison: msg.compare && listing instanceof Uint8Array ? compare(m, listing, msg.compare, msg.name) : null,
     runMs: performance.now() - t0,
     // The module's memory grows to what the largest run needed and never

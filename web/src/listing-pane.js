@@ -13,7 +13,7 @@ const utf8Strict = new TextDecoder("utf-8", { fatal: true });
 const utf8Lossy = new TextDecoder("utf-8");
 
 // session.last: the run shown.
-export function makeListingPane(session) {
+export function makeListingPane(session, { requestListing }) {
   // CodeMirror draws only the lines in view, so a listing of megabytes costs
   // no more to show than a short one. Its search reaches every line (the
   // browser's find sees only the lines drawn), and Ctrl+A selects the whole
@@ -116,9 +116,15 @@ export function makeListingPane(session) {
   }
 
   // The listing, or as much of it as the page keeps, named so.
-  function downloadListing() {
-    const last = session.last;
+  async function downloadListing() {
+    let last = session.last;
     if (!last) return;
+    // A listing past the page's bound is not kept: the program runs again for it.
+    if (last.listing === null) {
+      setStatus("Making the listing for its download…");
+      last = await requestListing();
+      setStatus("");
+    }
     const part = last.listingKept < last.listingSize ? `.first-${megabytes(last.listingKept).replace(" ", "")}` : "";
     download(last.listing, baseName() + part + ".out", "application/octet-stream");
   }

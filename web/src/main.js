@@ -45,7 +45,7 @@ let onDrop = () => false;
 const editor = makeEditor($("editor"), { onUpdate: onEditorUpdate, onDrop: (e) => onDrop(e) });
 const view = editor.view;
 const positions = makePositions(session, view);
-const listing = makeListingPane(session);
+const listing = makeListingPane(session, { requestListing: () => runner.requestListing() });
 const requestRun = () => runner.request();
 const tree = makeTreePane(session, {
   positions,

@@ -9,6 +9,10 @@ import { treeWanted } from "./tabs.js";
 import { setStatus } from "./ui.js";
 import { workerChannel } from "./workers.js";
 
+function sameBytes(a, b) {
+  return a.length === b.length && a.every((x, i) => x === b[i]);
+}
+
 // session.last is written here alone: the last result, with the maps between
 // its bytes and the editor's text. drawsAll says whether the picture is to
 // be drawn whatever its size; first(result, id) shows what a keystroke
@@ -21,6 +25,8 @@ export function makeRunner(session, { drawsAll, first, later, schedulePicture })
   // The stepper's request for the trace, until its run's views are shown:
   // {job, resolve}; a newer request before then ends it with null.
   let traceWanted = null;
+  // The resolve of requestListing's promise, until a run that keeps its listing is shown.
+  let listingWanted = null;
 
   function endTraceWait(result) {
     const w = traceWanted;
@@ -42,9 +48,20 @@ export function makeRunner(session, { drawsAll, first, later, schedulePicture })
       dotLimit: drawsAll() ? Number.MAX_SAFE_INTEGER : AUTO_DRAW_LIMIT,
       maxErrors: ERRORS_SHOWN,
       listingLimit: LISTING_LIMIT,
+      keepListing: listingWanted !== null,
       compare: session.compare,
     };
     return front.post(message, { requested: performance.now(), bytes: message.bytes, fromBytes: program.fromBytes });
+  }
+
+  // The program run again, its listing kept whatever its size (a run keeps
+  // none past the page's bound): resolves with the result, as session.last
+  // holds it, of the first run made since, which is of the program as it
+  // then stands.
+  function requestListing() {
+    const wanted = new Promise((resolve) => (listingWanted = resolve));
+    requestRun();
+    return wanted;
   }
 
   // The program run again with its trace: resolves, once every view shows
@@ -64,7 +81,22 @@ export function makeRunner(session, { drawsAll, first, later, schedulePicture })
       return;
     }
     const { trace, ...run } = result;
+    let resolve = null;
+    if (job.message.keepListing && listingWanted !== null) {
+      resolve = listingWanted;
+      listingWanted = null;
+      // The program shown, run again for its listing alone: the views (and
+      // a stepper replaying that run) stay as they are.
+      const last = session.last;
+      if (!traced && last !== null && sameBytes(last.bytes, job.info.bytes)) {
+        last.listing = run.listing;
+        last.listingKept = run.listingKept;
+        resolve(last);
+        return;
+      }
+    }
     session.last = { ...run, id: job.message.id, bytes: job.info.bytes, ...offsetMaps(job.info.bytes) };
+    if (resolve) resolve(session.last);
     first(run, job.message.id);
     const shown = performance.now();
     window.dispatchEvent(
@@ -85,6 +117,7 @@ export function makeRunner(session, { drawsAll, first, later, schedulePicture })
   return {
     request: () => requestRun(),
     requestTrace,
+    requestListing,
     // Every view shows the run of the program as it stands, and none is coming.
     settled() {
       const last = session.last;
@@ -92,8 +125,7 @@ export function makeRunner(session, { drawsAll, first, later, schedulePicture })
         last !== null &&
         viewsFor === last &&
         front.idle() &&
-        program.bytes.length === last.bytes.length &&
-        program.bytes.every((b, i) => b === last.bytes[i])
+        sameBytes(program.bytes, last.bytes)
       );
     },
   };

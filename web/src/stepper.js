@@ -71,10 +71,11 @@ function upperBound(sorted, value, lo = 0, hi = sorted.length) {
 
 // Where each event stands among the rules, in one pass, so that a step
 // costs the depth of the rules, not the events before it: the innermost rule
-// open after it (open), the rule around each rule's entry (up), each entry's
-// exit (exitOf), the node made last (node), the event that made each node
-// (nodeMadeAt, -1 for none), and the repairs (a failed match or a skip) and
-// the errors in event order.
+// open after it (open; the rule around an entry e is open[e - 1]), each
+// entry's exit (exitOf), the event that made each node (nodeMadeAt, in the
+// order of the nodes' ids, which is the events' order), and the repairs (a
+// failed match or a skip) and the errors in event order. Two arrays of the
+// trace's length, no more: a trace has ten million events.
 function indexEvents(ev) {
   const n = ev.count;
   let nodeCount = 0;
@@ -87,35 +88,39 @@ function indexEvents(ev) {
     else if (k === ERROR) errorCount++;
   }
   const open = new Int32Array(n);
-  const up = new Int32Array(n).fill(-1);
   const exitOf = new Int32Array(n).fill(-1);
-  const node = new Int32Array(n);
   const nodeMadeAt = new Int32Array(nodeCount).fill(-1);
   const repairs = new Int32Array(repairCount);
   const errors = new Int32Array(errorCount);
   const stack = [];
-  let lastNode = -1;
   let r = 0;
   let e = 0;
   for (let i = 0; i < n; i++) {
     const k = ev.kind[i];
     if (k === ENTER) {
-      up[i] = stack.length ? stack[stack.length - 1] : -1;
       stack.push(i);
     } else if (k === EXIT && stack.length) {
       exitOf[stack.pop()] = i;
     } else if (k === NODE) {
-      lastNode = ev.item[i];
-      if (lastNode >= 0) nodeMadeAt[lastNode] = i;
+      if (ev.item[i] >= 0) nodeMadeAt[ev.item[i]] = i;
     } else if ((k === MATCH && !ev.ok[i]) || k === SKIP) {
       repairs[r++] = i;
     } else if (k === ERROR) {
       errors[e++] = i;
     }
     open[i] = stack.length ? stack[stack.length - 1] : -1;
-    node[i] = lastNode;
   }
-  return { open, up, exitOf, node, nodeMadeAt, repairs, errors };
+  return {
+    open,
+    exitOf,
+    nodeMadeAt,
+    repairs,
+    errors,
+    // The rule around the one entered at event e (-1 for none).
+    up: (e) => (e > 0 ? open[e - 1] : -1),
+    // The node made last at event i (-1 for none).
+    node: (i) => upperBound(nodeMadeAt, i) - 1,
+  };
 }
 
 // Where the listing's lines start, in its bytes and in its text (decoded as
@@ -269,7 +274,7 @@ export function makeStepper(page) {
     const caller = (e) => (e >= 0 ? rule(ev.rule[e]).name : null);
     switch (ev.kind[i]) {
       case ENTER: {
-        const c = caller(trace.index.up[i]);
+        const c = caller(trace.index.up(i));
         return c ? [code(c), " calls it: ", code(r.production)] : ["the parse begins: ", code(r.production)];
       }
       case EXIT: {
@@ -305,7 +310,7 @@ export function makeStepper(page) {
     if (i < 0) return out;
     const { open, up } = trace.index;
     let child = null;
-    for (let e = open[i]; e >= 0; e = up[e]) {
+    for (let e = open[i]; e >= 0; e = up(e)) {
       const r = rule(trace.events.rule[e]);
       out.push({ name: r.name, production: r.production, place: child ? `in ${child}` : said });
       child = r.name;
@@ -361,7 +366,7 @@ export function makeStepper(page) {
       }
     }
     // The node made last (at an exit, the node returned), as far as its tokens are consumed.
-    const node = ev.kind[at] === EXIT && ev.item[at] >= 0 ? ev.item[at] : trace.index.node[at];
+    const node = ev.kind[at] === EXIT && ev.item[at] >= 0 ? ev.item[at] : trace.index.node(at);
     const b = node >= 0 && node < trace.boxOf.length ? trace.boxOf[node] : -1;
     const consumed = consumedAt(at);
     if (b >= 0 && consumed >= 0 && consumed < t.count) {
@@ -439,7 +444,7 @@ export function makeStepper(page) {
     const effects = [stepShown.of(null)];
     if (range) effects.push(EditorView.scrollIntoView(range.from, { y: "nearest", x: "nearest", yMargin: 40, xMargin: 40 }));
     page.view.dispatch({ effects });
-    page.showStep(look, i >= 0 ? trace.index.node[i] : -1, i, trace.index.nodeMadeAt);
+    page.showStep(look, i >= 0 ? trace.index.node(i) : -1, i, trace.index.nodeMadeAt);
     // The Grammar pane: the innermost rule's diagram, its track taken lit.
     const kindOf = (tok) => (tok >= 0 && tok < tokens().count ? DESCRIPTION.tokenKinds[tokens().kind[tok]] : "none");
     grammarShown = explainStep(trace.events, i, trace.index.open, kindOf, { enter: ENTER, exit: EXIT, decision: DECISION, match: MATCH });

@@ -28,6 +28,37 @@ export function readTable(bytes, names, types) {
   return table;
 }
 
+// A table handed out in blocks (each a table of the same columns, its bytes
+// valid only during add): each block's columns copied, and at the end the
+// columns whole, each made once the blocks' copies of it are let go, so
+// that at most one column is held twice.
+export function tableCollector(names, types) {
+  let blocks = [];
+  let count = 0;
+  return {
+    add(bytes) {
+      const block = readTable(bytes, names, types);
+      count += block.count;
+      blocks.push(names.map((name) => block[name].slice()));
+    },
+    result() {
+      const table = { count, texts: new Uint8Array(0) };
+      names.forEach((name, k) => {
+        const column = new ARRAYS[types[k]](count);
+        let at = 0;
+        for (const b of blocks) {
+          column.set(b[k], at);
+          at += b[k].length;
+          b[k] = null;
+        }
+        table[name] = column;
+      });
+      blocks = [];
+      return table;
+    },
+  };
+}
+
 // Row i's text; each byte that starts no valid UTF-8 sequence becomes U+FFFD.
 export function rowText(table, i) {
   const from = i > 0 ? table.textEnd[i - 1] : 0;

@@ -146,10 +146,12 @@ export function randomBytes(n) {
   return out;
 }
 
-// The memory of the browser and every process under it, in MB: the sum of
-// their proportional set sizes (pages shared by n processes count 1/n in
-// each), since the resident sizes would count shared pages many times.
-export function browserMemoryMb(browser) {
+// The memory of the browser and every process under it, in MB, by the kind
+// of process (browser, renderer, gpu-process, utility, zygote: Chromium's
+// --type): the sums of their proportional set sizes (pages shared by n
+// processes count 1/n in each), since the resident sizes would count shared
+// pages many times.
+export function browserMemoryByKind(browser) {
   const top = browser.process().pid;
   const children = new Map();
   for (const dir of fs.readdirSync("/proc")) {
@@ -163,19 +165,25 @@ export function browserMemoryMb(browser) {
       // the process ended while we looked
     }
   }
-  let total = 0;
+  const kinds = {};
   const todo = [top];
   while (todo.length) {
     const pid = todo.pop();
     try {
       const kb = /^Pss:\s+(\d+)/m.exec(fs.readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"));
-      total += kb ? Number(kb[1]) : 0;
+      const kind = (/--type=([a-z-]+)/.exec(fs.readFileSync(`/proc/${pid}/cmdline`, "utf8")) || [null, "browser"])[1];
+      kinds[kind] = (kinds[kind] || 0) + (kb ? Number(kb[1]) : 0) / 1024;
     } catch {
       // the process ended while we looked
     }
     todo.push(...(children.get(pid) || []));
   }
-  return total / 1024;
+  return kinds;
+}
+
+// The same, summed over every process.
+export function browserMemoryMb(browser) {
+  return Object.values(browserMemoryByKind(browser)).reduce((a, b) => a + b, 0);
 }
 
 // axe-core over the page (or over what context names, in axe's own form),

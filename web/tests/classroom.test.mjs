@@ -230,3 +230,34 @@ test("the compare view: tabs as wide as the listing's, nothing cut, and a missin
   assert.deepEqual(extra, ["(extra here: an extra line)"]);
   await p.close();
 });
+
+test("the compare view says where any number of lines are missing or extra, and not where lines only changed", async () => {
+  const p = await newPage();
+  await openProgram(p, pageUrl(html, "mistakes.dxo", mistakes));
+  await settled(p);
+  const lines = (await p.evaluate(() => window.daxoPlayground.listingText())).split("\n");
+  const ten = lines.slice(6, 16);
+  assert.ok(ten.every((l) => l.trim() !== ""), "ten lines with text");
+  // A long gap's note: its first four lines with text, and how many more have text.
+  const quoted = (ls) => {
+    const said = ls.map((l) => l.trim()).filter((l) => l !== "");
+    return `${said.slice(0, 4).join(" / ")} / and ${said.length - 4} more`;
+  };
+  const added = Array.from({ length: 10 }, (_, k) => `an extra line ${k + 1}`);
+  const cases = [
+    { name: "ten lines missing", yours: [...lines.slice(0, 6), ...lines.slice(16)], got: [`(missing here, 10 lines: ${quoted(ten)})`], expected: [] },
+    { name: "ten lines extra", yours: [...lines.slice(0, 6), ...added, ...lines.slice(6)], got: [], expected: [`(extra here, 10 lines: ${quoted(added)})`] },
+    // (The listing ends with a line break: its last element is empty.)
+    { name: "the last ten lines missing", yours: [...lines.slice(0, -11), ""], got: [`(missing here, 10 lines: ${quoted(lines.slice(-11, -1))})`], expected: [] },
+    { name: "ten lines changed", yours: [...lines.slice(0, 6), ...added, ...lines.slice(16)], got: [], expected: [] },
+    { name: "one line missing", yours: [...lines.slice(0, 6), ...lines.slice(7)], got: [`(missing here: ${lines[6].trim()})`], expected: [] },
+  ];
+  for (const c of cases) {
+    await compareWith(p, Buffer.from(c.yours.join("\n")));
+    const gaps = (id) => p.$$eval(`#${id} .cmp-gap`, (rows) => rows.map((r) => r.textContent));
+    assert.deepEqual(await gaps("compare-got"), c.got, `${c.name}: yours`);
+    assert.deepEqual(await gaps("compare-expected"), c.expected, `${c.name}: daxo's`);
+    await p.click("#compare-close");
+  }
+  await p.close();
+});

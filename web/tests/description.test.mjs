@@ -53,8 +53,8 @@ test("the module describes each part, its form and a table's columns", () => {
   const numbers = parts.map(([, p]) => p.number);
   assert.equal(new Set(numbers).size, numbers.length, "one number per part");
   for (const [name, p] of parts) {
-    assert.ok(["stream", "table", "json", "text"].includes(p.form), `${name}: form ${p.form}`);
-    if (p.form === "table") {
+    assert.ok(["stream", "table", "table-blocks", "json", "text"].includes(p.form), `${name}: form ${p.form}`);
+    if (p.form === "table" || p.form === "table-blocks") {
       assert.ok(p.columns.length >= 2, `${name}: columns`);
       if (p.columns.includes("textEnd")) assert.equal(p.columns.at(-1), "textEnd", `${name}: the text's end comes last`);
       assert.equal(new Set(p.columns).size, p.columns.length, `${name}: columns named once`);
