@@ -199,8 +199,12 @@ export function utf8Change(prev, prevLength, next) {
   } catch {
     return null;
   }
-  const from = utf16Length(next, 0, head);
-  const after = utf16Length(next, next.length - tail, next.length);
+  // An ASCII listing (most are; then prevLength is its length in bytes) has
+  // both ends' lengths in bytes: no pass over its ends to count them (0.5 ms
+  // a keystroke of a listing's 250 KB at 1,000 lines).
+  const ascii = prevLength === prev.length;
+  const from = ascii ? head : utf16Length(next, 0, head);
+  const after = ascii ? tail : utf16Length(next, next.length - tail, next.length);
   return { from, to: prevLength - after, insert, length: from + insert.length + after };
 }
 

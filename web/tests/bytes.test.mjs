@@ -26,6 +26,11 @@ const pairs = [
   ["ab", "a\u{1F600}b"],
   ["\u{1F600}\u{1F600}", "\u{1F600}"],
   ["line 1\n\tx := \u00e9\nend\n", "line 1\n\tx := \u00e9\u00e9\nend\n"],
+  // ASCII before, not after, and the other way round.
+  ["ab cd", "ab \u00e9 cd"],
+  ["ab cd", "ab cd \u{1F600}"],
+  ["\u20ac ab", "ab"],
+  ["ab \u00e9 cd", "ab cd"],
 ];
 
 test("the change between two listings rebuilds the second from the first", () => {
