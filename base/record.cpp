@@ -232,6 +232,8 @@ const Recording& recording() {
     return view;
 }
 
+TokenSeen latestToken() { return {latest.kind, latest.text, latest.start}; }
+
 namespace {
 
 // Notes that record i has an offset whose high bits are `high`.

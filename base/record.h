@@ -283,6 +283,15 @@ void stopRecording();
 // sequences and operators in between.
 void setConstructRules(std::uint32_t rules);
 const Recording& recording();
+// The latest token, every event's lookahead, known also where no token
+// records are kept (a streamed trace's): its kind, its text as displayed
+// and the place of its start.
+struct TokenSeen {
+    TokenType kind;
+    const char* text;
+    SourcePosition start;
+};
+TokenSeen latestToken();
 
 // Called by the scanner, the tree and the parser while recordingOn is set;
 // each keeps its record only when that kind was asked for, but the latest

@@ -59,6 +59,15 @@ bool streamTraceJson(FILE* f, const char* fileName, JsonLayout layout,
 // One line per event, indented by the rules running, each rule with its
 // production and the lookahead, in the manner of a parser's trace listener.
 bool writeTraceText(FILE* f, const Recording& rec);
+// The same with each line written as the parse makes its event, none kept.
+// A node's line shows its span, which the parse knows only later: so spans()
+// first runs the front end over the source (bytes, length) keeping the node
+// records and returns them (null when that run lost anything to a lack of
+// memory), and then run runs it again with the stream it is given as its
+// trace's and returns the recording. false, with nothing written and
+// dumpRanOutOfMemory set, when memory for the spans ran out.
+bool streamTraceText(FILE* f, const char* bytes, std::size_t length, const std::function<const Recording*()>& spans,
+                     const std::function<const Recording&(TraceStream)>& run);
 // The parser's grammar, not a run's: each rule's production, FIRST, FOLLOW
 // and nullable, the prediction table of every decision with its recovery,
 // and the LL(1) conflicts (none).

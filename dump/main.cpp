@@ -167,9 +167,7 @@ ViewOutcome writeView(FILE* out, const Request& r, const FrontEndResult& run, co
                       const std::string& name, const Text& bytes) {
     JsonLayout layout = r.pretty ? JSON_PRETTY : JSON_ONE_LINE;
     bool ok = true;
-    if (!r.trace.empty()) {
-        ok = writeTraceText(out, rec);  // the JSON trace is streamed (streamOutput)
-    } else if (!r.tokens.empty()) {
+    if (!r.tokens.empty()) {  // the traces are streamed (streamOutput)
         ok = r.tokens == "json" ? writeTokensJson(out, rec, name.c_str(), layout) : writeTokensText(out, rec);
     } else if (r.errors == "json") {
         ok = writeErrorsJson(out, rec, name.c_str(), layout);
@@ -209,9 +207,9 @@ std::string svgRefusal(const SyntaxNode* program) {
 
 // The records the view asked for needs, and the errors, which set the exit status.
 RecordSet recordsFor(const Request& r) {
-    // The JSON trace is written as it comes, and names the tokens and nodes by number only.
-    if (r.trace == "json") return static_cast<RecordSet>(RECORD_ERRORS | RECORD_TRACE);
-    if (!r.trace.empty()) return static_cast<RecordSet>(RECORD_ALL | RECORD_TRACE);
+    // The traces are written as they come: the tokens are each the latest
+    // as it comes, and the nodes' spans are found by a run before.
+    if (!r.trace.empty()) return static_cast<RecordSet>(RECORD_ERRORS | RECORD_TRACE);
     if (!r.tokens.empty()) return static_cast<RecordSet>(RECORD_TOKENS | RECORD_ERRORS);
     if (!r.errors.empty()) return RECORD_ERRORS;
     return static_cast<RecordSet>(RECORD_NODES | RECORD_ERRORS);
@@ -266,9 +264,10 @@ int endOutput(const Request& r, bool toStdout, File& opened, ViewOutcome view, c
     return rec.errorCount != 0 ? EXIT_SOURCE_ERRORS : EXIT_CLEAN;
 }
 
-// Opens the output, writes the view there and closes it; the status to end with.
-int writeOutput(const Request& r, bool toStdout, const FrontEndResult& result, const Recording& rec,
-                const std::string& name, const Text& bytes) {
+// Opens the output, writes the view there and closes it; the status to end
+// with. Not inlined: bench/run.sh counts the writing as this function's cost.
+[[gnu::noinline]] int writeOutput(const Request& r, bool toStdout, const FrontEndResult& result, const Recording& rec,
+                                  const std::string& name, const Text& bytes) {
     File opened;
     int status = openOutput(r, toStdout, opened);
     if (status != EXIT_CLEAN) return status;
@@ -276,7 +275,7 @@ int writeOutput(const Request& r, bool toStdout, const FrontEndResult& result, c
     return endOutput(r, toStdout, opened, writeView(out, r, result, rec, name, bytes), result, rec);
 }
 
-// The same for the JSON trace, whose events go out as the parse makes them:
+// The same for the traces, whose events go out as the parse makes them:
 // the output is opened first, and the front end runs inside the writer.
 int streamOutput(const Request& r, bool toStdout, const FrontEndInput& input, FILE* listing) {
     File opened;
@@ -284,11 +283,20 @@ int streamOutput(const Request& r, bool toStdout, const FrontEndInput& input, FI
     if (status != EXIT_CLEAN) return status;
     FILE* out = toStdout ? stdout : opened.get();
     FrontEndResult result{};
-    bool ok = streamTraceJson(out, input.name, r.pretty ? JSON_PRETTY : JSON_ONE_LINE,
-                              [&](TraceStream stream) -> const Recording& {
-                                  result = runFrontEnd(input, {listing, recordsFor(r), stream});
-                                  return recording();
-                              });
+    auto run = [&](TraceStream stream) -> const Recording& {
+        result = runFrontEnd(input, {listing, recordsFor(r), stream});
+        return recording();
+    };
+    // The text trace's run before, for the nodes' spans, needs no listing;
+    // its errors say whether memory ran out.
+    auto spans = [&]() -> const Recording* {
+        FrontEndResult first = runFrontEnd(input, {nullptr, static_cast<RecordSet>(RECORD_NODES | RECORD_ERRORS)});
+        const Recording& rec = recording();
+        return frontEndRanOut(first, rec) ? nullptr : &rec;
+    };
+    bool ok = r.trace == "json" ? streamTraceJson(out, input.name, r.pretty ? JSON_PRETTY : JSON_ONE_LINE, run)
+                                : streamTraceText(out, input.bytes, input.length, spans, run);
+    if (!ok && result.program == nullptr) return fail("out of memory");  // for the spans, before the run
     return endOutput(r, toStdout, opened, ok ? VIEW_WRITTEN : VIEW_WRITE_FAILED, result, recording());
 }
 
@@ -375,7 +383,7 @@ int run(const Request& r) {
     bool tracing = !r.trace.empty();
     File sink(tracing ? std::fopen("/dev/null", "w") : nullptr);
     if (tracing && !sink) return fail(std::string("cannot open /dev/null: ") + std::strerror(errno));
-    if (r.trace == "json") return streamOutput(r, toStdout, input, sink.get());
+    if (tracing) return streamOutput(r, toStdout, input, sink.get());
     FrontEndOptions options{sink.get(), recordsFor(r)};
     FrontEndResult result = runFrontEnd(input, options);
     const Recording& rec = recording();

@@ -125,7 +125,8 @@ row_alloc() {
   [ -z "$unfit" ] || { echo "  skipped: $unfit"; return 2; }
   local ok=1 prog fmt want own svg runs=0 n
   for prog in "${alloc_programs[@]}"; do
-    for fmt in "${formats[@]}"; do
+    # The traces too: the JSON one is written while the parse runs.
+    for fmt in "${formats[@]}" --trace=json --trace=text; do
       want=$(undisturbed "$fmt" "$prog")
       # Allocations before the first of Graphviz's: those all tried.
       own=0 svg=()

@@ -1,6 +1,7 @@
 // The text views' output path where the goldens cannot reach it: the output
 // buffer when a piece meets its end, the tokens' lines across many spills,
-// and the DOT of a large tree box by box against the playground's boxes.
+// the DOT of a large tree box by box against the playground's boxes, and
+// the text trace streamed as the parse runs.
 // (The decimal writer's own table is in json_test.cpp.)
 #include <gtest/gtest.h>
 
@@ -231,6 +232,54 @@ TEST(TreeDot, ProgramPlacedAtItsStartOnlyWhenAsked) {
     EXPECT_TRUE(startsWith(asked[4], "  n0 [label=\"program\\n3:1\", tooltip=\"node ")) << asked[4];
     EXPECT_EQ(byDefault[4].substr(byDefault[4].find(", tooltip")), asked[4].substr(asked[4].find(", tooltip")));
     for (std::size_t i = 5; i < asked.size(); ++i) EXPECT_EQ(byDefault[i], asked[i]) << "line " << i;
+}
+
+// The text trace written as the parse makes it is the one written from the
+// events kept, byte for byte: valid and broken programs, line endings of
+// every kind, the nesting halt, nothing at all, and a program larger than
+// the output's buffer.
+TEST(TraceText, StreamedAsKept) {
+    std::string large = "int a, b;\n";
+    for (int i = 0; i < 400; ++i) large += "if a < " + std::to_string(i) + " then b := (a + 1) * b else read a end;\n";
+    const std::string sources[] = {
+        large + "write b\n",
+        "",
+        "read x write x;\nwrite -1 @\nif x then\n",
+        "int 1x;\r\nrepeat until ;\r end\n\n else 'open",
+        "write " + std::string(1001, '(') + "x" + std::string(1001, ')') + "\n",
+        "int a;\n" + std::string(300, ';') + "if a then do a := a - 1 while a > 0 end\n",
+        "string s; s := '\xe4\xb8\xad\t\x01\x80'; write s \xff\n\twrite s",
+    };
+    for (const std::string& source : sources) {
+        const FrontEndInput input{nullptr, source.data(), source.size(), "t.dxo"};
+        runFrontEnd(input, {nullptr, static_cast<RecordSet>(RECORD_ALL | RECORD_TRACE)});
+        Capture kept;
+        ASSERT_TRUE(writeTraceText(kept.file, recording()));
+        std::string expected = kept.close();
+
+        Capture streamed;
+        bool ok = streamTraceText(
+            streamed.file, source.data(), source.size(),
+            [&]() -> const Recording* {
+                runFrontEnd(input, {nullptr, RECORD_NODES});
+                return &recording();
+            },
+            [&](TraceStream stream) -> const Recording& {
+                runFrontEnd(input, {nullptr, static_cast<RecordSet>(RECORD_ERRORS | RECORD_TRACE), stream});
+                return recording();
+            });
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(recording().eventCount, 0u) << "a streamed event was kept";
+        std::string got = streamed.close();
+        std::size_t same = 0;
+        while (same < got.size() && same < expected.size() && got[same] == expected[same]) ++same;
+        std::size_t from = same > 80 ? same - 80 : 0;
+        ASSERT_TRUE(got == expected) << source.substr(0, 60) << ": from byte " << same << " the kept trace has "
+                                     << expected.substr(from, 160) << ", the streamed one " << got.substr(from, 160);
+        if (!source.empty()) {
+            EXPECT_NE(expected.find("node #"), std::string::npos);
+        }
+    }
 }
 
 }  // namespace

@@ -100,7 +100,10 @@ void runPart(FuzzPart part, const SyntaxNode* program, const char* bytes, size_t
     case FUZZ_ERRORS_JSON: checkJson([&](FILE* f) { return writeErrorsJson(f, rec, "fuzz.dxo"); }); break;
     case FUZZ_TRACE_JSON: checkJson([&](FILE* f) { return writeTraceJson(f, rec, "fuzz.dxo"); }); break;
     case FUZZ_TREE_SEXP: ok = writeTreeSexp(sink(), program, rec); break;
-    case FUZZ_TREE_DOT: ok = writeTreeDot(sink(), program, rec); break;
+    case FUZZ_TREE_DOT:
+        // As daxo-dump writes it, and as the playground does, the program placed at its start.
+        ok = writeTreeDot(sink(), program, rec) && writeTreeDot(sink(), program, rec, nullptr, PLACE_PROGRAM_AT_START);
+        break;
     case FUZZ_TOKENS_TEXT: ok = writeTokensText(sink(), rec); break;
     case FUZZ_ERRORS_TEXT: ok = writeErrorsText(sink(), rec, "fuzz.dxo", bytes, length); break;
     case FUZZ_TRACE_TEXT: ok = writeTraceText(sink(), rec); break;
