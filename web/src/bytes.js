@@ -200,8 +200,8 @@ export function utf8Change(prev, prevLength, next) {
     return null;
   }
   // An ASCII listing (most are; then prevLength is its length in bytes) has
-  // both ends' lengths in bytes: no pass over its ends to count them (0.5 ms
-  // a keystroke of a listing's 250 KB at 1,000 lines).
+  // both ends' lengths in bytes: no pass over its ends to count them (in
+  // node, 0.86 to 0.71 ms at 1,000 lines, 8.6 to 7.3 ms at 10,000).
   const ascii = prevLength === prev.length;
   const from = ascii ? head : utf16Length(next, 0, head);
   const after = ascii ? tail : utf16Length(next, next.length - tail, next.length);

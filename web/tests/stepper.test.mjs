@@ -4,12 +4,14 @@
 // at each step are those replayed from daxo-dump --trace=json (with
 // --tokens=json and daxo's own listing); the controls and keys move as they
 // say; a listing past the page's bound is said to be; clicking a box
-// selects its node's whole span; and 1 MiB of random bytes, once edited,
-// steps to its end and back.
+// selects its node's whole span; 1 MiB of random bytes, once edited,
+// steps to its end and back; and a listing past the page's bound downloads
+// whole while stepping.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import { launch, pageUrl, openProgram, waitForPicture, strictPage, randomBytes, clickFirstLine, root, html, daxo, daxoDump } from "./browser.mjs";
 
@@ -393,4 +395,33 @@ test("the stepper steps over 1 MiB of random bytes after a keystroke, to its end
   await page.keyboard.up("Control");
   await page.keyboard.type("read x; write x\n");
   await page.waitForFunction(() => /Read: x\n {4}Write\n {6}Id: x\n$/.test(window.daxoPlayground.listingText()), { timeout: 30000 });
+});
+
+test("while stepping, the download of a listing past the page's bound is daxo's listing, and the step stays", async () => {
+  // An 18 MB listing, which no run keeps: the download runs the program again.
+  const source = "write 1" + " + 1".repeat(3000) + "\n";
+  await openProgram(page, pageUrl(html, "chain.dxo", Buffer.from(source)));
+  await page.click("#stepper-button");
+  await page.waitForFunction(() => window.daxoPlayground.stepper.state().count > 0, { timeout: 60000 });
+  for (let k = 0; k < 5; k++) await page.click("#step-forward");
+  const before = await page.evaluate(() => window.daxoPlayground.stepper.state());
+  assert.ok(before.lookahead.length > 0);
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "daxo-download-"));
+  try {
+    const cdp = await page.browser().target().createCDPSession();
+    await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: dir, eventsEnabled: true });
+    const done = new Promise((resolve) => cdp.on("Browser.downloadProgress", (e) => e.state === "completed" && resolve()));
+    await page.click("#download-listing-limit");
+    await done;
+    const [file] = fs.readdirSync(dir);
+    fs.writeFileSync(path.join(dir, "chain.dxo"), source);
+    const expected = execFileSync(daxo, ["chain.dxo"], { cwd: dir, maxBuffer: 1 << 26 });
+    assert.ok(expected.length > 16 * 1024 * 1024);
+    assert.ok(fs.readFileSync(path.join(dir, file)).equals(expected), "the download is not daxo's listing");
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+  const after = await page.evaluate(() => window.daxoPlayground.stepper.state());
+  assert.deepEqual([after.at, after.lookahead, after.stack], [before.at, before.lookahead, before.stack]);
+  await page.click("#stepper-button");
 });
