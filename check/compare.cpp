@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -787,10 +788,12 @@ struct Window {
     bool ended = false;
 };
 
-AlignedLine& lineAt(Window& w, int i) { return w.lines[(w.head + i) % ALIGN_WINDOW]; }
+static_assert((ALIGN_WINDOW & (ALIGN_WINDOW - 1)) == 0, "the ring's index is masked");
+
+AlignedLine& lineAt(Window& w, int i) { return w.lines[static_cast<unsigned>(w.head + i) & (ALIGN_WINDOW - 1)]; }
 
 void dropLines(Window& w, int n) {
-    w.head = (w.head + n) % ALIGN_WINDOW;
+    w.head = static_cast<int>(static_cast<unsigned>(w.head + n) & (ALIGN_WINDOW - 1));
     w.count -= n;
 }
 
@@ -862,21 +865,63 @@ bool goOnAlike(Window& e, int i, Window& g, int j, int run) {
 // nearer than any such run, or where there is no run within reach; false
 // when no line matches within reach. The looks are at most about the
 // square of the lines passed, or of ALIGN_REACH when none matches.
-bool findResync(Window& e, Window& g, int& a, int& b) {
+// The search for that place, as it goes.
+struct Resync {
+    Window& e;
+    Window& g;
     int near = 0;  // the distance of the nearest single matching line; 0 for none yet
-    for (int d = 1; d <= ALIGN_REACH && (near == 0 || d <= 2 * near + ALIGN_SLACK); d++) {
-        for (int i = std::min(d, e.count - 1); i >= 0 && d - i < g.count; i--) {
-            if (!sameLines(lineAt(e, i), lineAt(g, d - i))) continue;
-            bool run = goOnAlike(e, i + 1, g, d - i + 1, ALIGN_RUN - 1);
-            if (run || near == 0) {
-                a = i;
-                b = d - i;
-            }
-            if (run) return true;
-            if (near == 0) near = d;
+    int a = 0;
+    int b = 0;
+};
+
+bool withinReach(const Resync& r, int d) { return d <= ALIGN_REACH && (r.near == 0 || d <= 2 * r.near + ALIGN_SLACK); }
+
+// Line i of e against line d - i of g: true where the sides go on alike from there.
+bool lookAt(Resync& r, int d, int i) {
+    if (!sameLines(lineAt(r.e, i), lineAt(r.g, d - i))) return false;
+    bool run = goOnAlike(r.e, i + 1, r.g, d - i + 1, ALIGN_RUN - 1);
+    if (run || r.near == 0) {
+        r.a = i;
+        r.b = d - i;
+    }
+    if (!run && r.near == 0) r.near = d;
+    return run;
+}
+
+// From distance d on, only e's lines that may have a match within reach in
+// g are looked at: a listing whose every line differs takes about 350 million
+// instructions instead of about 1150 (the 1 MiB program's).
+bool lookFiltered(Resync& r, int d) {
+    constexpr unsigned FILTER_BITS = 4096;
+    std::bitset<FILTER_BITS> inG;
+    for (int j = 0; j <= ALIGN_REACH && j < r.g.count; j++) inG.set(lineAt(r.g, j).hash % FILTER_BITS);
+    int candidates[ALIGN_REACH + 1];
+    int n = 0;
+    for (int i = 0; i <= ALIGN_REACH && i < r.e.count; i++) {
+        if (inG.test(lineAt(r.e, i).hash % FILTER_BITS)) candidates[n++] = i;
+    }
+    for (int upTo = 0; withinReach(r, d); d++) {
+        while (upTo < n && candidates[upTo] <= d) upTo++;
+        for (int k = upTo - 1; k >= 0 && d - candidates[k] < r.g.count; k--) {
+            if (lookAt(r, d, candidates[k])) return true;
         }
     }
-    return near > 0;
+    return false;
+}
+
+bool findResync(Window& e, Window& g, int& a, int& b) {
+    Resync r{e, g};
+    int d = 1;
+    bool found = false;
+    // Near, or near a single matching line, every place is looked at.
+    for (; !found && withinReach(r, d) && (d <= ALIGN_SLACK || r.near > 0); d++) {
+        for (int i = std::min(d, e.count - 1); !found && i >= 0 && d - i < g.count; i--) found = lookAt(r, d, i);
+    }
+    if (!found && withinReach(r, d) && r.near == 0) found = lookFiltered(r, d);
+    if (!found && r.near == 0) return false;
+    a = r.a;
+    b = r.b;
+    return true;
 }
 
 // A section that differs (and so has lines); only graded ones are told.

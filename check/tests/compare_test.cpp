@@ -246,15 +246,17 @@ TEST(CompareMutations, EveryByteEditReportedAtItsPlace) {
     std::printf("%lld byte edits of %zu listings\n", edits, names.size());
 }
 
-// Two listings held in memory, compared with every section graded.
-Comparison compareBytes(const std::string& expected, const std::string& got) {
+const bool ALL_GRADED[SECTION_COUNT] = {true, true, true, true, true};
+
+// Two listings held in memory, compared.
+Comparison compareBytes(const std::string& expected, const std::string& got,
+                        const bool graded[SECTION_COUNT] = ALL_GRADED) {
     Input e;
     e.bytes = expected.data();
     e.length = expected.size();
     Input g;
     g.bytes = got.data();
     g.length = got.size();
-    const bool graded[SECTION_COUNT] = {true, true, true, true, true};
     return compareListings(e, g, graded, 0);
 }
 
@@ -308,77 +310,63 @@ TEST(CompareFirstDifference, PlacedOnEachSide) {
 // line the student adds falls in the section of the expected line before
 // it, whatever its form; a line left out counts in its own; a moved line
 // in both. The verdicts are one letter a section, in order (banner, echo,
-// trace, error, tree): s for same, d for differs.
+// trace, error, tree): s for same, d for differs, - for not graded. With
+// the echo and the trace alone graded, a line falling among the lines of
+// a section not graded fails nothing.
 TEST(CompareAlignment, SectionVerdicts) {
     const std::string banner = "\nDAXO COMPILATION: t.dxo\n";
     const std::string report = "\n>>> Syntax error at line 1: unexpected token -> ID, name= y\n";
+    const std::string changedEcho = replaced(SMALL, "x := y\n", "x := z\n");
+    const bool echoTrace[SECTION_COUNT] = {false, true, true, false, false};
     struct Case {
         const char* name;
         std::string got;
         const char* verdicts;
+        const bool* graded;
     } cases[] = {
-        {"a stray line after the banner", replaced(SMALL, "t.dxo\n", "t.dxo\nhello\n"), "dssss"},
-        {"a stray line after an echo line", replaced(SMALL, "x := y\n", "x := y\ndebug: x\n"), "sdsss"},
-        {"a stray line among the trace", replaced(SMALL, "\t1: :=\n", "debug: x\n\t1: :=\n"), "ssdss"},
-        {"an echo-like line among the trace", replaced(SMALL, "\t1: :=\n", "   7: debug\n\t1: :=\n"), "ssdss"},
-        {"a blank line among the trace", replaced(SMALL, "\t1: :=\n", "\n\t1: :=\n"), "ssdss"},
-        {"a stray line after the report", replaced(SMALL, "name= y\n\t1", "name= y\noops\n\t1"), "sssds"},
-        {"a stray line at the tree's end", std::string(SMALL) + "debug\n", "ssssd"},
-        {"a stray line before the listing", "debug\n" + std::string(SMALL), "dssss"},
-        {"the banner twice", banner + SMALL, "dssss"},
-        {"a trace line left out", replaced(SMALL, "\t1: :=\n", ""), "ssdss"},
-        {"the echo line left out", replaced(SMALL, "   1: x := y\n", ""), "sdsss"},
-        {"the report left out", replaced(SMALL, report, ""), "sssds"},
+        {"a stray line after the banner", replaced(SMALL, "t.dxo\n", "t.dxo\nhello\n"), "dssss", ALL_GRADED},
+        {"a stray line after an echo line", replaced(SMALL, "x := y\n", "x := y\ndebug: x\n"), "sdsss", ALL_GRADED},
+        {"a stray line among the trace", replaced(SMALL, "\t1: :=\n", "debug: x\n\t1: :=\n"), "ssdss", ALL_GRADED},
+        {"an echo-like line among the trace", replaced(SMALL, "\t1: :=\n", "   7: debug\n\t1: :=\n"), "ssdss",
+         ALL_GRADED},
+        {"a blank line among the trace", replaced(SMALL, "\t1: :=\n", "\n\t1: :=\n"), "ssdss", ALL_GRADED},
+        {"a stray line after the report", replaced(SMALL, "name= y\n\t1", "name= y\noops\n\t1"), "sssds", ALL_GRADED},
+        {"a stray line at the tree's end", std::string(SMALL) + "debug\n", "ssssd", ALL_GRADED},
+        {"a stray line before the listing", "debug\n" + std::string(SMALL), "dssss", ALL_GRADED},
+        {"the banner twice", banner + SMALL, "dssss", ALL_GRADED},
+        {"a trace line left out", replaced(SMALL, "\t1: :=\n", ""), "ssdss", ALL_GRADED},
+        {"the echo line left out", replaced(SMALL, "   1: x := y\n", ""), "sdsss", ALL_GRADED},
+        {"the report left out", replaced(SMALL, report, ""), "sssds", ALL_GRADED},
         // Fewer lines move when the trace line is taken as the one that moved.
         {"the report a trace line late", replaced(replaced(SMALL, report, ""), "\t2: EOF\n", report + "\t2: EOF\n"),
-         "ssdss"},
+         "ssdss", ALL_GRADED},
         // The report falls after the banner, and is missing from its place.
         {"the report before the echo", replaced(replaced(SMALL, report, ""), "   1:", report.substr(1) + "   1:"),
-         "dssds"},
-        {"a trace line changed", replaced(SMALL, "\t1: :=\n", "\t1: =\n"), "ssdss"},
-        {"the tree cut short", replaced(SMALL, "  Program\n", ""), "ssssd"},
-        {"nothing", "", "ddddd"},
+         "dssds", ALL_GRADED},
+        {"a trace line changed", replaced(SMALL, "\t1: :=\n", "\t1: =\n"), "ssdss", ALL_GRADED},
+        {"the tree cut short", replaced(SMALL, "  Program\n", ""), "ssssd", ALL_GRADED},
+        {"nothing", "", "ddddd", ALL_GRADED},
+        {"graded: a stray line among the trace", replaced(SMALL, "\t1: :=\n", "debug: x\n\t1: :=\n"), "-sd--",
+         echoTrace},
+        {"graded: a stray line after the report", replaced(SMALL, "name= y\n\t1", "name= y\noops\n\t1"), "-ss--",
+         echoTrace},
+        {"graded: a stray line at the tree's end", std::string(SMALL) + "debug\n", "-ss--", echoTrace},
+        {"graded: an echo-like line among the trace", replaced(SMALL, "\t1: :=\n", "   1: x := y\n\t1: :=\n"), "-sd--",
+         echoTrace},
+        {"graded: the same after a difference", replaced(changedEcho, "\t1: :=\n", "   1: x := y\n\t1: :=\n"), "-dd--",
+         echoTrace},
     };
     for (const Case& k : cases) {
-        Comparison c = compareBytes(SMALL, k.got);
-        EXPECT_FALSE(c.same) << k.name;
+        Comparison c = compareBytes(SMALL, k.got, k.graded);
         std::string verdicts;
         for (int i = 0; i < SECTION_COUNT; i++) {
-            verdicts += c.sectionSame[i] ? 's' : 'd';
-            EXPECT_TRUE(c.sectionSeen[i]) << k.name << ": " << sectionName(Section(i));
+            verdicts += !k.graded[i] ? '-' : c.sectionSame[i] ? 's' : 'd';
+            if (k.graded[i]) {
+                EXPECT_TRUE(c.sectionSeen[i]) << k.name << ": " << sectionName(Section(i));
+            }
         }
         EXPECT_EQ(verdicts, k.verdicts) << k.name;
-    }
-}
-
-// With the echo and the trace alone graded: a line falling among the trace
-// fails it, whatever its form; one falling among the lines of a section not
-// graded does not. The verdicts are the echo's and the trace's, s or d.
-TEST(CompareAlignment, GradedSectionsOnly) {
-    const bool graded[SECTION_COUNT] = {false, true, true, false, false};
-    const std::string changedEcho = replaced(SMALL, "x := y\n", "x := z\n");
-    struct Case {
-        const char* name;
-        std::string got;
-        const char* verdicts;
-    } cases[] = {
-        {"a stray line among the trace", replaced(SMALL, "\t1: :=\n", "debug: x\n\t1: :=\n"), "sd"},
-        {"a stray line after the report", replaced(SMALL, "name= y\n\t1", "name= y\noops\n\t1"), "ss"},
-        {"a stray line at the tree's end", std::string(SMALL) + "debug\n", "ss"},
-        {"an echo-like line among the trace", replaced(SMALL, "\t1: :=\n", "   1: x := y\n\t1: :=\n"), "sd"},
-        {"the same after a difference", replaced(changedEcho, "\t1: :=\n", "   1: x := y\n\t1: :=\n"), "dd"},
-    };
-    for (const Case& k : cases) {
-        Input e;
-        e.bytes = SMALL;
-        e.length = sizeof SMALL - 1;
-        Input g;
-        g.bytes = k.got.data();
-        g.length = k.got.size();
-        Comparison c = compareListings(e, g, graded, 0);
-        std::string verdicts = {c.sectionSame[SECTION_ECHO] ? 's' : 'd', c.sectionSame[SECTION_TRACE] ? 's' : 'd'};
-        EXPECT_EQ(verdicts, k.verdicts) << k.name;
-        EXPECT_EQ(c.same, verdicts == "ss") << k.name;
+        EXPECT_EQ(c.same, verdicts.find('d') == std::string::npos) << k.name;
     }
 }
 
