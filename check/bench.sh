@@ -62,9 +62,12 @@ done
 if command -v valgrind >/dev/null 2>&1; then
   python3 "$root/bench/gen.py" 1M prog.dxo --seed 21 >/dev/null
   "$daxo" prog.dxo >same.out
-  # Instructions of a run, all threads, from callgrind's totals.
+  # Instructions of a run, all threads, from callgrind's totals (daxo-check
+  # ends with status 1 on listings that differ).
   instructions() {
-    valgrind --tool=callgrind --callgrind-out-file=callgrind.out "$@" >/dev/null 2>callgrind.log || return 1
+    local status=0
+    valgrind --tool=callgrind --callgrind-out-file=callgrind.out "$@" >/dev/null 2>callgrind.log || status=$?
+    [ "$status" -le 1 ] || return 1
     awk '/^(summary|totals):/ { v = $2 } END { print v }' callgrind.out
   }
   ir_daxo=$(instructions "$daxo" prog.dxo)

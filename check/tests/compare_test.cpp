@@ -23,6 +23,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "check/compare.h"
@@ -515,6 +516,54 @@ TEST(CompareLarge, EditsAcrossTheBufferReportedAtTheirPlace) {
     }
     close(expectedFd);
     close(gotFd);
+}
+
+// The same through pipes written in small pieces, as a program's output
+// comes: each side's reads then end at other places than the buffer's.
+TEST(CompareLarge, ReadInSmallPiecesReportedAtTheirPlace) {
+    std::string data = largeListing(0, 3 << 19, 11);
+    auto compareThroughPipes = [&data](const std::string& got) {
+        int e[2];
+        int g[2];
+        EXPECT_EQ(pipe(e), 0);
+        EXPECT_EQ(pipe(g), 0);
+        auto writeInPieces = [](int fd, const std::string& text, std::size_t piece) {
+            for (std::size_t done = 0; done < text.size();) {
+                ssize_t n = write(fd, text.data() + done, std::min(piece, text.size() - done));
+                if (n <= 0) break;
+                done += static_cast<std::size_t>(n);
+            }
+            close(fd);
+        };
+        std::thread expectedWriter(writeInPieces, e[1], std::cref(data), 997);
+        std::thread gotWriter(writeInPieces, g[1], std::cref(got), 4093);
+        Input expected;
+        expected.fd = e[0];
+        Input gotIn;
+        gotIn.fd = g[0];
+        Comparison c = compareListings(expected, gotIn, ALL_GRADED, 0);
+        expectedWriter.join();
+        gotWriter.join();
+        close(e[0]);
+        close(g[0]);
+        return c;
+    };
+    Comparison same = compareThroughPipes(data);
+    EXPECT_TRUE(same.same);
+    std::vector<Place> places = sectionsOf(data);
+    for (std::size_t k = 1; k < 24; k++) {
+        std::size_t p = data.size() * k / 24;
+        std::string got = data.substr(0, p) + '#' + data.substr(p + 1);
+        if (data[p] == '#') continue;
+        Comparison c = compareThroughPipes(got);
+        std::string where = "change byte " + std::to_string(p);
+        ASSERT_FALSE(c.same) << where;
+        long long line = std::count(data.begin(), data.begin() + static_cast<long>(p), '\n') + 1;
+        std::size_t nl = data.rfind('\n', p - 1);
+        EXPECT_EQ(c.line, line) << where;
+        EXPECT_EQ(c.column, static_cast<long long>(p - nl)) << where;
+        EXPECT_EQ(sectionName(c.expected.section), places[static_cast<std::size_t>(line - 1)].section) << where;
+    }
 }
 
 }  // namespace

@@ -4,9 +4,10 @@
 // JSON parsed back) and the invariants of the trace, spans and places. Every
 // module starts from the state of a fresh process. Built as libFuzzer
 // targets, one for the front end (with the invariants) and one for each
-// writer (DAXO_FUZZ_PART names it), so that each runs hundreds of inputs a
-// second; and as a plain program that runs all of them on the files it is
-// given (the corpus regression test).
+// writer (DAXO_FUZZ_PART names it), the traces written as the parse runs
+// against those of the events kept among them, so that each runs hundreds
+// of inputs a second; and as a plain program that runs all of them on the
+// files it is given (the corpus regression test).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <rapidjson/stream.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "dump/dump.h"
@@ -66,6 +68,7 @@ enum FuzzPart : int {
     FUZZ_TOKENS_TEXT,
     FUZZ_ERRORS_TEXT,
     FUZZ_TRACE_TEXT,
+    FUZZ_TRACE_STREAMED,  // last of the writers: it runs the front end again, which ends the records' life
     FUZZ_PART_COUNT,
 };
 
@@ -76,6 +79,36 @@ void checkJson(Write write) {
     char* text = written(write, size);
     parseJson(text, size);
     std::free(text);
+}
+
+// Aborts unless the two texts are the same.
+void same(char* a, size_t aSize, char* b, size_t bSize) {
+    if (aSize != bSize || std::memcmp(a, b, aSize) != 0) std::abort();
+    std::free(a);
+    std::free(b);
+}
+
+// Both traces written as the parse makes each event must be those written
+// from the events kept (rec's).
+void checkStreamed(const Recording& rec, const char* bytes, size_t length) {
+    size_t jsonSize = 0;
+    size_t textSize = 0;
+    char* json = written([&](FILE* f) { return writeTraceJson(f, rec, "fuzz.dxo"); }, jsonSize);
+    char* text = written([&](FILE* f) { return writeTraceText(f, rec); }, textSize);
+    FrontEndInput input{nullptr, bytes, length, "fuzz.dxo"};
+    auto run = [&](TraceStream stream) -> const Recording& {
+        runFrontEnd(input, {sink(), static_cast<RecordSet>(RECORD_ERRORS | RECORD_TRACE), stream});
+        return recording();
+    };
+    auto spans = [&]() -> const Recording* {
+        runFrontEnd(input, {nullptr, RECORD_NODES});
+        return &recording();
+    };
+    size_t n = 0;
+    char* streamed = written([&](FILE* f) { return streamTraceJson(f, "fuzz.dxo", JSON_ONE_LINE, run); }, n);
+    same(json, jsonSize, streamed, n);
+    streamed = written([&](FILE* f) { return streamTraceText(f, bytes, length, spans, run); }, n);
+    same(text, textSize, streamed, n);
 }
 
 // One part on the run just made.
@@ -107,6 +140,7 @@ void runPart(FuzzPart part, const SyntaxNode* program, const char* bytes, size_t
     case FUZZ_TOKENS_TEXT: ok = writeTokensText(sink(), rec); break;
     case FUZZ_ERRORS_TEXT: ok = writeErrorsText(sink(), rec, "fuzz.dxo", bytes, length); break;
     case FUZZ_TRACE_TEXT: ok = writeTraceText(sink(), rec); break;
+    case FUZZ_TRACE_STREAMED: checkStreamed(rec, bytes, length); break;
     case FUZZ_PART_COUNT: break;
     }
     if (!ok) std::abort();
