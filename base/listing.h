@@ -60,19 +60,6 @@ constexpr std::size_t LISTING_SPACE_MOST = 1024;
 char* listingSpace(std::size_t most);
 void listingFilled(std::size_t length);
 
-// Ends a line filled in place at out, listingSpace's: `length` bytes were
-// meant for it and the first `room` of them are there (all of them when
-// length <= room); those past the room are the end of `tail`.
-inline void endFilledLine(char* out, std::size_t room, std::size_t length, std::string_view tail) {
-    if (length <= room) {
-        out[length] = '\n';
-        listingFilled(length + 1);
-        return;
-    }
-    listingFilled(room);
-    writeLine(tail.substr(tail.size() - (length - room)), {}, {});
-}
-
 // Hands everything buffered to `listing`; call before reading the stream or exiting.
 void flushListing();
 // Forgets anything buffered and not yet flushed, for a new run.

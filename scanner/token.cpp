@@ -165,8 +165,16 @@ void printTokenAfter(const ShortText& prefix, int token, std::string_view text) 
     std::memcpy(out, prefix.bytes, SHORT_TEXT);
     // The message is the one errorCode holds now, at display time.
     std::size_t length = fillTokenDisplay(out + prefix.length, TOKEN_DISPLAY_ROOM, token, text, errorCode);
-    // A text longer than a token's (not the scanner's) ends after the room.
-    endFilledLine(out, prefix.length + TOKEN_DISPLAY_ROOM, prefix.length + length, text);
+    if (length <= TOKEN_DISPLAY_ROOM) {
+        out[prefix.length + length] = '\n';
+        listingFilled(prefix.length + length + 1);
+        return;
+    }
+    // A text longer than a token's (not the scanner's): the rest of it after the room.
+    listingFilled(prefix.length + TOKEN_DISPLAY_ROOM);
+    std::size_t rest = length - TOKEN_DISPLAY_ROOM;
+    writeBytes(text.data() + text.size() - rest, rest);
+    writeChar('\n');
 }
 
 void printToken(int token, const char* text) { printTokenAfter(ShortText{}, token, text); }

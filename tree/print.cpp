@@ -105,8 +105,17 @@ void printNode(const SyntaxNode* t) {
     writeSpaces(indentno);
     char* out = listingSpace(TREE_LINE_ROOM + 1);
     std::size_t length = fillTreeLine(out, TREE_LINE_ROOM, t);
-    // Only a name passes the room: one longer than a token's text (not the parser's) ends after it.
-    endFilledLine(out, TREE_LINE_ROOM, length, length > TREE_LINE_ROOM ? t->attribute.name : "");
+    if (length <= TREE_LINE_ROOM) {
+        out[length] = '\n';
+        listingFilled(length + 1);
+        return;
+    }
+    // A name longer than a token's text (not the parser's): the rest of it after the room.
+    listingFilled(TREE_LINE_ROOM);
+    std::string_view name = t->attribute.name;
+    std::size_t rest = length - TREE_LINE_ROOM;
+    writeBytes(name.data() + name.size() - rest, rest);
+    writeChar('\n');
 }
 
 struct Pending {
