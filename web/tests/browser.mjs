@@ -5,6 +5,7 @@
 // ($PLAYGROUND), daxo ($DAXO) and daxo-dump beside it.
 import puppeteer from "puppeteer-core";
 import crypto from "node:crypto";
+import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -66,6 +67,14 @@ export async function strictPage(browser) {
     throw new Error("error in the page: " + e.message);
   });
   return page;
+}
+
+// What most test files start with: the built page there, a browser, and a
+// page in it that fails on any error.
+export async function launchStrict() {
+  assert.ok(fs.existsSync(html), `no page at ${html} (bash web/build.sh)`);
+  const { browser, close } = await launch();
+  return { browser, close, page: await strictPage(browser) };
 }
 
 // The file:// URL of the page with a program in the fragment.

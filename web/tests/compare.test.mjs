@@ -8,7 +8,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { launch, pageUrl, openProgram, strictPage, root, html } from "./browser.mjs";
+import { launchStrict, pageUrl, openProgram, html } from "./browser.mjs";
 
 // A program with a lexical and a syntax error, so every section shows.
 const SOURCE = "{ compare }\nint x;\nread x write x;\nif 0 < x then write 'a' ! end\n";
@@ -18,10 +18,7 @@ let page;
 let listing;
 
 before(async () => {
-  assert.ok(fs.existsSync(html), `no page at ${html} (bash web/build.sh)`);
-  let browser;
-  ({ browser, close } = await launch());
-  page = await strictPage(browser);
+  ({ close, page } = await launchStrict());
   await openProgram(page, pageUrl(html, "compare.dxo", Buffer.from(SOURCE)));
   listing = Buffer.from(await page.evaluate(() => Array.from(window.daxoPlayground.last.listing)));
 });

@@ -8,19 +8,16 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { launch, pageUrl, openProgram, strictPage, root, html } from "./browser.mjs";
+import { launchStrict, pageUrl, openProgram, root, html } from "./browser.mjs";
 
 const daxoDump = process.env.DAXO_DUMP || path.join(root, "build", "dump", "daxo-dump");
 const mistakes = fs.readFileSync(path.join(root, "examples", "mistakes.dxo"));
 
-let browser;
 let close;
 let page;
 
 before(async () => {
-  assert.ok(fs.existsSync(html), `no page at ${html} (bash web/build.sh)`);
-  ({ browser, close } = await launch());
-  page = await strictPage(browser);
+  ({ close, page } = await launchStrict());
 });
 
 after(async () => {

@@ -10,7 +10,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
-import { launch, pageUrl, openProgram, waitForPicture, strictPage, axeViolations, root, html, daxo, daxoDump } from "./browser.mjs";
+import { launchStrict, pageUrl, openProgram, waitForPicture, axeViolations, root, html, daxo, daxoDump } from "./browser.mjs";
 
 const missing = !fs.existsSync(daxoDump) && `no daxo-dump at ${daxoDump}`;
 
@@ -18,10 +18,7 @@ let close;
 let page;
 
 before(async () => {
-  assert.ok(fs.existsSync(html), `no page at ${html} (bash web/build.sh)`);
-  let browser;
-  ({ browser, close } = await launch());
-  page = await strictPage(browser);
+  ({ close, page } = await launchStrict());
 });
 
 after(async () => {

@@ -9,7 +9,7 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { launch, pageUrl, openProgram, waitForPicture, strictPage, root, html, daxo, daxoDump } from "./browser.mjs";
+import { launchStrict, pageUrl, openProgram, waitForPicture, root, html, daxo, daxoDump } from "./browser.mjs";
 import { ERRORS_SHOWN } from "../src/limits.js";
 
 let browser;
@@ -18,9 +18,7 @@ let page;
 let cdp;
 
 before(async () => {
-  assert.ok(fs.existsSync(html), `no page at ${html} (bash web/build.sh)`);
-  ({ browser, close } = await launch());
-  page = await strictPage(browser);
+  ({ browser, close, page } = await launchStrict());
   cdp = await browser.target().createCDPSession();
 });
 

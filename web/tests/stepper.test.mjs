@@ -13,7 +13,7 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { launch, pageUrl, openProgram, waitForPicture, strictPage, randomBytes, clickFirstLine, root, html, daxo, daxoDump } from "./browser.mjs";
+import { launchStrict, pageUrl, openProgram, waitForPicture, randomBytes, clickFirstLine, root, html, daxo, daxoDump } from "./browser.mjs";
 
 const missing = !fs.existsSync(daxoDump) && `no daxo-dump at ${daxoDump}`;
 
@@ -21,10 +21,7 @@ let close;
 let page;
 
 before(async () => {
-  assert.ok(fs.existsSync(html), `no page at ${html} (bash web/build.sh)`);
-  let browser;
-  ({ browser, close } = await launch());
-  page = await strictPage(browser);
+  ({ close, page } = await launchStrict());
 });
 
 after(async () => {
