@@ -641,11 +641,10 @@ inline void Block::text(const Measured& m) {
     }
 }
 
-// Whether JSON can take text as it is: no quote, backslash or control byte.
+// Whether JSON can take text as it is: no byte that has an escape.
 bool needsNoEscape(const char* text, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
-        auto c = static_cast<unsigned char>(text[i]);
-        if (c < ' ' || c == '"' || c == '\\') return false;
+        if (JSON_ESCAPES.escape[static_cast<unsigned char>(text[i])] != 0) return false;
     }
     return true;
 }
